@@ -1,0 +1,172 @@
+#include "ContactSnapshot.h"
+#include "ContactTables.h"
+
+#include <array>
+
+namespace {
+
+const std::array<const char*, TmeuPhotosData::FieldCount> snapshotFieldNames = {
+    "Name", "NameOriginal", "Extension", "Date", "ExtraInt1", "ExtraInt2", "Address1",
+    "Address2", "City", "StateProvince", "ZipCode", "CountryRegion", "PhoneHome", "PhoneWork",
+    "PhoneMobile", "PhoneIP", "EmailAddress", "EmailAddressWork", "WebPageURL", "Fax",
+    "Company", "Pager", "UID", "Number", "Code", "Gender", "Treatment", "ModificationTime"};
+
+// The membership table's computed field for each snapshot field, where the name differs.
+QString computedFieldName(TmeuPhotosData::Field field)
+{
+    switch (field) {
+    case TmeuPhotosData::NameOriginal: return QStringLiteral("nameOrig");
+    case TmeuPhotosData::Extension: return QStringLiteral("extension");
+    case TmeuPhotosData::ExtraInt1: return QStringLiteral("extraInt1");
+    default: return TmeuPhotosData::fieldName(field);
+    }
+}
+
+// Where each snapshot field sits in a contacts row's packed values.
+struct SnapshotLayout {
+    RecordLayout record;
+    std::array<int, TmeuPhotosData::FieldCount> slotOfField{};
+
+    SnapshotLayout()
+    {
+        const FieldList fields = ContactTables::photosFields();
+        record = RecordLayout(fields);
+        for (int f = 0; f < TmeuPhotosData::FieldCount; ++f) {
+            int index = -1;
+            for (int i = 0; i < fields.size(); ++i)
+                if (fields[i].name == QLatin1String(snapshotFieldNames[size_t(f)]))
+                    index = i;
+            slotOfField[size_t(f)] = record.slotOfField(index);
+        }
+    }
+    static const SnapshotLayout& instance()
+    {
+        static const SnapshotLayout layout;
+        return layout;
+    }
+};
+
+} // namespace
+
+QString TmeuPhotosData::fieldName(Field field)
+{
+    return QLatin1String(snapshotFieldNames[size_t(field)]);
+}
+
+TmeuPhotosData::TmeuPhotosData(const Table& photos) : m_values(photos.currentRecordValues())
+{
+    if (photos.fields().size() != ContactTables::photosFields().size())
+        throw TableError(QStringLiteral("%1 is not a contacts table.").arg(photos.name()));
+}
+
+QVariant TmeuPhotosData::value(Field field) const
+{
+    const SnapshotLayout& layout = SnapshotLayout::instance();
+    return m_values.value(layout.record, layout.slotOfField[size_t(field)]);
+}
+
+QStringView TmeuPhotosData::text(Field field) const
+{
+    const SnapshotLayout& layout = SnapshotLayout::instance();
+    const int slot = layout.slotOfField[size_t(field)];
+    return layout.record.slot(slot).text ? m_values.text(layout.record, slot) : QStringView();
+}
+
+double TmeuPhotosData::number(Field field) const
+{
+    const SnapshotLayout& layout = SnapshotLayout::instance();
+    const int slot = layout.slotOfField[size_t(field)];
+    return layout.record.slot(slot).text ? 0 : m_values.real(layout.record, slot);
+}
+
+const TmeuPhotosData* ContactSnapshotIndex::find(qint64 ordem) const
+{
+    const auto found = m_snapshots.constFind(ordem);
+    return found == m_snapshots.cend() ? nullptr : &found.value();
+}
+
+bool OriginalNameIndex::hasEntry(const QString& nameOriginal, qint64 ordem) const
+{
+    const QString key = QString::number(ordem);
+    for (auto it = m_entries.constFind(nameOriginal); it != m_entries.cend() && it.key() == nameOriginal; ++it)
+        if (it.value().text1 == key)
+            return true;
+    return false;
+}
+
+QList<TmeuStringTobject> OriginalNameIndex::entries(const QString& nameOriginal) const
+{
+    return m_entries.values(nameOriginal);
+}
+
+void OriginalNameIndex::add(const QString& nameOriginal, qint64 ordem)
+{
+    m_entries.insert(nameOriginal, TmeuStringTobject{QString::number(ordem), 0, {}});
+}
+
+bool OriginalNameIndex::removeEntry(const QString& nameOriginal, qint64 ordem)
+{
+    const QString key = QString::number(ordem);
+    for (auto it = m_entries.find(nameOriginal); it != m_entries.end() && it.key() == nameOriginal; ++it)
+        if (it.value().text1 == key) {
+            m_entries.erase(it);
+            return true;
+        }
+    return false;
+}
+
+void ContactSnapshots::RefreshSnapshot(const Table& photos)
+{
+    const qint64 ordem = photos.asInteger(QStringLiteral("Ordem"));
+    const QString nameOriginal = photos.asString(QStringLiteral("NameOriginal"));
+    if (!originalNameIndex.hasEntry(nameOriginal, ordem))
+        originalNameIndex.add(nameOriginal, ordem);
+    contactSnapshotIndex.insert(ordem, TmeuPhotosData(photos));
+}
+
+void ContactSnapshots::RebuildSnapshots(Table& photos, const std::function<void(const Table&)>& visit,
+                                        const std::function<void()>& pump)
+{
+    try {
+        if (!photos.isActive())
+            photos.open();
+        const Bookmark current = photos.bookmark();
+        contactSnapshotIndex.clear();
+        originalNameIndex.clear();
+        photos.disableControls();
+        try {
+            int visited = 0;
+            for (photos.first(); !photos.eof(); photos.next()) {
+                if (visit)
+                    visit(photos);
+                RefreshSnapshot(photos);
+                if (pump && ++visited % 100 == 0)
+                    pump();
+            }
+            if (photos.bookmarkValid(current))
+                photos.gotoBookmark(current);
+        } catch (...) {
+            photos.enableControls();
+            throw;
+        }
+        photos.enableControls();
+    } catch (const TableError&) {
+        // the indexes keep what was rebuilt so far
+    }
+}
+
+void ContactSnapshots::fillComputedFields(Table& namesGroups) const
+{
+    static const std::array<QString, TmeuPhotosData::FieldCount> targets = [] {
+        std::array<QString, TmeuPhotosData::FieldCount> names;
+        for (int f = 0; f < TmeuPhotosData::FieldCount; ++f)
+            names[size_t(f)] = computedFieldName(TmeuPhotosData::Field(f));
+        return names;
+    }();
+    const TmeuPhotosData* snapshot =
+        contactSnapshotIndex.find(namesGroups.asInteger(QStringLiteral("OrderPhotos")));
+    if (!snapshot)
+        return;
+    for (int f = 0; f < TmeuPhotosData::FieldCount; ++f)
+        namesGroups.setValue(targets[size_t(f)], snapshot->value(TmeuPhotosData::Field(f)));
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "RecordValues.h"
+#include "Table.h"
+#include "TmeuStringTobject.h"
+
+#include <QHash>
+#include <QMultiHash>
+#include <QString>
+#include <functional>
+
+// The columns of one contact that the membership table shows, as they were when the contact
+// was last refreshed. No pictures, no notes, no name parts.
+class TmeuPhotosData {
+public:
+    enum Field {
+        Name, NameOriginal, Extension, Date, ExtraInt1, ExtraInt2, Address1, Address2, City,
+        StateProvince, ZipCode, CountryRegion, PhoneHome, PhoneWork, PhoneMobile, PhoneIP,
+        EmailAddress, EmailAddressWork, WebPageURL, Fax, Company, Pager, UID, Number, Code,
+        Gender, Treatment, ModificationTime, FieldCount
+    };
+    static QString fieldName(Field field);
+
+    TmeuPhotosData() = default;
+    // Takes the snapshot fields of the contacts table's current row.
+    explicit TmeuPhotosData(const Table& photos);
+
+    QVariant value(Field field) const;
+    QStringView text(Field field) const; // empty for number fields
+    double number(Field field) const;    // 0 for text fields
+
+private:
+    RecordValues m_values; // shares the row's packed values
+};
+
+// Snapshots by contact key (`Ordem`); a key holds one snapshot.
+class ContactSnapshotIndex {
+public:
+    const TmeuPhotosData* find(qint64 ordem) const;
+    void insert(qint64 ordem, const TmeuPhotosData& snapshot) { m_snapshots.insert(ordem, snapshot); }
+    void clear() { m_snapshots.clear(); }
+    int count() const { return int(m_snapshots.size()); }
+
+private:
+    QHash<qint64, TmeuPhotosData> m_snapshots;
+};
+
+// Contacts by their origin text (`NameOriginal`); two contacts may share one, each with its
+// own entry whose first text is the contact's `Ordem` in decimal.
+class OriginalNameIndex {
+public:
+    bool contains(const QString& nameOriginal) const { return m_entries.contains(nameOriginal); }
+    bool hasEntry(const QString& nameOriginal, qint64 ordem) const;
+    QList<TmeuStringTobject> entries(const QString& nameOriginal) const;
+    void add(const QString& nameOriginal, qint64 ordem);
+    // Removes the entry of this contact under that name; answers whether there was one.
+    bool removeEntry(const QString& nameOriginal, qint64 ordem);
+    void clear() { m_entries.clear(); }
+    int count() const { return int(m_entries.size()); }
+
+private:
+    QMultiHash<QString, TmeuStringTobject> m_entries;
+};
+
+// Both indexes over the contacts, kept current from the contacts table.
+class ContactSnapshots {
+public:
+    ContactSnapshotIndex contactSnapshotIndex;
+    OriginalNameIndex originalNameIndex;
+
+    // Updates both indexes for the contacts table's current row.
+    void RefreshSnapshot(const Table& photos);
+    // Empties both indexes and refreshes every contact, from first to last, then returns to
+    // the row that was current. `visit` runs for each contact before its refresh; `pump` after
+    // every 100 contacts. An error ends the rebuild silently.
+    void RebuildSnapshots(Table& photos, const std::function<void(const Table&)>& visit = {},
+                          const std::function<void()>& pump = {});
+    // Fills the membership row's computed fields from its contact's snapshot; empty when the
+    // contact has none. Install as the membership table's computed-fields hook.
+    void fillComputedFields(Table& namesGroups) const;
+};

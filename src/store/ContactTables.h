@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Table.h"
+
+#include <QString>
+
+// The four tables of contact data and the files they live in, inside the data directory.
+class ContactTables {
+public:
+    static inline const QString PhotosFile = QStringLiteral("photos.txt");
+    static inline const QString NamesGroupsFile = QStringLiteral("namesGroups.txt");
+    static inline const QString PeopleFile = QStringLiteral("people.txt");
+    static inline const QString PhotosPeopleFile = QStringLiteral("photosPeople.txt");
+
+    static FieldList photosFields();
+    static FieldList namesGroupsFields();
+    static FieldList peopleFields();
+    static FieldList photosPeopleFields();
+
+    explicit ContactTables(const QString& dataDirectory);
+
+    // Contacts, one row each.
+    Table ClientDataSetPhotos;
+    // Group memberships, one row per contact and folder; contact columns computed.
+    Table ClientDataSetNamesGroups;
+    // People, places and events.
+    Table ClientDataSetPeople;
+    // Links from contacts to people rows.
+    Table ClientDataSetPhotosPeople;
+
+    // Opens the contacts and membership tables, creating empty files for missing ones.
+    void openContactTables();
+    // Opens the two people tables; a missing one starts empty and reaches the disk at close.
+    void openPeopleTables();
+    void closeAll();
+
+private:
+    static void openCreatingFile(Table& table);
+    static void openCreatingInMemory(Table& table);
+};
+
+// A read-only view of a table file, independent of the program's open tables; it sees what
+// has been saved to the file.
+std::unique_ptr<Table> openTableView(const QString& path, const QString& ordering = {},
+                                     const QString& filter = {});

@@ -1,0 +1,253 @@
+#pragma once
+
+#include "FieldDef.h"
+#include "RecordValues.h"
+#include "TableError.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TableFile;
+
+enum class TableState { Inactive, Browse, Edit, Insert, SetKey, CalcFields, Filter };
+
+// What the post-error hook tells the engine to do with a save the file refused.
+enum class PostErrorAction { Fail, Abort };
+
+// A remembered row; it stays valid while the row exists.
+struct Bookmark {
+    qint64 key = -1;
+    bool isValid() const { return key >= 0; }
+};
+
+// Told about changes so that views can repaint; silent while controls are detached.
+class TableObserver {
+public:
+    virtual ~TableObserver() = default;
+    virtual void tableChanged() = 0;
+};
+
+// An in-memory record set bound to one table file: rows with typed fields, a cursor, a state,
+// an ordering by one or more fields, an optional record filter and event hooks. Every save
+// (post, delete, empty) reaches the file before it returns; blobs are read from the file only
+// when asked for.
+class Table {
+public:
+    using Hook = std::function<void(Table&)>;
+
+    Table(QString name, FieldList fields = {});
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const QString& name() const { return m_name; }
+    const FieldList& fields() const { return m_fields; }
+    int fieldIndex(const QString& fieldName) const; // -1 when there is no such field
+    const FieldDef& field(const QString& fieldName) const;
+
+    // The file.
+    void setFileName(const QString& path) { m_fileName = path; }
+    const QString& fileName() const { return m_fileName; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+    // Writes an empty table with this table's fields to the file; it must not exist yet.
+    void createDataSet();
+    // Writes this table's rows to a new file of that name.
+    void saveToFile(const QString& path);
+    void open();
+    void close();
+    bool isActive() const { return m_state != TableState::Inactive; }
+    TableState state() const { return m_state; }
+    bool isEditing() const { return m_state == TableState::Edit || m_state == TableState::Insert; }
+
+    // Navigation over the visible rows in the current ordering.
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveBy(int distance);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return m_view.empty(); }
+    int recordCount() const { return int(m_view.size()); }
+    int recNo() const; // 1-based position of the current row, 0 when there is none
+    void setRecNo(int recNo);
+
+    // Changing rows.
+    void append();
+    void insert();
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    void emptyDataSet();
+    bool isModified() const { return m_modified; }
+    // Saves made between these two calls reach the file together, for bulk work.
+    void beginBatch();
+    void endBatch();
+
+    // Fields of the current row (or of the row a filter or computed-fields hook is looking at).
+    QVariant value(const QString& fieldName) const;
+    QVariant value(int fieldIndex) const;
+    bool isNull(const QString& fieldName) const;
+    QString asString(const QString& fieldName) const;
+    qint64 asInteger(const QString& fieldName) const;
+    double asDate(const QString& fieldName) const; // day number; 0 when empty
+    QByteArray asBlob(const QString& fieldName) const;
+    qint64 blobSize(const QString& fieldName) const;
+    void setValue(const QString& fieldName, const QVariant& value);
+    void setValue(int fieldIndex, const QVariant& value);
+    void setString(const QString& fieldName, const QString& value) { setValue(fieldName, value); }
+    void setInteger(const QString& fieldName, qint64 value) { setValue(fieldName, value); }
+    void setDate(const QString& fieldName, double dayNumber) { setValue(fieldName, dayNumber); }
+    void setBlob(const QString& fieldName, const QByteArray& data);
+    void clearField(const QString& fieldName) { setValue(fieldName, QVariant()); }
+    // The current row's stored values, packed; shares the row's memory when not editing.
+    RecordValues currentRecordValues() const;
+    const RecordLayout& recordLayout() const { return m_layout; }
+    // Reads a field of the visible row at a position without moving the cursor.
+    QVariant valueAt(int position, int fieldIndex) const;
+
+    // Bookmarks.
+    Bookmark bookmark() const;
+    bool bookmarkValid(const Bookmark& bookmark) const;
+    void gotoBookmark(const Bookmark& bookmark);
+
+    // Ordering, given as field names separated by ";". Empty means the key.
+    void setIndexFieldNames(const QString& names);
+    const QString& indexFieldNames() const { return m_indexFieldNames; }
+    // Goes to the first visible row whose leading ordering fields equal the values.
+    bool findKey(const QVariantList& values);
+    // The key-buffer variant: setKey(), assign the ordering fields, then gotoKey().
+    void setKey();
+    bool gotoKey();
+
+    // Record filter: the callback, and/or an expression of the form  field = 'value'.
+    void setOnFilterRecord(std::function<bool(Table&)> accept);
+    void setFilter(const QString& expression);
+    const QString& filter() const { return m_filterText; }
+    void setFiltered(bool filtered);
+    bool isFiltered() const { return m_filtered; }
+    // Evaluates the filter afresh, keeping the current row when it stays visible.
+    void refilter();
+
+    // Event hooks.
+    Hook beforeOpen, afterOpen, beforeClose, afterClose;
+    Hook beforeInsert, afterInsert, beforeEdit, afterEdit;
+    Hook beforePost, afterPost, beforeCancel, afterCancel;
+    Hook beforeDelete, afterDelete, beforeScroll, afterScroll;
+    Hook onNewRecord, onCalcFields;
+    std::function<PostErrorAction(Table&, const TableError&)> onPostError;
+
+    // Lookup fields read their value from this table.
+    void setLookupTable(const QString& fieldName, Table* lookupTable);
+
+    // Detaching user-interface controls while a loop walks the table.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+    void addObserver(TableObserver* observer);
+    void removeObserver(TableObserver* observer);
+
+private:
+    struct Row {
+        qint64 key = -1;
+        RecordValues values;
+    };
+    struct Ordering {
+        std::vector<int> fields; // field indices, compared in turn, then the key
+    };
+    // Which record field reads and writes go to.
+    struct RecordContext {
+        const Row* row = nullptr;
+        bool buffer = false; // the edit buffer of the current row
+    };
+    class ContextGuard;
+
+    void setFields(FieldList fields);
+    TableFile& ensureFile();
+    void requireActive() const;
+    void requireBrowse(const char* operation) const;
+    void checkBrowseMode();
+    void notify();
+    void scrolled(const std::function<void()>& move);
+    void setPosition(int position);
+    void clearRows();
+    void loadFile();
+    void buildOrdering();
+    void buildView();
+    bool accepts(const Row& row);
+    int compareFieldOf(const Row* a, const Row* b, int fieldIndex) const;
+    bool rowLess(const Row* a, const Row* b) const;
+    std::vector<int> orderingFields() const; // the ordering's fields, or the key
+    int compareRowToValues(const Row* row, const QVariantList& values) const;
+    int lowerBound(const std::vector<Row*>& rows, const Row* row) const;
+    int positionOf(const Row* row) const;
+    void placeRow(Row* row);
+    void unplaceRow(Row* row);
+    void startBuffer(const Row* from);
+    RecordContext currentContext() const;
+    QVariant storedValue(const RecordContext& context, int fieldIndex) const;
+    QVariant calculatedValue(const RecordContext& context, int fieldIndex) const;
+    QVariant lookupValue(const RecordContext& context, int fieldIndex) const;
+    QVariant fieldValue(const RecordContext& context, int fieldIndex) const;
+    QVariant converted(int fieldIndex, const QVariant& value) const;
+    RecordValues packBuffer() const;
+    void savePost();
+    const Row* currentRow() const;
+
+    QString m_name;
+    FieldList m_fields;
+    QHash<QString, int> m_fieldIndexByName; // lower-cased names
+    RecordLayout m_layout;
+    int m_keyField = -1;
+
+    QString m_fileName;
+    bool m_readOnly = false;
+    std::unique_ptr<TableFile> m_file;
+
+    TableState m_state = TableState::Inactive;
+    QHash<qint64, Row*> m_rowsByKey; // owns the rows
+    std::vector<Row*> m_ordered;     // every row in the current ordering
+    std::vector<Row*> m_view;        // the visible rows, same order
+    int m_position = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+
+    QString m_indexFieldNames;
+    Ordering m_ordering;
+
+    std::function<bool(Table&)> m_filterCallback;
+    QString m_filterText;
+    int m_filterField = -1;
+    QString m_filterValue;
+    bool m_filtered = false;
+
+    // Edit buffer: values of every field, the blobs given to it, and the row being edited.
+    std::vector<QVariant> m_buffer;
+    QHash<int, QByteArray> m_bufferBlobs;
+    Row* m_editRow = nullptr;
+    int m_insertPosition = -1;
+    bool m_modified = false;
+    std::vector<QVariant> m_keyBuffer;
+
+    // Computed fields of the record being read.
+    mutable std::vector<QVariant> m_calcValues;
+    mutable const RecordContext* m_override = nullptr;
+    mutable bool m_calculating = false;
+
+    QHash<int, Table*> m_lookupTables;
+    int m_disableCount = 0;
+    bool m_changedWhileDisabled = false;
+    std::vector<TableObserver*> m_observers;
+};
+
+// Writes the table to its file and reads it back, keeping the current row; answers whether it
+// succeeded, leaving the table as it was otherwise.
+bool ReopenTable(Table& table);

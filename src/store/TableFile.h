@@ -1,0 +1,67 @@
+#pragma once
+
+#include "FieldDef.h"
+#include "RecordValues.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <functional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One table's file: an SQLite database holding the field list, the rows' scalar values and,
+// in tables of their own, the blobs. Every save commits before it returns unless a batch is
+// open, so a killed process never loses a returned save.
+class TableFile {
+public:
+    TableFile(const QString& path, bool readOnly);
+    ~TableFile();
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+
+    // Creates a new file holding an empty table with these fields. The file must not exist.
+    static void create(const QString& path, const FieldList& fields);
+    // The field list stored in an existing file.
+    static FieldList readFields(const QString& path);
+
+    const QString& path() const { return m_path; }
+    const FieldList& fields() const { return m_fields; }
+
+    // Checks that the file holds a table with exactly these fields.
+    void checkFields(const FieldList& expected) const;
+
+    void loadRows(const RecordLayout& layout,
+                  const std::function<void(qint64 key, RecordValues&& values)>& take);
+    // Adds a row and answers its key: the given one, or a new one when it is negative.
+    qint64 insertRow(const RecordLayout& layout, const RecordValues& values,
+                     const QHash<int, QByteArray>& blobs, qint64 key = -1);
+    void updateRow(const RecordLayout& layout, qint64 key, const RecordValues& values,
+                   const QHash<int, QByteArray>& blobs);
+    void deleteRow(qint64 key);
+    void deleteAllRows();
+    QByteArray readBlob(int fieldIndex, qint64 key);
+
+    // Saves between begin and commit reach the file together.
+    void beginBatch();
+    void commitBatch();
+    void rollbackBatch();
+
+private:
+    class Statement;
+    void openConnection();
+    void execute(const char* sql);
+    void fail(const QString& what) const;
+    void writeBlobs(qint64 key, const QHash<int, QByteArray>& blobs);
+    template <typename Work>
+    auto saving(Work&& work);
+    Statement& cached(const QString& sql);
+
+    QString m_path;
+    bool m_readOnly;
+    sqlite3* m_db = nullptr;
+    FieldList m_fields;
+    int m_batchDepth = 0;
+    QHash<QString, Statement*> m_statements;
+};
