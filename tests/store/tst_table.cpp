@@ -1,0 +1,582 @@
+#include "Table.h"
+#include "TableFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+namespace {
+
+FieldList sampleFields()
+{
+    FieldDef total{QStringLiteral("Total"), FieldType::Integer};
+    total.kind = FieldKind::Calculated;
+    return {{QStringLiteral("Id"), FieldType::AutoInc},
+            {QStringLiteral("City"), FieldType::String, 8},
+            {QStringLiteral("Name"), FieldType::String, 20},
+            {QStringLiteral("Age"), FieldType::Integer},
+            {QStringLiteral("Born"), FieldType::Date},
+            {QStringLiteral("Picture"), FieldType::Blob},
+            {QStringLiteral("Notes"), FieldType::Memo},
+            total};
+}
+
+struct Person {
+    const char* city;
+    const char* name;
+    int age;
+};
+
+void addPeople(Table& table, std::initializer_list<Person> people)
+{
+    for (const Person& p : people) {
+        table.append();
+        table.setString("City", QString::fromUtf8(p.city));
+        table.setString("Name", QString::fromUtf8(p.name));
+        table.setInteger("Age", p.age);
+        table.post();
+    }
+}
+
+QStringList namesInOrder(Table& table)
+{
+    QStringList names;
+    for (table.first(); !table.eof(); table.next())
+        names << table.asString("Name");
+    return names;
+}
+
+} // namespace
+
+class TableTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Table> m_table;
+
+    QString path(const QString& name = QStringLiteral("people.txt")) const
+    {
+        return m_dir.filePath(name);
+    }
+
+    Table& freshTable()
+    {
+        QFile::remove(path());
+        m_table = std::make_unique<Table>(QStringLiteral("People"), sampleFields());
+        m_table->setFileName(path());
+        m_table->setIndexFieldNames(QStringLiteral("Id"));
+        m_table->createDataSet();
+        m_table->close();
+        m_table->open();
+        return *m_table;
+    }
+
+private slots:
+    void init() { freshTable(); }
+    void cleanup() { m_table.reset(); }
+
+    void savedRowsGetIncreasingKeysAndSurviveReopening()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"Porto", "Ana", 30}, {"Lisboa", "Bruno", 25}});
+        QCOMPARE(table.asInteger("Id"), 2);
+        table.close();
+        table.open();
+        QCOMPARE(table.recordCount(), 2);
+        QCOMPARE(namesInOrder(table), QStringList({"Ana", "Bruno"}));
+        table.first();
+        QCOMPARE(table.asInteger("Id"), 1);
+        QCOMPARE(table.asInteger("Age"), 30);
+    }
+
+    void textsLongerThanTheFieldAreCut()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"Vila Nova de Gaia", "Ana", 1}});
+        QCOMPARE(table.asString("City"), QStringLiteral("Vila Nov"));
+        table.edit();
+        table.setString("Notes", QString(5000, QLatin1Char('x')));
+        table.post();
+        QCOMPARE(table.asString("Notes").size(), 5000); // memos have no size
+    }
+
+    void orderingsAndFind_data()
+    {
+        QTest::addColumn<QString>("ordering");
+        QTest::addColumn<QVariantList>("key");
+        QTest::addColumn<QStringList>("expectedOrder");
+        QTest::addColumn<QString>("found");
+        const QStringList byCityThenName{"Ana", "Carla", "Bruno", "Duarte"};
+        QTest::newRow("one field") << "Name" << QVariantList{"Carla"}
+                                   << QStringList{"Ana", "Bruno", "Carla", "Duarte"} << "Carla";
+        QTest::newRow("two fields") << "City;Name" << QVariantList{"Porto", "Duarte"}
+                                    << byCityThenName << "Duarte";
+        QTest::newRow("leading field only") << "City;Name" << QVariantList{"Porto"}
+                                            << byCityThenName << "Bruno";
+        QTest::newRow("integer key given as text") << "Age" << QVariantList{"41"}
+                                                   << QStringList{"Duarte", "Ana", "Bruno", "Carla"}
+                                                   << "Bruno";
+        QTest::newRow("missing") << "Name" << QVariantList{"Zé"}
+                                 << QStringList{"Ana", "Bruno", "Carla", "Duarte"} << "";
+        QTest::newRow("case matters") << "Name" << QVariantList{"ana"}
+                                      << QStringList{"Ana", "Bruno", "Carla", "Duarte"} << "";
+    }
+
+    void orderingsAndFind()
+    {
+        QFETCH(QString, ordering);
+        QFETCH(QVariantList, key);
+        QFETCH(QStringList, expectedOrder);
+        QFETCH(QString, found);
+        Table& table = *m_table;
+        addPeople(table, {{"Lisboa", "Ana", 30}, {"Porto", "Bruno", 41}, {"Lisboa", "Carla", 52},
+                          {"Porto", "Duarte", 7}});
+        table.setIndexFieldNames(ordering);
+        QCOMPARE(namesInOrder(table), expectedOrder);
+
+        table.first();
+        QCOMPARE(table.findKey(key), !found.isEmpty());
+        QCOMPARE(table.asString("Name"), found.isEmpty() ? expectedOrder.first() : found);
+
+        // The key-buffer variant finds the same row.
+        table.first();
+        table.setKey();
+        const QStringList fields = ordering.split(';');
+        for (int i = 0; i < key.size(); ++i)
+            table.setValue(fields[i], key[i]);
+        QCOMPARE(table.gotoKey(), !found.isEmpty());
+        QCOMPARE(table.state(), TableState::Browse);
+    }
+
+    void changingTheOrderingKeepsTheCurrentRow()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"Porto", "Carla", 1}, {"Braga", "Ana", 2}, {"Aveiro", "Bruno", 3}});
+        table.first();
+        table.next(); // Ana
+        table.setIndexFieldNames("Name");
+        QCOMPARE(table.asString("Name"), QStringLiteral("Ana"));
+        QCOMPARE(table.recNo(), 1);
+    }
+
+    void navigationSetsEofAndBof()
+    {
+        Table& table = *m_table;
+        table.first();
+        QVERIFY(table.eof() && table.bof());
+        addPeople(table, {{"A", "One", 1}, {"B", "Two", 2}});
+        table.first();
+        QVERIFY(table.bof() && !table.eof());
+        table.next();
+        QVERIFY(!table.eof());
+        table.next();
+        QVERIFY(table.eof());
+        QCOMPARE(table.asString("Name"), QStringLiteral("Two"));
+        table.prior();
+        table.prior();
+        QVERIFY(table.bof());
+        QCOMPARE(table.asString("Name"), QStringLiteral("One"));
+    }
+
+    void filterCallbackAndExpressionCombine()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"Porto", "Ana", 30}, {"Porto", "Bruno", 12}, {"porto", "Carla", 40},
+                          {"Braga", "Duarte", 50}});
+        table.setFilter(QStringLiteral("city = 'Porto'"));
+        table.setFiltered(true);
+        QCOMPARE(namesInOrder(table), QStringList({"Ana", "Bruno"})); // exact comparison
+
+        table.setOnFilterRecord([](Table& t) { return t.asInteger("Age") >= 18; });
+        QCOMPARE(namesInOrder(table), QStringList({"Ana"}));
+
+        table.setFilter(QString());
+        QCOMPARE(namesInOrder(table), QStringList({"Ana", "Carla", "Duarte"}));
+
+        table.setFiltered(false);
+        QCOMPARE(table.recordCount(), 4);
+    }
+
+    void filterExpressionsOutsideTheSupportedFormAreRefused_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::newRow("other operator") << "Age > 3";
+        QTest::newRow("unknown field") << "Colour = 'red'";
+        QTest::newRow("two conditions") << "City = 'A' or City = 'B'";
+    }
+
+    void filterExpressionsOutsideTheSupportedFormAreRefused()
+    {
+        QFETCH(QString, expression);
+        QVERIFY_THROWS_EXCEPTION(TableError, m_table->setFilter(expression));
+    }
+
+    void filterValueMayHoldQuotes()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"d'Ouro", "Ana", 1}, {"Douro", "Bruno", 2}});
+        table.setFilter(QStringLiteral("City = 'd''Ouro'"));
+        table.setFiltered(true);
+        QCOMPARE(namesInOrder(table), QStringList({"Ana"}));
+    }
+
+    void aSavedRowIsFilteredAgain()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"Porto", "Ana", 30}, {"Porto", "Bruno", 31}});
+        table.setOnFilterRecord([](Table& t) { return t.asString("City") == "Porto"; });
+        table.setFiltered(true);
+        table.first();
+        table.edit();
+        table.setString("City", "Braga");
+        table.post();
+        QCOMPARE(table.recordCount(), 1);
+        QCOMPARE(table.asString("Name"), QStringLiteral("Bruno"));
+    }
+
+    void hookOrder_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("append and post")
+            << "append-post"
+            << QStringList{"beforeInsert", "beforeScroll", "onNewRecord", "afterInsert",
+                           "afterScroll", "beforePost", "afterPost"};
+        QTest::newRow("append and cancel")
+            << "append-cancel"
+            << QStringList{"beforeInsert", "beforeScroll", "onNewRecord", "afterInsert",
+                           "afterScroll", "beforeCancel", "afterCancel", "afterScroll"};
+        QTest::newRow("edit and post")
+            << "edit-post" << QStringList{"beforeEdit", "afterEdit", "beforePost", "afterPost"};
+        QTest::newRow("delete") << "delete"
+                                << QStringList{"beforeDelete", "beforeScroll", "afterDelete",
+                                               "afterScroll"};
+        QTest::newRow("moving while editing saves first")
+            << "edit-next"
+            << QStringList{"beforeEdit", "afterEdit", "beforePost", "afterPost", "beforeScroll",
+                           "afterScroll"};
+        QTest::newRow("refused save") << "refused-post"
+                                      << QStringList{"beforeEdit", "afterEdit", "beforePost",
+                                                     "onPostError", "beforeCancel",
+                                                     "afterCancel"};
+    }
+
+    void hookOrder()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, expected);
+        Table& table = *m_table;
+        addPeople(table, {{"Porto", "Ana", 30}, {"Braga", "Bruno", 31}});
+        table.first();
+
+        QStringList calls;
+        const auto record = [&calls](const char* name) {
+            return [&calls, name](Table&) { calls << QString::fromLatin1(name); };
+        };
+        table.beforeInsert = record("beforeInsert");
+        table.afterInsert = record("afterInsert");
+        table.onNewRecord = record("onNewRecord");
+        table.beforeEdit = record("beforeEdit");
+        table.afterEdit = record("afterEdit");
+        table.beforePost = record("beforePost");
+        table.afterPost = record("afterPost");
+        table.beforeCancel = record("beforeCancel");
+        table.afterCancel = record("afterCancel");
+        table.beforeDelete = record("beforeDelete");
+        table.afterDelete = record("afterDelete");
+        table.beforeScroll = record("beforeScroll");
+        table.afterScroll = record("afterScroll");
+        table.onPostError = [&calls](Table& t, const TableError&) {
+            calls << QStringLiteral("onPostError");
+            t.cancel();
+            return PostErrorAction::Abort;
+        };
+
+        if (operation == "append-post" || operation == "append-cancel") {
+            table.append();
+            table.setString("Name", "Carla");
+            operation == "append-post" ? table.post() : table.cancel();
+        } else if (operation == "edit-post" || operation == "edit-next") {
+            table.edit();
+            table.setString("Name", "Ana Maria");
+            operation == "edit-post" ? table.post() : table.next();
+        } else if (operation == "delete") {
+            table.deleteRecord();
+        } else if (operation == "refused-post") {
+            // Another connection makes the file refuse every update.
+            table.edit();
+            table.setString("Name", "Ana Maria");
+            sqlite3* db = nullptr;
+            sqlite3_open(path().toUtf8().constData(), &db);
+            sqlite3_exec(db,
+                         "CREATE TRIGGER refuse BEFORE UPDATE ON data "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                         nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            table.post();
+            QCOMPARE(table.state(), TableState::Browse);
+            QCOMPARE(table.asString("Name"), QStringLiteral("Ana")); // the change is dropped
+        }
+        QCOMPARE(calls, expected);
+    }
+
+    void deletingKeepsTheCursorOnTheNextRow()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"A", "One", 1}, {"B", "Two", 2}, {"C", "Three", 3}});
+        table.first();
+        table.next();
+        table.deleteRecord();
+        QCOMPARE(table.asString("Name"), QStringLiteral("Three"));
+        table.deleteRecord();
+        QCOMPARE(table.asString("Name"), QStringLiteral("One"));
+        QCOMPARE(table.recordCount(), 1);
+    }
+
+    void bookmarksReturnToTheirRow()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"A", "One", 1}, {"B", "Two", 2}, {"C", "Three", 3}});
+        table.first();
+        table.next();
+        const Bookmark two = table.bookmark();
+        table.last();
+        table.gotoBookmark(two);
+        QCOMPARE(table.asString("Name"), QStringLiteral("Two"));
+        table.deleteRecord();
+        QVERIFY(!table.bookmarkValid(two));
+        QVERIFY_THROWS_EXCEPTION(TableError, table.gotoBookmark(two));
+    }
+
+    void computedFieldsAreFilledWhenRead()
+    {
+        Table& table = *m_table;
+        table.onCalcFields = [](Table& t) { t.setValue("Total", t.asInteger("Age") * 2); };
+        addPeople(table, {{"A", "One", 21}, {"B", "Two", 5}});
+        table.first();
+        QCOMPARE(table.asInteger("Total"), 42);
+        QCOMPARE(table.valueAt(1, table.fieldIndex("Total")).toInt(), 10);
+        table.edit();
+        table.setInteger("Age", 8);
+        QCOMPARE(table.asInteger("Total"), 16); // from the edit buffer
+        QVERIFY_THROWS_EXCEPTION(TableError, table.setValue("Total", 1));
+    }
+
+    void blobsAreReadFromTheFileWhenAskedFor()
+    {
+        Table& table = *m_table;
+        const QByteArray picture(70000, '\x7f');
+        addPeople(table, {{"A", "One", 1}});
+        table.edit();
+        table.setBlob("Picture", picture);
+        QCOMPARE(table.asBlob("Picture"), picture);
+        table.post();
+        table.close();
+        table.open();
+        QCOMPARE(table.blobSize("Picture"), picture.size());
+        QCOMPARE(table.asBlob("Picture"), picture);
+        table.edit();
+        table.setBlob("Picture", {});
+        table.post();
+        QVERIFY(table.isNull("Picture"));
+        QVERIFY(table.asBlob("Picture").isEmpty());
+    }
+
+    void datesAreDayNumbers()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"A", "One", 1}});
+        table.edit();
+        table.setValue("Born", QDate(2004, 2, 29));
+        table.post();
+        QCOMPARE(table.asDate("Born"), 38046.0);
+        QCOMPARE(table.asString("Born"), QStringLiteral("2004-02-29"));
+    }
+
+    void invalidValuesAreRefused()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"A", "One", 1}});
+        table.edit();
+        QVERIFY_THROWS_EXCEPTION(TableError, table.setValue("Age", "twelve"));
+        QVERIFY_THROWS_EXCEPTION(TableError, table.setValue("Id", 99));
+        table.cancel();
+        QVERIFY_THROWS_EXCEPTION(TableError, table.setValue("Name", "x")); // not editing
+    }
+
+    void aSecondViewSeesEverySavedRow()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"Porto", "Ana", 1}, {"Braga", "Bruno", 2}});
+        table.first();
+        table.edit();
+        table.setString("Name", "Ana Maria");
+        table.post();
+        table.append();
+        table.setString("Name", "Not saved yet");
+
+        std::unique_ptr<Table> view = std::make_unique<Table>(QStringLiteral("view"));
+        view->setFileName(path());
+        view->setReadOnly(true);
+        view->open();
+        QCOMPARE(view->fields().size(), sampleFields().size()); // fields come from the file
+        view->setFilter("City = 'Porto'");
+        view->setFiltered(true);
+        QCOMPARE(namesInOrder(*view), QStringList({"Ana Maria"}));
+        QVERIFY_THROWS_EXCEPTION(TableError, view->edit());
+        table.cancel();
+    }
+
+    void reopenKeepsTheCurrentRow()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"A", "Carla", 1}, {"B", "Ana", 2}, {"C", "Bruno", 3}});
+        table.setIndexFieldNames("Name");
+        table.first();
+        table.next(); // Bruno
+        QVERIFY(ReopenTable(table));
+        QCOMPARE(table.asString("Name"), QStringLiteral("Bruno"));
+        QCOMPARE(table.recordCount(), 3);
+
+        table.setFileName(path("missing.txt"));
+        QVERIFY(!ReopenTable(table));
+    }
+
+    void emptyingRemovesEveryRowFromTheFile()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"A", "One", 1}, {"B", "Two", 2}});
+        table.emptyDataSet();
+        QVERIFY(table.isEmpty());
+        table.close();
+        table.open();
+        QVERIFY(table.isEmpty());
+    }
+
+    void detachedControlsHearOneChangeAtTheEnd()
+    {
+        struct Counter : TableObserver {
+            int changes = 0;
+            void tableChanged() override { ++changes; }
+        } counter;
+        Table& table = *m_table;
+        table.addObserver(&counter);
+        table.disableControls();
+        addPeople(table, {{"A", "One", 1}, {"B", "Two", 2}});
+        for (table.first(); !table.eof(); table.next()) {
+        }
+        QVERIFY(table.controlsDisabled());
+        QCOMPARE(counter.changes, 0);
+        table.enableControls();
+        QCOMPARE(counter.changes, 1);
+        table.removeObserver(&counter);
+    }
+
+    void batchedSavesReachTheFileTogether()
+    {
+        Table& table = *m_table;
+        table.beginBatch();
+        addPeople(table, {{"A", "One", 1}, {"B", "Two", 2}});
+        QCOMPARE(openTableViewCount(), 0);
+        table.endBatch();
+        QCOMPARE(openTableViewCount(), 2);
+    }
+
+    void unreadableFilesAreRefusedAndKept_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("otherDatabase");
+        QTest::newRow("garbage") << QByteArray("this is not a table\x01\x02\xff", 22) << false;
+        QTest::newRow("empty file") << QByteArray() << false;
+        QTest::newRow("another program's database") << QByteArray() << true;
+        QTest::newRow("truncated") << QByteArray("truncate") << false;
+    }
+
+    void unreadableFilesAreRefusedAndKept()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, otherDatabase);
+        const QString file = path(QStringLiteral("bad.txt"));
+        QFile::remove(file);
+        if (otherDatabase) {
+            sqlite3* db = nullptr;
+            sqlite3_open(file.toUtf8().constData(), &db);
+            sqlite3_exec(db, "CREATE TABLE notes(text); INSERT INTO notes VALUES('hello')",
+                         nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        } else if (content == "truncate") {
+            Table full(QStringLiteral("full"), sampleFields());
+            full.setFileName(file);
+            full.createDataSet();
+            full.close();
+            full.open();
+            full.beginBatch();
+            for (int i = 0; i < 2000; ++i)
+                addPeople(full, {{"Porto", "Somebody with a long name", i}});
+            full.endBatch();
+            full.close();
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(f.size() / 2));
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        QFile before(file);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray original = before.readAll();
+        before.close();
+
+        Table table(QStringLiteral("bad"), sampleFields());
+        table.setFileName(file);
+        try {
+            table.open();
+            QFAIL("opening an unreadable table file must fail");
+        } catch (const TableError& error) {
+            QVERIFY2(error.message().contains(file), qPrintable(error.message()));
+        }
+        QVERIFY(!table.isActive());
+        QFile after(file);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), original);
+    }
+
+    void aTableWithOtherFieldsIsRefused()
+    {
+        FieldList other = sampleFields();
+        other[2].size = 30;
+        Table table(QStringLiteral("other"), other);
+        table.setFileName(path());
+        QVERIFY_THROWS_EXCEPTION(TableError, table.open());
+    }
+
+    void aCopiedFileOpensElsewhere()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"Porto", "Ana", 1}});
+        table.close();
+        QTemporaryDir elsewhere;
+        const QString copy = elsewhere.filePath(QStringLiteral("people.txt"));
+        QVERIFY(QFile::copy(path(), copy));
+        Table other(QStringLiteral("other"), sampleFields());
+        other.setFileName(copy);
+        other.open();
+        QCOMPARE(namesInOrder(other), QStringList({"Ana"}));
+    }
+
+private:
+    int openTableViewCount()
+    {
+        Table view(QStringLiteral("count"));
+        view.setFileName(path());
+        view.setReadOnly(true);
+        view.open();
+        return view.recordCount();
+    }
+};
+
+QTEST_GUILESS_MAIN(TableTest)
+#include "tst_table.moc"
