@@ -1,6 +1,7 @@
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -55,7 +56,7 @@ QString TmeuPhotosData::fieldName(Field field)
 
 TmeuPhotosData::TmeuPhotosData(const Table& photos) : m_values(photos.currentRecordValues())
 {
-    if (photos.fields().size() != ContactTables::photosFields().size())
+    if (photos.recordLayout().slotCount() != SnapshotLayout::instance().record.slotCount())
         throw TableError(QStringLiteral("%1 is not a contacts table.").arg(photos.name()));
 }
 
@@ -87,32 +88,46 @@ const TmeuPhotosData* ContactSnapshotIndex::find(qint64 ordem) const
 
 bool OriginalNameIndex::hasEntry(const QString& nameOriginal, qint64 ordem) const
 {
-    const QString key = QString::number(ordem);
-    for (auto it = m_entries.constFind(nameOriginal); it != m_entries.cend() && it.key() == nameOriginal; ++it)
-        if (it.value().text1 == key)
-            return true;
-    return false;
+    const auto found = m_keys.constFind(nameOriginal);
+    return found != m_keys.cend() &&
+           std::binary_search(found.value().begin(), found.value().end(), ordem);
 }
 
 QList<TmeuStringTobject> OriginalNameIndex::entries(const QString& nameOriginal) const
 {
-    return m_entries.values(nameOriginal);
+    QList<TmeuStringTobject> result;
+    for (qint64 ordem : m_keys.value(nameOriginal))
+        result.append(TmeuStringTobject{QString::number(ordem), 0, {}});
+    return result;
 }
 
 void OriginalNameIndex::add(const QString& nameOriginal, qint64 ordem)
 {
-    m_entries.insert(nameOriginal, TmeuStringTobject{QString::number(ordem), 0, {}});
+    std::vector<qint64>& keys = m_keys[nameOriginal];
+    keys.insert(std::upper_bound(keys.begin(), keys.end(), ordem), ordem);
+    ++m_count;
 }
 
 bool OriginalNameIndex::removeEntry(const QString& nameOriginal, qint64 ordem)
 {
-    const QString key = QString::number(ordem);
-    for (auto it = m_entries.find(nameOriginal); it != m_entries.end() && it.key() == nameOriginal; ++it)
-        if (it.value().text1 == key) {
-            m_entries.erase(it);
-            return true;
-        }
-    return false;
+    const auto found = m_keys.find(nameOriginal);
+    if (found == m_keys.end())
+        return false;
+    std::vector<qint64>& keys = found.value();
+    const auto at = std::lower_bound(keys.begin(), keys.end(), ordem);
+    if (at == keys.end() || *at != ordem)
+        return false;
+    keys.erase(at);
+    if (keys.empty())
+        m_keys.erase(found);
+    --m_count;
+    return true;
+}
+
+void OriginalNameIndex::clear()
+{
+    m_keys.clear();
+    m_count = 0;
 }
 
 void ContactSnapshots::RefreshSnapshot(const Table& photos)

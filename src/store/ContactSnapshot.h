@@ -5,9 +5,9 @@
 #include "TmeuStringTobject.h"
 
 #include <QHash>
-#include <QMultiHash>
 #include <QString>
 #include <functional>
+#include <vector>
 
 // The columns of one contact that the membership table shows, as they were when the contact
 // was last refreshed. No pictures, no notes, no name parts.
@@ -49,17 +49,18 @@ private:
 // own entry whose first text is the contact's `Ordem` in decimal.
 class OriginalNameIndex {
 public:
-    bool contains(const QString& nameOriginal) const { return m_entries.contains(nameOriginal); }
+    bool contains(const QString& nameOriginal) const { return m_keys.contains(nameOriginal); }
     bool hasEntry(const QString& nameOriginal, qint64 ordem) const;
     QList<TmeuStringTobject> entries(const QString& nameOriginal) const;
     void add(const QString& nameOriginal, qint64 ordem);
     // Removes the entry of this contact under that name; answers whether there was one.
     bool removeEntry(const QString& nameOriginal, qint64 ordem);
-    void clear() { m_entries.clear(); }
-    int count() const { return int(m_entries.size()); }
+    void clear();
+    int count() const { return m_count; }
 
 private:
-    QMultiHash<QString, TmeuStringTobject> m_entries;
+    QHash<QString, std::vector<qint64>> m_keys; // each name's contact keys, ascending
+    int m_count = 0;
 };
 
 // Both indexes over the contacts, kept current from the contacts table.

@@ -47,9 +47,11 @@ void Table::setFields(FieldList fields)
 {
     m_fields = std::move(fields);
     m_fieldIndexByName.clear();
+    m_fieldIndexByExactName.clear();
     m_keyField = -1;
     for (int i = 0; i < m_fields.size(); ++i) {
         m_fieldIndexByName.insert(m_fields[i].name.toLower(), i);
+        m_fieldIndexByExactName.insert(m_fields[i].name, i);
         if (m_fields[i].isKey())
             m_keyField = i;
     }
@@ -63,6 +65,10 @@ Table::~Table()
 
 int Table::fieldIndex(const QString& fieldName) const
 {
+    // Names are matched regardless of case; most callers spell them exactly.
+    const auto exact = m_fieldIndexByExactName.constFind(fieldName);
+    if (exact != m_fieldIndexByExactName.cend())
+        return exact.value();
     return m_fieldIndexByName.value(fieldName.toLower(), -1);
 }
 

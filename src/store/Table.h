@@ -205,6 +205,7 @@ private:
     QString m_name;
     FieldList m_fields;
     QHash<QString, int> m_fieldIndexByName; // lower-cased names
+    QHash<QString, int> m_fieldIndexByExactName;
     RecordLayout m_layout;
     int m_keyField = -1;
 
