@@ -544,6 +544,30 @@ private slots:
         QCOMPARE(after.readAll(), original);
     }
 
+    void savingToAnotherFileKeepsKeysAndBlobs()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"Porto", "Ana", 1}, {"Braga", "Bruno", 2}});
+        table.first();
+        table.deleteRecord(); // keys need not start at 1
+        table.edit();
+        table.setBlob("Picture", "jpeg bytes");
+        table.post();
+        const QString copy = path(QStringLiteral("copy.txt"));
+        table.saveToFile(copy);
+        QVERIFY_THROWS_EXCEPTION(TableError, table.saveToFile(copy)); // never overwrites
+
+        Table other(QStringLiteral("copy"), sampleFields());
+        other.setFileName(copy);
+        other.open();
+        QCOMPARE(other.recordCount(), 1);
+        QCOMPARE(other.asInteger("Id"), 2);
+        QCOMPARE(other.asBlob("Picture"), QByteArray("jpeg bytes"));
+        other.append();
+        other.post();
+        QCOMPARE(other.asInteger("Id"), 3);
+    }
+
     void aTableWithOtherFieldsIsRefused()
     {
         FieldList other = sampleFields();
