@@ -1,29 +1,33 @@
-#include "ContactTables.h"
-#include "FormContactManager.h"
+#include "ContactsVeltrano.h"
+
+#include "Clock.h"
+#include "GuiPrompter.h"
+#include "InstanceGuard.h"
+#include "TerminationSignals.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QMessageBox>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const QString home = qEnvironmentVariable("VELTRANO_HOME", QCoreApplication::applicationDirPath());
-    QDir programDirectory(home);
-    QDir::setCurrent(programDirectory.absolutePath());
-    programDirectory.mkpath(QStringLiteral("ContactsVeltranoDatabase"));
+    app.setQuitOnLastWindowClosed(false); // the program ends when its main window closes
+    InstanceGuard guard(QCoreApplication::applicationFilePath());
+    if (guard.CheckPrevious())
+        return 0;
+    ContactsVeltrano::ensureDataDirectory();
 
-    ContactTables tables(programDirectory.filePath(QStringLiteral("ContactsVeltranoDatabase")));
-    try {
-        tables.openContactTables();
-        tables.openPeopleTables();
-    } catch (const TableError& error) {
-        QMessageBox::critical(nullptr, QStringLiteral("Veltrano Contact Manager"), error.message());
+    GuiPrompter prompter;
+    SystemClock clock;
+    ContactsVeltrano program(prompter, clock);
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &program,
+                     &ContactsVeltrano::terminate);
+    QObject::connect(&guard, &InstanceGuard::activationRequested, &program,
+                     &ContactsVeltrano::activate);
+    if (!program.startUp())
         return 1;
-    }
-    FormContactManager window(tables);
-    window.showMaximized();
-    const int result = app.exec();
-    tables.closeAll();
-    return result;
+    program.waitForSplash();
+    if (!program.terminationRequested())
+        program.showMainWindow();
+    return program.exec();
 }

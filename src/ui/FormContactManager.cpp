@@ -1,16 +1,378 @@
 #include "FormContactManager.h"
 
+#include "AutomaticBackup.h"
+#include "Clock.h"
+#include "ContactSnapshot.h"
 #include "ContactTables.h"
+#include "DataBackup.h"
+#include "ProgramDirectory.h"
+#include "ProgramState.h"
+#include "SplashPicture.h"
+#include "StartupSeams.h"
+#include "TranslateText.h"
+#include "WindowColor.h"
 
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
 #include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
-FormContactManager::FormContactManager(ContactTables& tables, QWidget* parent)
-    : QMainWindow(parent), m_tables(tables)
+namespace {
+
+QWidget* addPage(QTabWidget* pages, const char* objectName, const char* caption)
+{
+    auto* page = new QWidget(pages);
+    page->setObjectName(QString::fromLatin1(objectName));
+    pages->addTab(page, TranslateText(QString::fromUtf8(caption)));
+    return page;
+}
+
+QTabWidget* pageControl(const char* objectName, QWidget* parent)
+{
+    auto* pages = new QTabWidget(parent);
+    pages->setObjectName(QString::fromLatin1(objectName));
+    pages->setDocumentMode(false);
+    return pages;
+}
+
+QAction* addItem(QMenu* menu, const char* objectName, const char* caption)
+{
+    QAction* action = menu->addAction(TranslateText(QString::fromUtf8(caption)));
+    action->setObjectName(QString::fromLatin1(objectName));
+    return action;
+}
+
+QMenu* addMenu(QMenuBar* bar, const char* objectName, const char* caption)
+{
+    QMenu* menu = bar->addMenu(TranslateText(QString::fromUtf8(caption)));
+    menu->setObjectName(QString::fromLatin1(objectName));
+    menu->menuAction()->setObjectName(QString::fromLatin1(objectName));
+    return menu;
+}
+
+// The small splash picture answers clicks.
+class ClickableLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (onClick)
+            onClick();
+    }
+};
+
+} // namespace
+
+TFormContactManager::TFormContactManager(ContactTables& tables, ContactSnapshots& snapshots,
+                                         const Clock& clock, QWidget* parent)
+    : QMainWindow(parent), m_tables(tables), m_snapshots(snapshots), m_clock(clock)
 {
     setObjectName(QStringLiteral("FormContactManager"));
     setWindowTitle(QStringLiteral("Veltrano Contact Manager"));
-    auto* label = new QLabel(
-        QStringLiteral("%1 contacts").arg(m_tables.ClientDataSetPhotos.recordCount()), this);
-    label->setAlignment(Qt::AlignCenter);
-    setCentralWidget(label);
+    setMinimumSize(800, 560);
+    buildPages();
+    buildMenu();
+    setWindowColor(VeltranoSettings::MoneyGreen);
+    m_settings.backupDirectory = ProgramDirectory::defaultBackupDirectory();
+}
+
+void TFormContactManager::buildPages()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("PanelMain"));
+    auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setSpacing(4);
+
+    m_pageControl1 = pageControl("PageControl1", central);
+    m_pageControl1->addTab(buildImportPage(), TranslateText(QStringLiteral("Import")));
+    addPage(m_pageControl1, "TabSheetSearch", "Search");
+    addPage(m_pageControl1, "TabSheetContactData", "Contact");
+    addPage(m_pageControl1, "TabSheetLinks", "Links");
+    addPage(m_pageControl1, "TabSheetVeltrano", "Internet");
+    m_pageControl1->addTab(buildSetupPage(), TranslateText(QStringLiteral("Setup")));
+    m_pageControl1->setMinimumWidth(480);
+
+    m_pageControlTopLeft = pageControl("PageControlTopLeft", central);
+    addPage(m_pageControlTopLeft, "TabSheetViRiDaDe", "Help");
+    addPage(m_pageControlTopLeft, "TabSheetAll", "All");
+    addPage(m_pageControlTopLeft, "TabSheetOne", "One");
+    addPage(m_pageControlTopLeft, "TabSheetPrint", "Print");
+    addPage(m_pageControlTopLeft, "TabSheetAlbums", "Groups");
+    addPage(m_pageControlTopLeft, "TabSheetSlideShow", "Slide show");
+    addPage(m_pageControlTopLeft, "TabSheetBrowse", "Browse");
+    m_pageControlTopLeft->setFixedHeight(170);
+
+    m_pageControlGridsPhotos = pageControl("PageControlGridsPhotos", central);
+    m_pageControlGridsPhotos->setTabPosition(QTabWidget::South);
+    addPage(m_pageControlGridsPhotos, "TabSheetView1", "Complete");
+    addPage(m_pageControlGridsPhotos, "TabSheetListPhotos", "List");
+    addPage(m_pageControlGridsPhotos, "TabSheetEmailsList", "Emails");
+    addPage(m_pageControlGridsPhotos, "TabSheetViewRename", "Large");
+    addPage(m_pageControlGridsPhotos, "TabSheetView2", "Small");
+    addPage(m_pageControlGridsPhotos, "TabSheetView3", "Thumbnail");
+
+    m_buttonMaxMin = new QPushButton(TranslateText(QStringLiteral("Max")), central);
+    m_buttonMaxMin->setObjectName(QStringLiteral("ButtonMaxMin"));
+    m_buttonMaxMin->setFixedWidth(40);
+    connect(m_buttonMaxMin, &QPushButton::clicked, this, &TFormContactManager::ButtonMaxMinClick);
+    m_scrollBar1 = new QScrollBar(Qt::Vertical, central);
+    m_scrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
+    m_scrollBar1->setRange(0, 2);
+
+    auto* side = new QVBoxLayout;
+    side->setSpacing(2);
+    side->addWidget(m_buttonMaxMin, 0, Qt::AlignHCenter);
+    side->addWidget(m_scrollBar1, 1, Qt::AlignHCenter);
+
+    grid->addWidget(m_pageControl1, 0, 0, 2, 1);
+    grid->addWidget(m_pageControlTopLeft, 0, 1, 1, 2);
+    grid->addWidget(m_pageControlGridsPhotos, 1, 1);
+    grid->addLayout(side, 1, 2);
+    grid->setColumnStretch(0, 0);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
+    setCentralWidget(central);
+}
+
+QWidget* TFormContactManager::buildImportPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheetImport"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addStretch(1);
+
+    auto* small = new ClickableLabel(page);
+    small->setObjectName(QStringLiteral("ImageSplashSmall"));
+    small->setPixmap(
+        SplashPicture().scaled(299, 246, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    small->setCursor(Qt::PointingHandCursor);
+    small->onClick = [this] {
+        setSplashControlsVisible(false);
+        emit splashReshowRequested();
+    };
+    m_splashSmall = small;
+    layout->addWidget(small, 0, Qt::AlignHCenter);
+
+    m_exit = new QPushButton(TranslateText(QStringLiteral("E X I T")), page);
+    m_exit->setObjectName(QStringLiteral("BitBtnExit"));
+    m_exit->setMinimumWidth(160);
+    connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
+    layout->addWidget(m_exit, 0, Qt::AlignHCenter);
+    setSplashControlsVisible(false);
+    return page;
+}
+
+QWidget* TFormContactManager::buildSetupPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheetSetupPrincipal"));
+    auto* layout = new QVBoxLayout(page);
+    m_pageControlHelp = pageControl("PageControlHelp", page);
+    addPage(m_pageControlHelp, "TabSheetSubSetup", "Setup");
+    addPage(m_pageControlHelp, "TabSheet31", "Database backup");
+    addPage(m_pageControlHelp, "TabSheet26", "Help");
+    addPage(m_pageControlHelp, "TabSheetSetupAbout", "About");
+    layout->addWidget(m_pageControlHelp);
+    return page;
+}
+
+void TFormContactManager::buildMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    QMenu* file = addMenu(bar, "File1", "File");
+    QMenu* import = file->addMenu(TranslateText(QStringLiteral("Import")));
+    import->menuAction()->setObjectName(QStringLiteral("Import1"));
+    addItem(import, "FromTextFile1", "From text file");
+    addItem(import, "FromExcelFile1", "From Excel file");
+    addItem(import, "FromReceivedEmails1", "From received e-mails");
+    addItem(file, "ExportToCSV1", "Export to CSV");
+    addItem(file, "ExportToExcel1", "Export to Excel");
+    addItem(file, "Backup1", "Backup");
+    file->addSeparator();
+    connect(addItem(file, "Exit1", "Exit"), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* search = addMenu(bar, "Search1", "Search");
+    addItem(search, "ClearAllSearchCriteria1", "Clear all search criteria");
+    addItem(search, "Folders1", "Folders");
+    addItem(search, "Links1", "Links");
+    addItem(search, "Date1", "Date");
+    addItem(search, "SizesTypes1", "Sizes, Types");
+    addItem(search, "Wizard1", "Wizard");
+
+    // Each item shows the view page at its own position in the menu.
+    QMenu* view = addMenu(bar, "View1", "View");
+    const char* viewItems[][2] = {{"Complete1", "Complete"}, {"Rename1", "Rename"},
+                                  {"Small1", "Small"},       {"Thumbnail1", "Thumbnail"},
+                                  {"Micro1", "Micro !"},     {"List1", "List"}};
+    for (int position = 0; position < 6; ++position) {
+        connect(addItem(view, viewItems[position][0], viewItems[position][1]), &QAction::triggered,
+                this, [this, position] { m_pageControlGridsPhotos->setCurrentIndex(position); });
+    }
+    m_maximizeItem = bar->addAction(TranslateText(QStringLiteral("Maximize")));
+    m_maximizeItem->setObjectName(QStringLiteral("Maximize1"));
+    connect(m_maximizeItem, &QAction::triggered, this, &TFormContactManager::ButtonMaxMinClick);
+
+    QMenu* preferences = addMenu(bar, "Preferences1", "Preferences");
+    connect(addItem(preferences, "Colors1", "Colors"), &QAction::triggered, this, [this] {
+        if (m_viewsMaximized)
+            ButtonMaxMinClick();
+        m_pageControl1->setCurrentWidget(
+            m_pageControl1->findChild<QWidget*>(QStringLiteral("TabSheetSetupPrincipal")));
+        m_pageControlHelp->setCurrentIndex(0);
+    });
+    QMenu* language = preferences->addMenu(TranslateText(QStringLiteral("Language")));
+    language->menuAction()->setObjectName(QStringLiteral("Language1"));
+    auto* languages = new QActionGroup(language);
+    QAction* english = addItem(language, "English1", "English");
+    QAction* portuguese = addItem(language, "Portugues1", "Português");
+    for (QAction* item : {english, portuguese}) {
+        item->setCheckable(true);
+        languages->addAction(item);
+    }
+    english->setChecked(true);
+    connect(english, &QAction::triggered, this, [] { SwitchLanguage(false); });
+    connect(portuguese, &QAction::triggered, this, [] { SwitchLanguage(true); });
+
+    QMenu* help = addMenu(bar, "Help1", "Help");
+    addItem(help, "Main1", "Main");
+    addItem(help, "N7", "Wizards");
+    help->addSeparator();
+    addItem(help, "About1", "About");
+}
+
+void TFormContactManager::setWindowColor(int storedColor)
+{
+    m_settings.windowColor = storedColor;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, WindowColor::fromStored(storedColor));
+    setPalette(palette);
+    setAutoFillBackground(true);
+}
+
+void TFormContactManager::ButtonMaxMinClick()
+{
+    m_viewsMaximized = !m_viewsMaximized;
+    m_pageControl1->setVisible(!m_viewsMaximized);
+    m_pageControlTopLeft->setVisible(!m_viewsMaximized);
+    m_buttonMaxMin->setText(
+        TranslateText(m_viewsMaximized ? QStringLiteral("Med") : QStringLiteral("Max")));
+    m_maximizeItem->setText(TranslateText(m_viewsMaximized ? QStringLiteral("Split desktop")
+                                                           : QStringLiteral("Maximize")));
+}
+
+void TFormContactManager::setSplashControlsVisible(bool visible)
+{
+    m_splashSmall->setVisible(visible);
+    m_exit->setVisible(visible);
+}
+
+bool TFormContactManager::splashControlsVisible() const
+{
+    return !m_splashSmall->isHidden();
+}
+
+void TFormContactManager::firstPages()
+{
+    for (QTabWidget* pages : findChildren<QTabWidget*>())
+        pages->setCurrentIndex(0);
+}
+
+void TFormContactManager::LoadSettings(const StartupSeams& seams)
+{
+    m_snapshots.RebuildSnapshots(m_tables.ClientDataSetPhotos);
+    firstPages();
+
+    m_settings.backupDirectory = ProgramDirectory::defaultBackupDirectory();
+    QDir().mkpath(m_settings.backupDirectory);
+    if (!QDir(m_settings.backupDirectory).exists()) {
+        if (m_backup)
+            m_backup->BackUp(m_settings);
+    } else if (const auto loaded = readSettingsFile(
+                   ProgramDirectory::filePath(ProgramDirectory::SettingsFileName), m_settings)) {
+        applyLoadedSettings(*loaded, seams);
+    }
+    if (seams.BuildTours)
+        seams.BuildTours();
+    if (m_settings.languageName == QLatin1String("Portuguese"))
+        SwitchLanguage(true);
+}
+
+void TFormContactManager::applyLoadedSettings(const VeltranoSettings& loaded,
+                                              const StartupSeams& seams)
+{
+    m_settings = loaded;
+    m_pageControlGridsPhotos->setCurrentIndex(loaded.browsingPage);
+    m_pageControl1->setCurrentIndex(loaded.mainPage);
+    if (seams.ApplyServerSettings)
+        seams.ApplyServerSettings(loaded);
+    setWindowColor(loaded.windowColor);
+}
+
+VeltranoSettings TFormContactManager::currentSettings() const
+{
+    VeltranoSettings current = m_settings;
+    current.languageName = CurrentLanguageName();
+    current.browsingPage = m_pageControlGridsPhotos->currentIndex();
+    current.mainPage = m_pageControl1->currentIndex();
+    return current;
+}
+
+bool TFormContactManager::SaveSettings() const
+{
+    return writeSettingsFile(ProgramDirectory::filePath(ProgramDirectory::SettingsFileName),
+                             currentSettings());
+}
+
+bool TFormContactManager::FormCloseQuery()
+{
+    if (m_viewsMaximized) {
+        ButtonMaxMinClick();
+        return false;
+    }
+    ProgramState::ClosingInProgress = true;
+    if (m_backup && AutomaticBackupDue(m_settings, m_clock.now().date()))
+        m_backup->BackUp(m_settings);
+    return true;
+}
+
+void TFormContactManager::FormClose()
+{
+    m_formClosed = true;
+    SaveSettings();
+    emit formClosed();
+}
+
+void TFormContactManager::closeEvent(QCloseEvent* event)
+{
+    if (m_formClosed) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    FormClose();
+}
+
+void TFormContactManager::closeForTermination()
+{
+    if (m_viewsMaximized)
+        ButtonMaxMinClick();
+    close();
 }

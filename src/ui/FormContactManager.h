@@ -1,15 +1,85 @@
 #pragma once
 
+#include "SettingsFile.h"
+
 #include <QMainWindow>
 
+class Clock;
+class ContactSnapshots;
 class ContactTables;
+class DataBackup;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QTabWidget;
+struct StartupSeams;
 
-// The program's main window.
-class FormContactManager : public QMainWindow {
+// The program's main window: the option pages on the left, the operation pages at the top
+// right and the contact views below them.
+class TFormContactManager : public QMainWindow {
     Q_OBJECT
 public:
-    explicit FormContactManager(ContactTables& tables, QWidget* parent = nullptr);
+    TFormContactManager(ContactTables& tables, ContactSnapshots& snapshots, const Clock& clock,
+                        QWidget* parent = nullptr);
+
+    // Reads the settings file during start-up and prepares the window from it.
+    void LoadSettings(const StartupSeams& seams);
+    // Writes the settings file; answers whether it reached the disk.
+    bool SaveSettings() const;
+    // The settings as they stand: the window's own controls plus the values other windows
+    // keep here until they take them over.
+    VeltranoSettings currentSettings() const;
+    VeltranoSettings& settings() { return m_settings; }
+
+    void setAutomaticBackup(DataBackup* backup) { m_backup = backup; }
+    void setWindowColor(int storedColor);
+
+    // Toggles between the split layout and the views over the whole window.
+    void ButtonMaxMinClick();
+    bool viewsMaximized() const { return m_viewsMaximized; }
+
+    // The small splash picture and "E X I T" on the Import page.
+    void setSplashControlsVisible(bool visible);
+    bool splashControlsVisible() const;
+
+    // A termination request: closes as the user would, the maximised views notwithstanding.
+    void closeForTermination();
+
+signals:
+    // The small splash picture was clicked: show the splash again.
+    void splashReshowRequested();
+    // The close was accepted and the settings written.
+    void formClosed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildPages();
+    void buildMenu();
+    QWidget* buildImportPage();
+    QWidget* buildSetupPage();
+    bool FormCloseQuery();
+    void FormClose();
+    void applyLoadedSettings(const VeltranoSettings& loaded, const StartupSeams& seams);
+    void firstPages();
+
     ContactTables& m_tables;
+    ContactSnapshots& m_snapshots;
+    const Clock& m_clock;
+    DataBackup* m_backup = nullptr;
+    VeltranoSettings m_settings;
+    bool m_viewsMaximized = false;
+    bool m_formClosed = false;
+
+    QTabWidget* m_pageControl1 = nullptr;
+    QTabWidget* m_pageControlTopLeft = nullptr;
+    QTabWidget* m_pageControlGridsPhotos = nullptr;
+    QTabWidget* m_pageControlHelp = nullptr;
+    QScrollBar* m_scrollBar1 = nullptr;
+    QPushButton* m_buttonMaxMin = nullptr;
+    QLabel* m_splashSmall = nullptr;
+    QPushButton* m_exit = nullptr;
+    QAction* m_maximizeItem = nullptr;
 };

@@ -1,0 +1,271 @@
+#include "ContactsVeltrano.h"
+
+#include "Clock.h"
+#include "CopyFiles.h"
+#include "DirectoryBackup.h"
+#include "FormContactManager.h"
+#include "HelpKeyFilter.h"
+#include "PendingWindows.h"
+#include "ProgramDirectory.h"
+#include "ProgramState.h"
+#include "Prompter.h"
+#include "SplashScreenContacts.h"
+#include "TranslateText.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QScreen>
+
+namespace {
+
+const QString DamagedDirectoryName = QStringLiteral("ContactsVeltranoDatabase.damaged");
+
+void removeCrashMarker()
+{
+    QDir(ProgramDirectory::path()).rmdir(ProgramDirectory::StartingUpName);
+}
+
+} // namespace
+
+ContactsVeltrano::ContactsVeltrano(Prompter& prompter, const Clock& clock)
+    : m_prompter(prompter), m_clock(clock), m_tables(ProgramDirectory::dataDirectory()),
+      m_backup(std::make_unique<DirectoryBackup>(m_tables, clock))
+{
+    ProgramState::StartupInProgress = true;
+    ProgramState::ClosingInProgress = false;
+}
+
+ContactsVeltrano::~ContactsVeltrano()
+{
+    endProcess();
+}
+
+void ContactsVeltrano::ensureDataDirectory()
+{
+    QDir().mkpath(ProgramDirectory::dataDirectory());
+}
+
+template <class Window> Window* ContactsVeltrano::create()
+{
+    auto* window = new Window;
+    m_windows.emplace_back(window);
+    return window;
+}
+
+void ContactsVeltrano::createWindows()
+{
+    m_main = new TFormContactManager(m_tables, m_snapshots, m_clock);
+    m_windows.emplace_back(m_main);
+    m_main->setAutomaticBackup(m_backup.get());
+    m_splash =
+        new TsplashScreenContacts(ProgramDirectory::filePath(ProgramDirectory::SettingsFileName));
+    m_windows.emplace_back(m_splash);
+    create<TFormLoginVeltrano>();
+    create<TformProgression>();
+    m_help = create<TFormContactManagerhelp>();
+    create<TFormImportExportFromExcel>();
+    create<TFormSyncML>();
+    create<TFormInputText>();
+    create<TFormSyncMLsettings>();
+
+    m_splash->setPictureCloses([this] { return !m_main->splashControlsVisible(); });
+    connect(m_splash, &TsplashScreenContacts::portugueseChosen, this, [] { SwitchLanguage(true); });
+    connect(m_splash, &TsplashScreenContacts::closed, this,
+            [this] { m_main->setSplashControlsVisible(true); });
+    connect(m_main, &TFormContactManager::splashReshowRequested, this,
+            &ContactsVeltrano::reshowSplash);
+    connect(m_main, &TFormContactManager::formClosed, this, [this] {
+        qApp->removeEventFilter(m_helpKeys);
+        QCoreApplication::quit();
+    });
+}
+
+bool ContactsVeltrano::startUp()
+{
+    QDir::setCurrent(ProgramDirectory::path());
+    createWindows();
+    m_splash->show();
+    m_splash->repaint();
+    m_splash->setProgress(2);
+
+    recoverFromCrashedStart();
+    if (!openTables(false))
+        return false;
+    QApplication::setApplicationName(QStringLiteral("Veltrano Contact Manager"));
+
+    create<TFormPeople>();
+    if (!openTables(true))
+        return false;
+    m_splash->setProgress(4);
+    create<TFormSlideShow>();
+    m_splash->setProgress(8);
+    create<TFormTakePicture>();
+    m_splash->setProgress(12);
+    create<TFormTranslate>();
+    m_splash->setProgress(16);
+    create<TFormPhotosEmail>();
+    m_splash->setProgress(20);
+    create<TFormNewUser>();
+    m_splash->setProgress(24);
+
+    m_main->LoadSettings(m_seams);
+    m_splash->setProgress(std::max(m_splash->progress(), 95));
+    ProgramState::StartupInProgress = false;
+    if (m_seams.ReapplyFilter)
+        m_seams.ReapplyFilter();
+    m_splash->setProgress(100);
+    m_splash->PrepareSplash(false);
+    m_helpKeys = new HelpKeyFilter(m_help, this);
+    qApp->installEventFilter(m_helpKeys);
+    return true;
+}
+
+void ContactsVeltrano::recoverFromCrashedStart()
+{
+    const QDir program(ProgramDirectory::path());
+    if (!program.exists(ProgramDirectory::StartingUpName)) {
+        program.mkdir(ProgramDirectory::StartingUpName);
+        return;
+    }
+    // The previous start did not finish: its data may be half written.
+    m_main->settings().backupDirectory = ProgramDirectory::defaultBackupDirectory();
+    QDir().mkpath(m_main->settings().backupDirectory);
+    CopyFiles(m_main->settings().backupDirectory, ProgramDirectory::dataDirectory());
+}
+
+// Opens whatever is not open yet: the contact tables, then the people tables once their window
+// exists. A table file that will not open is never replaced without the user's word.
+bool ContactsVeltrano::openTables(bool withPeople)
+{
+    const auto open = [this, withPeople] {
+        if (!m_tables.ClientDataSetPhotos.isActive())
+            m_tables.openContactTables();
+        if (withPeople && !m_tables.ClientDataSetPeople.isActive())
+            m_tables.openPeopleTables();
+    };
+    try {
+        open();
+        return true;
+    } catch (const TableError& error) {
+        m_tables.closeAll();
+        if (!offerRestore(error.message()))
+            return false;
+    }
+    try {
+        open();
+        return true;
+    } catch (const TableError& error) {
+        m_tables.closeAll();
+        m_prompter.error(
+            TranslateText(QStringLiteral("The restored data cannot be opened either:")) +
+            QLatin1Char('\n') + error.message());
+        return false;
+    }
+}
+
+bool ContactsVeltrano::offerRestore(const QString& problem)
+{
+    const QString question =
+        TranslateText(QStringLiteral("A table file cannot be opened:")) + QLatin1Char('\n') +
+        problem + QStringLiteral("\n\n") +
+        TranslateText(QStringLiteral(
+            "Restore the data directory from the backup directory? The current files are kept "
+            "in the directory ")) +
+        DamagedDirectoryName + QLatin1Char('.');
+    if (!m_prompter.question(question))
+        return false;
+    const QString damaged = ProgramDirectory::filePath(DamagedDirectoryName);
+    QDir().mkpath(damaged);
+    CopyFiles(ProgramDirectory::dataDirectory(), damaged);
+    if (!CopyFiles(ProgramDirectory::defaultBackupDirectory(), ProgramDirectory::dataDirectory())) {
+        m_prompter.error(TranslateText(
+            QStringLiteral("The backup directory holds no files; nothing was restored.")));
+        return false;
+    }
+    return true;
+}
+
+void ContactsVeltrano::waitForSplash()
+{
+    if (m_splash->isHidden() || m_terminationRequested)
+        return;
+    QEventLoop loop;
+    connect(m_splash, &TsplashScreenContacts::closed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QString ContactsVeltrano::screenSizeWarning(const QSize& screen)
+{
+    if (screen.width() >= 1024 && screen.height() >= 768)
+        return {};
+    return TranslateText(QStringLiteral("Screen resolution = ")) + QString::number(screen.width()) +
+           QLatin1Char('x') + QString::number(screen.height()) + QLatin1Char('.') +
+           TranslateText(QStringLiteral(" Recommended minimum is 1024x768."));
+}
+
+void ContactsVeltrano::showMainWindow()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QString warning = screenSizeWarning(screen->size());
+        if (!warning.isEmpty())
+            m_prompter.confirmation(warning);
+    }
+    m_main->showMaximized();
+    m_main->repaint();
+    removeCrashMarker();
+}
+
+int ContactsVeltrano::exec()
+{
+    if (m_terminationRequested) {
+        m_main->closeForTermination();
+        return 0;
+    }
+    return QApplication::exec();
+}
+
+void ContactsVeltrano::terminate()
+{
+    m_terminationRequested = true;
+    if (m_splash && m_splash->isVisible()) {
+        m_splash->close(); // the wait ends; exec() then closes the main window
+        return;
+    }
+    if (m_main)
+        m_main->closeForTermination();
+}
+
+void ContactsVeltrano::activate()
+{
+    QWidget* front = m_splash && m_splash->isVisible() ? static_cast<QWidget*>(m_splash)
+                                                       : static_cast<QWidget*>(m_main);
+    if (!front)
+        return;
+    front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
+    front->raise();
+    front->activateWindow();
+}
+
+void ContactsVeltrano::reshowSplash()
+{
+    m_splash->setWelcomeCaption(
+        TranslateText(QStringLiteral("Better manage and access your contacts!")));
+    m_splash->PrepareSplash(true);
+    m_splash->show();
+}
+
+void ContactsVeltrano::endProcess()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_helpKeys)
+        qApp->removeEventFilter(m_helpKeys);
+    while (!m_windows.empty())
+        m_windows.pop_back();
+    m_tables.closeAll();
+    // An orderly end, also of a start refused for a damaged table: the next start must not
+    // restore the backup over the data on its own.
+    removeCrashMarker();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// The reversible scramble that keeps the intranet password out of plain sight in the settings
+// file. Not encryption: it only stops a casual reader.
+QString ScrambleText(const QString& text);
+// Restores exactly what ScrambleText received.
+QString UnscrambleText(const QString& scrambled);

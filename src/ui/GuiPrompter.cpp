@@ -1,0 +1,37 @@
+#include "GuiPrompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::StandardButton show(QMessageBox::Icon icon, const QString& text,
+                                 QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, QStringLiteral("Veltrano Contact Manager"), text, buttons,
+                    QApplication::activeWindow());
+    return QMessageBox::StandardButton(box.exec());
+}
+
+} // namespace
+
+void GuiPrompter::confirmation(const QString& text)
+{
+    show(QMessageBox::Question, text, QMessageBox::Ok);
+}
+
+void GuiPrompter::information(const QString& text)
+{
+    show(QMessageBox::Information, text, QMessageBox::Ok);
+}
+
+void GuiPrompter::error(const QString& text)
+{
+    show(QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+bool GuiPrompter::question(const QString& text)
+{
+    return show(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "TranslateText.h"
+
+#include <QDialog>
+
+// Secondary windows whose contents come later. Each exists from start-up, under its own name,
+// so that the start-up order, the help key and the windows' owners already hold.
+class PendingWindow : public QDialog {
+public:
+    PendingWindow(const char* objectName, const char* caption, QWidget* parent) : QDialog(parent)
+    {
+        setObjectName(QString::fromLatin1(objectName));
+        setWindowTitle(TranslateText(QString::fromUtf8(caption)));
+    }
+};
+
+#define VELTRANO_PENDING_WINDOW(Class, name, caption)                                              \
+    class Class : public PendingWindow {                                                           \
+    public:                                                                                        \
+        explicit Class(QWidget* parent = nullptr) : PendingWindow(name, caption, parent) {}        \
+    };
+
+VELTRANO_PENDING_WINDOW(TFormLoginVeltrano, "FormLoginVeltrano", "Veltrano Login")
+VELTRANO_PENDING_WINDOW(TformProgression, "formProgression", "Please, wait...")
+VELTRANO_PENDING_WINDOW(TFormContactManagerhelp, "FormContactManagerhelp", "Contact Manager Help")
+VELTRANO_PENDING_WINDOW(TFormImportExportFromExcel, "FormImportExportFromExcel",
+                        "Import contacts from file")
+VELTRANO_PENDING_WINDOW(TFormSyncML, "FormSyncML", "SyncML")
+VELTRANO_PENDING_WINDOW(TFormInputText, "FormInputText", "")
+VELTRANO_PENDING_WINDOW(TFormSyncMLsettings, "FormSyncMLsettings", "SyncML wireless settings")
+VELTRANO_PENDING_WINDOW(TFormPeople, "FormPeople", "People, Places and Events")
+VELTRANO_PENDING_WINDOW(TFormSlideShow, "FormSlideShow", "Slide show")
+VELTRANO_PENDING_WINDOW(TFormTakePicture, "FormTakePicture", "Take a Picture on your PC camera")
+VELTRANO_PENDING_WINDOW(TFormTranslate, "FormTranslate", "TRANSLATION")
+VELTRANO_PENDING_WINDOW(TFormPhotosEmail, "FormPhotosEmail", "Send E-mail")
+VELTRANO_PENDING_WINDOW(TFormNewUser, "FormNewUser", "Veltrano New User")
+
+#undef VELTRANO_PENDING_WINDOW

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ContactTables.h"
+#include "ContactsVeltrano.h"
+#include "FixedClock.h"
+#include "ProgramDirectory.h"
+#include "ScriptedPrompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <memory>
+
+// One run of the program inside the test's program directory.
+struct ProgramRun {
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    std::unique_ptr<ContactsVeltrano> program;
+
+    bool startUp()
+    {
+        ContactsVeltrano::ensureDataDirectory();
+        program = std::make_unique<ContactsVeltrano>(prompter, clock);
+        return program->startUp();
+    }
+    template <class T> T* find(QWidget& window, const char* name)
+    {
+        return window.findChild<T*>(QString::fromLatin1(name));
+    }
+};
+
+// Writes a contacts table holding the given names into `directory`, as a closed file.
+inline void writeContacts(const QString& directory, const QStringList& names)
+{
+    QDir().mkpath(directory);
+    ContactTables tables(directory);
+    tables.openContactTables();
+    for (const QString& name : names) {
+        tables.ClientDataSetPhotos.append();
+        tables.ClientDataSetPhotos.setString(QStringLiteral("Name"), name);
+        tables.ClientDataSetPhotos.post();
+    }
+    tables.closeAll();
+}
+
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
