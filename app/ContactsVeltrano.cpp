@@ -210,6 +210,8 @@ void ContactsVeltrano::showMainWindow()
         const QString warning = screenSizeWarning(screen->size());
         if (!warning.isEmpty())
             m_prompter.confirmation(warning);
+        // Without a window manager nobody maximises the window: give it the screen ourselves.
+        m_main->setGeometry(screen->availableGeometry());
     }
     m_main->showMaximized();
     m_main->repaint();

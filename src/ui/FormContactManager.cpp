@@ -30,6 +30,7 @@ QWidget* addPage(QTabWidget* pages, const char* objectName, const char* caption)
 {
     auto* page = new QWidget(pages);
     page->setObjectName(QString::fromLatin1(objectName));
+    page->setAutoFillBackground(true); // pages take the window colour
     pages->addTab(page, TranslateText(QString::fromUtf8(caption)));
     return page;
 }
@@ -150,6 +151,7 @@ QWidget* TFormContactManager::buildImportPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetImport"));
+    page->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(page);
     layout->addStretch(1);
 
@@ -178,6 +180,7 @@ QWidget* TFormContactManager::buildSetupPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetSetupPrincipal"));
+    page->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(page);
     m_pageControlHelp = pageControl("PageControlHelp", page);
     addPage(m_pageControlHelp, "TabSheetSubSetup", "Setup");

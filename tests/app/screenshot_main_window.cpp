@@ -1,0 +1,39 @@
+// Saves a picture of the whole screen with the main window as the user first meets it.
+// Run under Xvfb: xvfb-run -a -s "-screen 0 1280x1024x24" screenshot_main_window out.png
+#include "ContactsVeltrano.h"
+#include "FixedClock.h"
+#include "FormContactManager.h"
+#include "ScriptedPrompter.h"
+#include "SplashScreenContacts.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    const bool splashOnly = argc > 2 && QByteArray(argv[2]) == "splash";
+    QTemporaryDir home;
+    qputenv("VELTRANO_HOME", home.path().toUtf8());
+    ContactsVeltrano::ensureDataDirectory();
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    ContactsVeltrano program(prompter, clock);
+    if (!program.startUp())
+        return 1;
+    if (!splashOnly) {
+        program.splash().close();
+        program.showMainWindow();
+        QTest::qWaitForWindowExposed(&program.mainWindow());
+    } else {
+        QTest::qWaitForWindowExposed(&program.splash());
+    }
+    QTest::qWait(300); // let the window manager-less server settle the maximised geometry
+    return QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[1]))
+               ? 0
+               : 1;
+}
