@@ -1,34 +1,15 @@
 // Opening the contact tables and rebuilding the contact snapshot over generated contacts,
 // against plain sqlite3 reading the same non-picture columns of the same files.
 #include "BenchSupport.h"
-#include "ContactGenerator.h"
+#include "GeneratedContacts.h"
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <cstdio>
 #include <sqlite3.h>
 
 namespace {
-
-int generate(const QString& directory, int contacts)
-{
-    QDir().mkpath(directory);
-    ContactTables tables(directory);
-    tables.openContactTables();
-    GeneratorOptions options;
-    options.contacts = contacts;
-    generateContacts(tables, options, [](int done) {
-        if (done % 10000 == 0)
-            std::fprintf(stderr, "generated %d contacts\n", done);
-    });
-    tables.closeAll();
-    QFile marker(QDir(directory).filePath(QStringLiteral("complete")));
-    return marker.open(QIODevice::WriteOnly) ? 0 : 1;
-}
 
 // Every scalar column of every row, as plain sqlite3 hands them out.
 qint64 selectAll(const QString& path)
@@ -61,30 +42,13 @@ qint64 selectAll(const QString& path)
 
 int main(int argc, char* argv[])
 {
-    const QStringList arguments = [&] {
-        QStringList list;
-        for (int i = 0; i < argc; ++i)
-            list << QString::fromLocal8Bit(argv[i]);
-        return list;
-    }();
-    const int contacts = bench::option(arguments, "--contacts", "100000").toInt();
-    const QString directory = bench::option(
-        arguments, "--data", QDir::temp().filePath(QStringLiteral("veltrano-bench-%1").arg(contacts)));
-
     QCoreApplication app(argc, argv);
-    if (arguments.contains("--generate"))
-        return generate(directory, contacts);
-    if (!QFileInfo::exists(QDir(directory).filePath(QStringLiteral("complete")))) {
-        // Generated in a child so that this process's memory holds only what is measured.
-        QDir(directory).removeRecursively();
-        std::fprintf(stderr, "generating %d contacts in %s\n", contacts, qPrintable(directory));
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--generate", "--contacts", QString::number(contacts), "--data", directory});
-        if (!child.waitForFinished(-1) || child.exitCode() != 0)
-            return 1;
-    }
+    const QStringList arguments = app.arguments();
+    if (arguments.contains(QStringLiteral("--generate")))
+        return bench::runGenerator(arguments);
+    const QString directory = bench::generatedContacts(arguments);
+    if (directory.isEmpty())
+        return 1;
     const QDir dir(directory);
     const QString photosFile = dir.filePath(ContactTables::PhotosFile);
     const QString groupsFile = dir.filePath(ContactTables::NamesGroupsFile);

@@ -27,6 +27,7 @@ QString computedFieldName(TmeuPhotosData::Field field)
 struct SnapshotLayout {
     RecordLayout record;
     std::array<int, TmeuPhotosData::FieldCount> slotOfField{};
+    int thumbnailSlot = -1;
 
     SnapshotLayout()
     {
@@ -39,6 +40,9 @@ struct SnapshotLayout {
                     index = i;
             slotOfField[size_t(f)] = record.slotOfField(index);
         }
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields[i].name == QLatin1String("Thumbnail"))
+                thumbnailSlot = record.slotOfField(i);
     }
     static const SnapshotLayout& instance()
     {
@@ -78,6 +82,12 @@ double TmeuPhotosData::number(Field field) const
     const SnapshotLayout& layout = SnapshotLayout::instance();
     const int slot = layout.slotOfField[size_t(field)];
     return layout.record.slot(slot).text ? 0 : m_values.real(layout.record, slot);
+}
+
+bool TmeuPhotosData::hasPicture() const
+{
+    const SnapshotLayout& layout = SnapshotLayout::instance();
+    return m_values.integer(layout.record, layout.thumbnailSlot) > 0; // the blob's size
 }
 
 const TmeuPhotosData* ContactSnapshotIndex::find(qint64 ordem) const

@@ -28,6 +28,8 @@ public:
     QVariant value(Field field) const;
     QStringView text(Field field) const; // empty for number fields
     double number(Field field) const;    // 0 for text fields
+    // Whether the contact had a picture (`Thumbnail` not empty).
+    bool hasPicture() const;
 
 private:
     RecordValues m_values; // shares the row's packed values

@@ -1,0 +1,186 @@
+#include "ContactSearch.h"
+#include "TextFold.h"
+
+#include "ContactSnapshot.h"
+#include "Table.h"
+
+#include <algorithm>
+
+namespace {
+
+QString withTrailingBackslash(const QString& group)
+{
+    return group.endsWith(QLatin1Char('\\')) ? group : group + QLatin1Char('\\');
+}
+
+} // namespace
+
+void ContactSearch::RebuildSnapshots(Table& photos, const std::function<void()>& pump)
+{
+    snapshotsStale = false;
+    lists.TreatmentValues.clear();
+    lists.GenderValues.clear();
+    m_snapshots.RebuildSnapshots(
+        photos,
+        [this](const Table& contact) {
+            lists.TreatmentValues.appendUnsorted(contact.asString(QStringLiteral("Treatment")));
+            lists.GenderValues.appendUnsorted(foldAZ(contact.asString(QStringLiteral("Gender"))));
+        },
+        StartupInProgress ? pump : std::function<void()>());
+    lists.TreatmentValues.sort();
+    lists.GenderValues.sort();
+}
+
+valoresDeTabelas ContactSearch::entryFor(const Table& namesGroups)
+{
+    valoresDeTabelas entry;
+    entry.Order = qint32(namesGroups.asInteger(QStringLiteral("Order")));
+    entry.OrderPhotos = qint32(namesGroups.asInteger(QStringLiteral("OrderPhotos")));
+    entry.Group = namesGroups.asString(QStringLiteral("Group"));
+    const TmeuPhotosData* snapshot = m_snapshots.contactSnapshotIndex.find(entry.OrderPhotos);
+    if (snapshot) // as the membership row's computed name shows it
+        entry.Name = snapshot->text(TmeuPhotosData::Name).left(80).toString();
+    FoldedContacts& contacts = m_index.contacts();
+    if (m_buildCache) {
+        const auto cached = m_buildCache->constFind(entry.OrderPhotos);
+        entry.contact = cached != m_buildCache->cend() ? cached.value() : contacts.add(snapshot);
+        m_buildCache->insert(entry.OrderPhotos, entry.contact);
+    } else {
+        entry.contact = contacts.add(snapshot);
+    }
+    return entry;
+}
+
+void ContactSearch::addToLists(const valoresDeTabelas& entry, bool bulk)
+{
+    const QString& group = entry.Group;
+    if (group.left(6).compare(QLatin1String("GROUP:"), Qt::CaseInsensitive) == 0)
+        lists.GroupNames.add(group.mid(7));
+    else if (group.left(9).compare(QLatin1String("VELTRANO:"), Qt::CaseInsensitive) == 0)
+        lists.GroupNames.add(group);
+    m_highWater = std::max(m_highWater, entry.Order);
+    const QString key = membershipKey(entry.OrderPhotos, group, entry.Name);
+    const QString folder = withTrailingBackslash(group);
+    if (bulk) {
+        lists.MembershipKeys.appendUnsorted(key);
+        lists.FolderSet.appendUnsorted(folder);
+    } else {
+        lists.MembershipKeys.add(key);
+        lists.FolderSet.add(folder);
+    }
+}
+
+void ContactSearch::AddIndexEntry(const Table& namesGroups)
+{
+    valoresDeTabelas entry = entryFor(namesGroups);
+    addToLists(entry, m_buildCache != nullptr);
+    m_index.append(std::move(entry));
+}
+
+void ContactSearch::UpdateIndexEntry(const Table& namesGroups)
+{
+    const int index =
+        m_index.findOrder(qint32(namesGroups.asInteger(QStringLiteral("Order"))));
+    if (index < 0)
+        return;
+    valoresDeTabelas entry = entryFor(namesGroups);
+    addToLists(entry, false);
+    m_index.replace(index, std::move(entry));
+}
+
+void ContactSearch::BuildSearchIndex(Table& namesGroups, const std::function<void()>& pump)
+{
+    lists.FolderSet.clear();
+    lists.MembershipKeys.clear();
+    m_index.clear();
+    QHash<qint32, int> cache;
+    m_buildCache = &cache;
+    const Bookmark current = namesGroups.bookmark();
+    namesGroups.disableControls();
+    try {
+        namesGroups.setFiltered(false);
+        for (namesGroups.first(); !namesGroups.eof(); namesGroups.next()) {
+            AddIndexEntry(namesGroups);
+            if (StartupInProgress && pump)
+                pump();
+        }
+    } catch (const TableError&) {
+        // the index keeps what was built so far
+    }
+    m_buildCache = nullptr;
+    lists.MembershipKeys.sort();
+    lists.FolderSet.sort();
+    try {
+        namesGroups.setFiltered(true);
+        if (namesGroups.bookmarkValid(current))
+            namesGroups.gotoBookmark(current);
+    } catch (const TableError&) {
+    }
+    namesGroups.enableControls();
+}
+
+bool ContactSearch::RunSearch(const SearchCriteria& criteria)
+{
+    if (m_running || StartupInProgress)
+        return false;
+    m_running = true;
+    m_result.clear();
+    const CompiledCriteria compiled(criteria, m_index.contacts());
+    // Contacts already shown, by key: each contact appears once, through its first accepted row.
+    std::vector<bool> shown(size_t(std::max<qint32>(m_index.maxOrderPhotos(), 0)) + 1);
+    for (const valoresDeTabelas& entry : m_index.entries()) {
+        m_highWater = std::max(m_highWater, entry.OrderPhotos);
+        const size_t contact = size_t(std::max<qint32>(entry.OrderPhotos, 0));
+        if (shown[contact])
+            continue;
+        if (compiled.accepts(entry)) {
+            shown[contact] = true;
+            m_result.push_back({entry.Order, entry.OrderPhotos});
+        }
+    }
+    std::sort(m_result.begin(), m_result.end(),
+              [](const SearchResultEntry& a, const SearchResultEntry& b) { return a.Order < b.Order; });
+    m_running = false;
+    return true;
+}
+
+int ContactSearch::resultPosition(qint32 order) const
+{
+    const auto found = std::lower_bound(
+        m_result.begin(), m_result.end(), order,
+        [](const SearchResultEntry& entry, qint32 key) { return entry.Order < key; });
+    return found != m_result.end() && found->Order == order ? int(found - m_result.begin()) : -1;
+}
+
+bool ContactSearch::AcceptRow(qint32 order) const
+{
+    return order > m_highWater || resultPosition(order) >= 0;
+}
+
+ContactSearch::DeletionMemory ContactSearch::rememberDeletion(const Table& namesGroups) const
+{
+    DeletionMemory memory;
+    memory.Order = qint32(namesGroups.asInteger(QStringLiteral("Order")));
+    memory.OrderPhotos = qint32(namesGroups.asInteger(QStringLiteral("OrderPhotos")));
+    memory.Group = namesGroups.asString(QStringLiteral("Group"));
+    memory.Name = namesGroups.asString(QStringLiteral("Name"));
+    memory.position = resultPosition(memory.Order);
+    return memory;
+}
+
+ContactSearch::AfterDelete ContactSearch::forgetDeletedRow(const DeletionMemory& memory)
+{
+    if (memory.position < 0 || memory.position >= int(m_result.size()))
+        return AfterDelete::Untouched;
+    m_result.erase(m_result.begin() + memory.position);
+    m_index.removeFirst(memory.OrderPhotos, memory.Group);
+    SortedStringList& keys = lists.MembershipKeys;
+    const int at = keys.indexOf(membershipKey(memory.OrderPhotos, memory.Group, memory.Name));
+    if (at < 0)
+        return AfterDelete::Untouched;
+    keys.removeAt(at);
+    const QString contactPrefix = QString::number(memory.OrderPhotos) + QLatin1Char(' ');
+    const bool before = at > 0 && keys.at(at - 1).startsWith(contactPrefix);
+    const bool after = at < keys.count() && keys.at(at).startsWith(contactPrefix);
+    return before || after ? AfterDelete::ContactKept : AfterDelete::ContactOrphaned;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "SearchCriteria.h"
+#include "SearchIndex.h"
+
+#include <QHash>
+#include <functional>
+#include <vector>
+
+class ContactSnapshots;
+class Table;
+
+// One accepted membership row: its key and its contact's key, kept in `Order` order.
+struct SearchResultEntry {
+    qint32 Order = 0;
+    qint32 OrderPhotos = 0;
+};
+
+// The search over the contacts: the index of membership rows, the value lists, the result of
+// the last search and the record filter that shows exactly that result.
+class ContactSearch {
+public:
+    explicit ContactSearch(ContactSnapshots& snapshots) : m_snapshots(snapshots) {}
+
+    SearchLists lists;
+    bool StartupInProgress = true; // no search runs until start-up is over
+    bool snapshotsStale = false;
+
+    // Rebuilds the contact snapshots and the treatment and gender lists from the contacts.
+    void RebuildSnapshots(Table& photos, const std::function<void()>& pump = {});
+    // Rebuilds the index and the folder and membership lists from every membership row.
+    void BuildSearchIndex(Table& namesGroups, const std::function<void()>& pump = {});
+    // Adds an entry for the membership table's current row.
+    void AddIndexEntry(const Table& namesGroups);
+    // Rewrites the first entry of the current row's `Order`, if there is one.
+    void UpdateIndexEntry(const Table& namesGroups);
+    const SearchIndex& searchIndex() const { return m_index; }
+
+    // Computes the result; answers false when it did not run (start-up, or already running).
+    bool RunSearch(const SearchCriteria& criteria);
+    const std::vector<SearchResultEntry>& SearchResult() const { return m_result; }
+    int ResultCount() const { return int(m_result.size()); }
+    int resultPosition(qint32 order) const; // -1 when absent
+    qint32 SearchHighWater() const { return m_highWater; }
+    // The record filter: rows added since the last search stay visible.
+    bool AcceptRow(qint32 order) const;
+
+    // What is remembered of a membership row about to be deleted.
+    struct DeletionMemory {
+        qint32 Order = 0;
+        qint32 OrderPhotos = 0;
+        QString Group;
+        QString Name;
+        int position = -1; // in SearchResult
+    };
+    DeletionMemory rememberDeletion(const Table& namesGroups) const;
+    enum class AfterDelete { Untouched, ContactKept, ContactOrphaned };
+    // Index maintenance once the row is gone; says whether its contact has no row left.
+    AfterDelete forgetDeletedRow(const DeletionMemory& memory);
+
+private:
+    valoresDeTabelas entryFor(const Table& namesGroups);
+    void addToLists(const valoresDeTabelas& entry, bool bulk);
+
+    ContactSnapshots& m_snapshots;
+    SearchIndex m_index;
+    std::vector<SearchResultEntry> m_result;
+    qint32 m_highWater = 0;
+    bool m_running = false;
+    // During a build, each contact is folded once: its slot by contact key.
+    QHash<qint32, int>* m_buildCache = nullptr;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <string>
+#include <vector>
+
+class FoldedContacts;
+struct valoresDeTabelas;
+
+// What the Search page and the group box ask of the visible rows.
+struct SearchCriteria {
+    enum class PhotoMode { All, WithPhotos, WithoutPhotos };
+    enum class DateMode { None, ThisDate, UntilThisDate, FromThisDate, BetweenDates };
+    enum class LinkMode { AllTogether, AtLeastOne };
+
+    // Group view ("Show selected group") and the group box's text.
+    bool groupView = false;
+    QString groupText;
+    // Search view ("Apply all the search criteria"); ignored in group view.
+    bool searchView = false;
+
+    QString name, code, phone, fax, pager, email, company, zipCode, street, city, state, region;
+    PhotoMode photos = PhotoMode::All;
+    QString FolderSelection;    // "*path*" for every selected folder
+    QString TreatmentSelection; // selected treatments, concatenated
+    QString GenderSelection;    // selected genders, concatenated
+    DateMode dateMode = DateMode::None;
+    qint64 firstDay = 0;  // day numbers of the two calendars
+    qint64 secondDay = 0;
+    int selectedPeople = 0;
+    LinkMode linkMode = LinkMode::AllTogether;
+    QHash<qint32, int> LinkMatches; // contact key -> link rows to selected people
+};
+
+// The criteria prepared once per search: texts folded, empty ones dropped.
+class CompiledCriteria {
+public:
+    CompiledCriteria(const SearchCriteria& criteria, const FoldedContacts& contacts);
+    bool accepts(const valoresDeTabelas& entry) const;
+
+private:
+    bool acceptsInGroupView(const valoresDeTabelas& entry) const;
+    bool acceptsInSearchView(const valoresDeTabelas& entry) const;
+    bool MatchesDate(qint64 day) const;
+    bool MatchesLinks(qint32 orderPhotos) const;
+
+    const SearchCriteria& m_criteria;
+    const FoldedContacts& m_contacts;
+    QString m_groupPrefix, m_onlineGroupPrefix;
+    std::vector<std::pair<int, std::u16string>> m_texts; // folded field -> folded needle
+    QString m_treatments;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "SortedStringList.h"
+
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <string>
+#include <vector>
+
+class TmeuPhotosData;
+
+// Contacts' values as the search compares them: texts folded a to z, dates in whole days and
+// whether each has a picture. Kept column by column, so a search over one field reads one
+// contiguous block of text.
+class FoldedContacts {
+public:
+    enum Text {
+        Name, Treatment, Code, Company, NameOriginal, Phones, Fax, Pager, Email, Gender,
+        ZipCode, Street, City, StateProvince, CountryRegion, TextCount
+    };
+
+    // Adds a contact (no snapshot gives empty values) and answers its slot.
+    int add(const TmeuPhotosData* snapshot);
+    void clear();
+    QStringView text(int slot, Text which) const
+    {
+        const Column& column = m_columns[which];
+        const quint32 begin = slot == 0 ? 0 : column.ends[size_t(slot) - 1];
+        return QStringView(column.text.data() + begin, qsizetype(column.ends[size_t(slot)] - begin));
+    }
+    qint64 date(int slot) const { return m_dates[size_t(slot)]; }
+    bool hasPicture(int slot) const { return m_pictures[size_t(slot)]; }
+
+private:
+    struct Column {
+        std::u16string text;
+        std::vector<quint32> ends;
+    };
+    void append(Text which, QStringView value);
+
+    std::array<Column, TextCount> m_columns;
+    std::vector<qint64> m_dates;
+    std::vector<bool> m_pictures;
+};
+
+// One entry of the search index: a membership row with its contact's values.
+struct valoresDeTabelas {
+    qint32 Order = 0;
+    qint32 OrderPhotos = 0;
+    QString Group;
+    QString Name; // the contact's name as the membership row shows it
+    int contact = -1; // slot in the index's folded contacts
+};
+
+// The value lists that feed the Search page and the group combo.
+struct SearchLists {
+    SortedStringList FolderSet{SortedStringList::Duplicates::Ignore};
+    SortedStringList MembershipKeys{SortedStringList::Duplicates::Keep};
+    SortedStringList GroupNames{SortedStringList::Duplicates::Ignore};
+    SortedStringList TreatmentValues{SortedStringList::Duplicates::Ignore};
+    SortedStringList GenderValues{SortedStringList::Duplicates::Ignore};
+};
+
+// The text a membership row adds to `MembershipKeys`: contact key, a space, group and name.
+QString membershipKey(qint32 orderPhotos, const QString& group, const QString& name);
+
+// The flat array the search scans: one entry per membership row, grown 5000 entries at a time.
+class SearchIndex {
+public:
+    static constexpr int GrowthStep = 5000;
+
+    int SearchIndexCount() const { return int(m_entries.size()); }
+    const valoresDeTabelas& at(int index) const { return m_entries[size_t(index)]; }
+    const std::vector<valoresDeTabelas>& entries() const { return m_entries; }
+    FoldedContacts& contacts() { return m_contacts; }
+    const FoldedContacts& contacts() const { return m_contacts; }
+    qint32 maxOrderPhotos() const { return m_maxOrderPhotos; }
+
+    void clear();
+    void append(valoresDeTabelas entry);
+    // The first entry with this `Order`, or -1.
+    int findOrder(qint32 order) const;
+    void replace(int index, valoresDeTabelas entry);
+    // Removes the first entry of that contact and group; answers whether there was one.
+    bool removeFirst(qint32 orderPhotos, const QString& group);
+
+private:
+    std::vector<valoresDeTabelas> m_entries;
+    FoldedContacts m_contacts;
+    qint32 m_maxOrderPhotos = 0;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// Upper-cases the letters a to z only, as every search comparison does: "é" stays "é".
+QString foldAZ(QStringView text);
