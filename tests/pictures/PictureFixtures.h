@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QSize>
+
+// Small picture files made in the tests.
+
+// A picture whose colour changes across it, so that a misplaced or stretched copy shows.
+QImage gradientPicture(const QSize& size);
+QByteArray encodedPicture(const QImage& picture, const char* format);
+
+// An animated GIF of solid frames of one size, one frame per colour (at most three).
+QByteArray solidFramesGif(const QList<QColor>& colours, const QSize& frameSize);
+
+// A placeable Windows metafile: a rectangle of the colour over its whole extent, 1000 × 500
+// units at 1000 units per inch.
+QByteArray filledRectangleWmf(const QColor& colour);
+
+// An .ico file holding the pictures, in order.
+QByteArray iconFile(const QList<QImage>& pictures);
+
+// A minimal 32-bit Windows program whose resources hold one icon group per entry, each group
+// with the icon images of that entry.
+QByteArray executableWithIcons(const QList<QList<QImage>>& groups);

@@ -1,0 +1,424 @@
+#include "BulkPictureImport.h"
+#include "ContactSnapshot.h"
+#include "ContactTables.h"
+#include "PictureFixtures.h"
+#include "PictureImport.h"
+#include "ShowPictureBlob.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+bool isWhite(QRgb c)
+{
+    return qRed(c) >= 245 && qGreen(c) >= 245 && qBlue(c) >= 245;
+}
+
+bool near(QRgb a, QRgb b, int tolerance = 16)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// The rows and columns of the picture that hold anything but white.
+QRect paintedRect(const QImage& picture)
+{
+    QRect painted;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (!isWhite(picture.pixel(x, y)))
+                painted |= QRect(x, y, 1, 1);
+    return painted;
+}
+
+QImage solidPicture(const QSize& size, const QColor& colour)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+struct StoredPicture {
+    QByteArray thumbnail;
+    QByteArray icon;
+    QString extension;
+    bool operator==(const StoredPicture&) const = default;
+};
+
+} // namespace
+
+// Giving contacts their pictures through the contacts table.
+class PictureImportTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ContactTables> m_tables;
+    ContactSnapshots m_snapshots;
+    std::unique_ptr<PictureImport> m_import;
+    const QImage m_default = solidPicture(QSize(80, 60), Qt::magenta);
+
+    Table& photos() { return m_tables->ClientDataSetPhotos; }
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(QDir(m_dir->path()).filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    void addContact(const QString& name)
+    {
+        photos().append();
+        photos().setString("Name", name);
+        photos().setInteger("ExtraInt1", 5);
+        photos().setInteger("ExtraInt2", 6);
+        photos().post();
+        m_snapshots.RefreshSnapshot(photos());
+        Table& groups = m_tables->ClientDataSetNamesGroups;
+        groups.append();
+        groups.setInteger("OrderPhotos", photos().asInteger("Ordem"));
+        groups.post();
+    }
+
+    bool importFile(const QString& name)
+    {
+        return m_import->ImportPictureFile(photos(), m_dir->path(), name);
+    }
+
+    QImage thumbnail() { return QImage::fromData(photos().asBlob("Thumbnail"), "jpeg"); }
+    QImage icon() { return QImage::fromData(photos().asBlob("Thum50x50bmp"), "bmp"); }
+
+    // Every contact's stored picture, as the table file holds it.
+    QList<StoredPicture> storedPictures()
+    {
+        QList<StoredPicture> stored;
+        const auto view = openTableView(photos().fileName());
+        for (view->first(); !view->eof(); view->next())
+            stored << StoredPicture{view->asBlob("Thumbnail"), view->asBlob("Thum50x50bmp"),
+                                    view->asString("Extension")};
+        return stored;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QDir(m_dir->path()).mkdir("data");
+        m_tables = std::make_unique<ContactTables>(m_dir->filePath("data"));
+        m_snapshots = ContactSnapshots();
+        m_tables->ClientDataSetNamesGroups.onCalcFields = [this](Table& t) {
+            m_snapshots.fillComputedFields(t);
+        };
+        m_tables->openContactTables();
+        m_tables->openPeopleTables();
+        addContact("Ana");
+        m_import = std::make_unique<PictureImport>(m_default);
+        m_import->dbImagePhoto.size = QSize(200, 150);
+    }
+
+    void cleanup()
+    {
+        m_import.reset();
+        m_tables.reset();
+        m_dir.reset();
+    }
+
+    void largePhotoIsReducedWithItsIcon()
+    {
+        const QImage source = gradientPicture(QSize(1600, 1200));
+        writeFile("holiday.jpg", encodedPicture(source, "jpeg"));
+        int posted = 0;
+        m_import->hooks.contactPosted = [&] { ++posted; };
+
+        QVERIFY(importFile("holiday.jpg"));
+        QVERIFY(!photos().isEditing());
+        QCOMPARE(posted, 1);
+        QCOMPARE(storedPictures().first().extension, QStringLiteral(".JPG"));
+        QCOMPARE(photos().asInteger("ExtraInt1"), 0);
+        QCOMPARE(photos().asInteger("ExtraInt2"), 0);
+        QCOMPARE(m_import->ScannedCount, 1);
+        QCOMPARE(m_import->InvalidCount, 0);
+
+        // Fitted to 640 × 480 inside a bitmap one pixel larger each way; the control shows the
+        // bitmap the JPEG was made from.
+        const QImage stored = thumbnail();
+        QCOMPARE(stored.size(), QSize(641, 481));
+        QVERIFY(near(stored.pixel(0, 0), source.pixel(0, 0)));
+        QVERIFY(near(stored.pixel(320, 240), source.pixel(800, 600)));
+        const QImage shown = m_import->dbImagePhoto.picture;
+        QCOMPARE(m_import->dbImagePhoto.visible, true);
+        QCOMPARE(paintedRect(shown), QRect(0, 0, 640, 480));
+        QVERIFY(near(shown.pixel(639, 479), source.pixel(1599, 1199)));
+
+        // The icon: 49 × 37 centred vertically in white.
+        const QImage small = icon();
+        QCOMPARE(small.size(), QSize(50, 50));
+        QCOMPARE(paintedRect(small), QRect(0, 6, 49, 37));
+        QVERIFY(near(small.pixel(0, 6), source.pixel(0, 0), 24));
+    }
+
+    void smallPictureIsNotEnlarged()
+    {
+        writeFile("small.bmp", encodedPicture(gradientPicture(QSize(300, 200)), "bmp"));
+        QVERIFY(importFile("small.bmp"));
+        QCOMPARE(thumbnail().size(), QSize(301, 201));
+        QCOMPARE(paintedRect(m_import->dbImagePhoto.picture), QRect(0, 0, 300, 200));
+        QCOMPARE(paintedRect(icon()), QRect(0, 8, 49, 33));
+        QCOMPARE(photos().asString("Extension"), QStringLiteral(".BMP"));
+    }
+
+    void extensionsDecideWhatIsTaken_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("imported");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("lower case") << "face.jpg" << true << ".JPG";
+        QTest::newRow("upper case") << "FACE.JPG" << true << ".JPG";
+        QTest::newRow("long form") << "face.jpeg" << true << ".JPEG";
+        QTest::newRow("backup copy") << "face.jpg.bak" << false << "";
+        QTest::newRow("not taken") << "face.pcx" << false << "";
+    }
+    void extensionsDecideWhatIsTaken()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, imported);
+        QFETCH(QString, extension);
+        writeFile(fileName, encodedPicture(gradientPicture(QSize(40, 30)), "jpeg"));
+        QCOMPARE(importFile(fileName), imported);
+        QCOMPARE(m_import->ScannedCount, imported ? 1 : 0);
+        QCOMPARE(storedPictures().first().extension, extension);
+        QCOMPARE(storedPictures().first().thumbnail.isEmpty(), !imported);
+        QCOMPARE(thumbnail().isNull(), !imported);
+        if (imported)
+            QCOMPARE(thumbnail().size(), QSize(41, 31));
+    }
+
+    void undecodableFilesGetTheDefaultPicture_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("corrupt PNG") << "broken.png"
+                                     << encodedPicture(gradientPicture(QSize(20, 20)), "png")
+                                            .left(60)
+                                            .append(QByteArray(200, 'x'));
+        QTest::newRow("XPM") << "icon.xpm" << encodedPicture(gradientPicture(QSize(8, 8)), "xpm");
+        QTest::newRow("empty file") << "nothing.jpg" << QByteArray();
+    }
+    void undecodableFilesGetTheDefaultPicture()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        writeFile(fileName, bytes);
+        QVERIFY(importFile(fileName));
+        QCOMPARE(m_import->InvalidCount, 1);
+        QCOMPARE(m_import->ScannedCount, 1);
+        QCOMPARE(thumbnail().size(), m_default.size() + QSize(1, 1));
+        QVERIFY(near(thumbnail().pixel(40, 30), qRgb(255, 0, 255)));
+        QVERIFY(near(icon().pixel(24, 24), qRgb(255, 0, 255), 24));
+    }
+
+    void metafileIsKeptAsItself()
+    {
+        const QByteArray wmf = filledRectangleWmf(Qt::red);
+        writeFile("logo.wmf", wmf);
+        QVERIFY(importFile("logo.wmf"));
+        QCOMPARE(m_import->InvalidCount, 0);
+        QCOMPARE(photos().asBlob("Thumbnail"), wmf);
+        QCOMPARE(photos().asString("Extension"), QStringLiteral(".WMF"));
+        QVERIFY(near(icon().pixel(24, 24), qRgb(255, 0, 0), 24));
+        QCOMPARE(paintedRect(icon()), QRect(0, 12, 49, 25));
+
+        // Views show it through the metafile fallback.
+        PictureControl control{QSize(120, 60)};
+        ShowPictureBlob(photos(), "Thumbnail", control);
+        QVERIFY(control.visible);
+        QCOMPARE(control.picture.size(), QSize(120, 60));
+        QVERIFY(near(control.picture.pixel(60, 30), qRgb(255, 0, 0)));
+    }
+
+    void showPictureBlobHidesWhatItCannotShow()
+    {
+        PictureControl control{QSize(100, 100), solidPicture(QSize(5, 5), Qt::red), true};
+        ShowPictureBlob(photos(), "Thumbnail", control);
+        QVERIFY(!control.visible);
+        QVERIFY(control.picture.isNull());
+
+        writeFile("face.png", encodedPicture(gradientPicture(QSize(30, 20)), "png"));
+        QVERIFY(importFile("face.png"));
+        ShowPictureBlob(photos(), "Thumbnail", control);
+        QVERIFY(control.visible);
+        QCOMPARE(control.picture.size(), QSize(31, 21));
+    }
+
+    void pendingEditKeepsThePicture()
+    {
+        writeFile("face.jpg", encodedPicture(gradientPicture(QSize(40, 30)), "jpeg"));
+        photos().edit();
+        photos().setString("Name", "Ana Maria");
+        QVERIFY(importFile("face.jpg"));
+        QVERIFY(photos().isEditing());
+        QVERIFY(storedPictures().first().thumbnail.isEmpty());
+        photos().cancel();
+        QCOMPARE(photos().blobSize("Thumbnail"), 0);
+        QCOMPARE(photos().asString("Name"), QStringLiteral("Ana"));
+    }
+
+    void otherFieldsFitTheirControl()
+    {
+        Table& people = m_tables->ClientDataSetPeople;
+        people.append();
+        people.setString("Name", "Lisboa");
+        people.post();
+        const QString path =
+            writeFile("place.png", encodedPicture(gradientPicture(QSize(400, 300)), "png"));
+
+        QVERIFY(!m_import->LoadPictureIntoField(path, people, "Foto"));
+        QVERIFY(!people.isEditing());
+
+        PictureControl control{QSize(100, 100)};
+        // Only the contacts' picture answers true; this one is stored all the same.
+        QVERIFY(!m_import->LoadPictureIntoField(path, people, "Foto", {}, {}, &control));
+        QVERIFY(people.isEditing());
+        QCOMPARE(QImage::fromData(people.asBlob("Foto"), "jpeg").size(), QSize(101, 76));
+        QCOMPARE(control.picture.size(), QSize(101, 76));
+    }
+
+    void streamsNeedNoFile()
+    {
+        const QByteArray gif = solidFramesGif({Qt::red, Qt::green, Qt::blue}, QSize(100, 50));
+        QVERIFY(m_import->ImportPicture(photos(), {{}, "camera", ".gif", gif, {}}));
+        QCOMPARE(photos().asString("Extension"), QStringLiteral(".GIF"));
+        QCOMPARE(thumbnail().size(), QSize(101, 151));
+        QVERIFY(near(thumbnail().pixel(50, 25), qRgb(255, 0, 0)));
+        QVERIFY(near(thumbnail().pixel(50, 125), qRgb(0, 0, 255)));
+    }
+
+    void clearLeavesTheContactWithoutPicture()
+    {
+        writeFile("face.jpg", encodedPicture(gradientPicture(QSize(40, 30)), "jpeg"));
+        QVERIFY(importFile("face.jpg"));
+        m_snapshots.RefreshSnapshot(photos());
+        QVERIFY(TmeuPhotosData(photos()).hasPicture());
+
+        QVERIFY(ClearContactPicture(photos(), m_tables->ClientDataSetNamesGroups));
+        QVERIFY(!photos().isEditing());
+        QVERIFY(!m_tables->ClientDataSetNamesGroups.isEditing());
+        QCOMPARE(storedPictures().first().thumbnail, QByteArray());
+        QCOMPARE(storedPictures().first().icon, QByteArray());
+        // What the "With photos" search looks at.
+        QVERIFY(!TmeuPhotosData(photos()).hasPicture());
+    }
+
+    void stopFlagStopsSingleImports()
+    {
+        writeFile("face.jpg", encodedPicture(gradientPicture(QSize(40, 30)), "jpeg"));
+        m_import->BitBtnStopImportClick();
+        QVERIFY(!importFile("face.jpg"));
+        QCOMPARE(m_import->ScannedCount, 0);
+        QCOMPARE(m_import->EndImportPanel(false), QString());
+        QVERIFY(importFile("face.jpg"));
+    }
+
+    void summaryText_data()
+    {
+        QTest::addColumn<int>("scanned");
+        QTest::addColumn<int>("existing");
+        QTest::addColumn<int>("invalid");
+        QTest::addColumn<QString>("expected");
+        const QString head = " contact(s) in 640x640 or smaller format (originals remain on disk).";
+        QTest::newRow("all imported") << 5 << 0 << 0 << "Imported 5" + head;
+        QTest::newRow("some present") << 7 << 2 << 0 << "Imported 5" + head + " 2 already present.";
+        QTest::newRow("both") << 7 << 2 << 1
+                              << "Imported 4" + head + " 2 already present. 1 invalid.";
+        QTest::newRow("all invalid") << 3 << 0 << 3 << "Imported 0" + head + " 3 invalid.";
+    }
+    void summaryText()
+    {
+        QFETCH(int, scanned);
+        QFETCH(int, existing);
+        QFETCH(int, invalid);
+        QFETCH(QString, expected);
+        m_import->BeginImportPanel();
+        m_import->ScannedCount = scanned;
+        m_import->ExistingCount = existing;
+        m_import->InvalidCount = invalid;
+        QCOMPARE(m_import->EndImportPanel(true), expected);
+        // Every piece of text passes through the translation; the numbers and size do not.
+        QCOMPARE(m_import->EndImportPanel(true, [](const QString& s) { return s.toUpper(); }),
+                 expected.toUpper().replace("640X640", "640x640"));
+        m_import->BeginImportPanel();
+        QCOMPARE(m_import->importedCount(), 0);
+        QCOMPARE(m_import->InvalidCount, 0);
+    }
+
+    void bulkImportMatchesOneByOne_data()
+    {
+        QTest::addColumn<int>("workers");
+        QTest::addColumn<int>("stopAfter");
+        QTest::newRow("one thread") << 0 << -1;
+        QTest::newRow("decoding ahead") << 2 << -1;
+        QTest::newRow("stopped, decoding ahead") << 3 << 2;
+    }
+    void bulkImportMatchesOneByOne()
+    {
+        QFETCH(int, workers);
+        QFETCH(int, stopAfter);
+        const QList<std::pair<QString, QByteArray>> files = {
+            {"a.jpg", encodedPicture(gradientPicture(QSize(1200, 900)), "jpeg")},
+            {"b.png", QByteArray("broken")},
+            {"c.jpg.bak", encodedPicture(gradientPicture(QSize(30, 30)), "jpeg")},
+            {"d.gif", solidFramesGif({Qt::red, Qt::green}, QSize(60, 20))},
+            {"e.bmp", encodedPicture(gradientPicture(QSize(700, 100)), "bmp")},
+            {"f.tif", encodedPicture(gradientPicture(QSize(90, 120)), "tif")},
+        };
+        QList<BulkPictureItem> items;
+        for (const auto& [name, bytes] : files) {
+            writeFile(name, bytes);
+            items << BulkPictureItem{m_dir->path() + "//", name};
+        }
+        const auto newContact = [&](int index) {
+            photos().append();
+            photos().setString("NameOriginal", files[index].first);
+            return true;
+        };
+        const auto saveContact = [&](int index) {
+            if (photos().isEditing())
+                photos().post();
+            if (index == stopAfter)
+                m_import->BitBtnStopImportClick();
+        };
+
+        // The rules applied one file after another.
+        m_import->BeginImportPanel();
+        int expectedImported = 0;
+        for (int i = 0; i < items.size() && !m_import->stopImport; ++i) {
+            newContact(i);
+            expectedImported += importFile(files[i].first) ? 1 : 0;
+            saveContact(i);
+        }
+        const QList<StoredPicture> expected = storedPictures();
+        const auto counts = std::make_tuple(m_import->ScannedCount, m_import->InvalidCount);
+        m_import->EndImportPanel(false);
+
+        // The bulk import into a fresh table.
+        photos().emptyDataSet();
+        addContact("Ana");
+        m_import->BeginImportPanel();
+        const int imported =
+            ImportPictureFiles(*m_import, photos(), items,
+                               {newContact, [&](int i, bool) { saveContact(i); }}, workers);
+        QCOMPARE(imported, expectedImported);
+        QCOMPARE(std::make_tuple(m_import->ScannedCount, m_import->InvalidCount), counts);
+        QCOMPARE(storedPictures().size(), expected.size());
+        QVERIFY(storedPictures() == expected);
+        QCOMPARE(expected.size(), 1 + (stopAfter < 0 ? int(files.size()) : stopAfter + 1));
+    }
+};
+
+QTEST_MAIN(PictureImportTest)
+#include "tst_pictureimport.moc"
