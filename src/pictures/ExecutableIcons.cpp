@@ -19,7 +19,6 @@ public:
     {
         return at >= 0 && size >= 0 && at <= m_data.size() && size <= m_data.size() - at;
     }
-    quint8 u8(qint64 at) { return within(at, 1) ? quint8(m_data[at]) : fail<quint8>(); }
     quint16 u16(qint64 at)
     {
         return within(at, 2) ? qFromLittleEndian<quint16>(m_data.constData() + at)
