@@ -1,6 +1,7 @@
 #include "PasswordScramble.h"
 
 #include <QByteArray>
+#include <algorithm>
 
 // The text is scrambled as its UTF-8 bytes, so every text round-trips. Each byte becomes one
 // character of U+0100..U+01FF, shifted by an amount that depends on its position and on the
@@ -47,4 +48,11 @@ QString UnscrambleText(const QString& scrambled)
         history += byte;
     }
     return QString::fromUtf8(bytes);
+}
+
+bool IsScrambledText(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() >= Base && c.unicode() <= Base + 0xFF;
+    });
 }

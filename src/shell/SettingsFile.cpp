@@ -67,7 +67,11 @@ const std::vector<LineReader>& lineReaders()
         [](const QString& l, S& s) { return readText(l, s.lastHarvestedMessage); },
         [](const QString& l, S& s) { return readText(l, s.syncServer); },
         [](const QString& l, S& s) { return readText(l, s.syncUser); },
-        [](const QString& l, S& s) { return readText(l, s.syncPassword); },
+        [](const QString& l, S& s) {
+            // Files of earlier versions hold this password as typed.
+            s.syncPassword = IsScrambledText(l) ? UnscrambleText(l) : l;
+            return true;
+        },
         [](const QString& l, S& s) { return readText(l, s.syncDatabase); },
         [](const QString& l, S& s) { return readText(l, s.deviceId); },
         [](const QString& l, S& s) { return readInteger(l, s.itemCounter); },
@@ -140,7 +144,7 @@ bool writeSettingsFile(const QString& path, const VeltranoSettings& values)
         values.lastHarvestedMessage,
         values.syncServer,
         values.syncUser,
-        values.syncPassword,
+        ScrambleText(values.syncPassword),
         values.syncDatabase,
         values.deviceId,
         QString::number(values.itemCounter),
@@ -157,7 +161,11 @@ bool writeSettingsFile(const QString& path, const VeltranoSettings& values)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(bytes);
-    return file.commit();
+    if (!file.commit())
+        return false;
+    // The file holds passwords: only its owner may read it.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 QString dayNumberText(double dayNumber)

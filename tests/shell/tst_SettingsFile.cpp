@@ -113,6 +113,7 @@ private slots:
     void damagedFiles();
     void missingFileKeepsEverything();
     void lineEndsInsideValuesKeepTheLayout();
+    void syncPasswordOfEarlierFilesIsReadAsTyped();
 };
 
 void TestSettingsFile::everyLineRoundTrips()
@@ -144,7 +145,28 @@ void TestSettingsFile::writesTheLineLayout()
     QCOMPARE(fileLines[6], QByteArray("15780518\r"));
     QCOMPARE(fileLines[13], QByteArray(" 4.53664375000000E+0004\r"));
     QVERIFY(!fileLines[5].contains("secret") && !fileLines[5].contains('\''));
-    QCOMPARE(fileLines[17], QByteArray("pa;ss\r")); // the SyncML password is kept as typed
+    QVERIFY(!fileLines[17].contains("pa;ss")); // neither password is kept as typed
+    QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+             QFileDevice::Permissions());
+}
+
+void TestSettingsFile::syncPasswordOfEarlierFilesIsReadAsTyped()
+{
+    ProgramHome home;
+    const QString path = home.filePath(QStringLiteral("VeltranoContact.ini"));
+    QVERIFY(writeSettingsFile(path, everyLineChanged()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> fileLines = file.readAll().split('\n');
+    file.close();
+    fileLines[17] = "plain'pass\r";
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(fileLines.join('\n'));
+    file.close();
+    const auto read = readSettingsFile(path, VeltranoSettings());
+    QVERIFY(read);
+    QCOMPARE(read->syncPassword, QStringLiteral("plain'pass"));
+    QCOMPARE(read->syncDatabase, everyLineChanged().syncDatabase);
 }
 
 void TestSettingsFile::dayNumberText_data()
