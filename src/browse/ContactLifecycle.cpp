@@ -1,0 +1,255 @@
+#include "ContactLifecycle.h"
+
+#include "Clock.h"
+#include "ContactSnapshot.h"
+#include "ContactTables.h"
+#include "DayNumber.h"
+#include "TranslateText.h"
+
+#include <QUuid>
+
+namespace {
+
+const QString UIDField = QStringLiteral("UID");
+
+// A refused save is dropped without a word: the row reverts.
+PostErrorAction cancelSilently(Table& table, const TableError&)
+{
+    try {
+        table.cancel();
+    } catch (const TableError&) {
+    }
+    return PostErrorAction::Abort;
+}
+
+} // namespace
+
+ContactLifecycle::ContactLifecycle(ContactTables& tables, ContactSnapshots& snapshots,
+                                   ContactSearch& search, const Clock& clock, int& saveCounter)
+    : m_tables(tables), m_snapshots(snapshots), m_search(search), m_clock(clock),
+      m_saveCounter(saveCounter)
+{
+}
+
+void ContactLifecycle::install()
+{
+    installContactHandlers();
+    installMembershipHandlers();
+}
+
+void ContactLifecycle::editingCaptions()
+{
+    if (m_view)
+        m_view->setContactCaptions(TranslateText(QStringLiteral("Validate")),
+                                   TranslateText(QStringLiteral("Cancel")));
+}
+
+void ContactLifecycle::restingCaptions()
+{
+    if (m_view)
+        m_view->setContactCaptions(TranslateText(QStringLiteral("New contact")),
+                                   TranslateText(QStringLiteral("Delete contact")));
+}
+
+void ContactLifecycle::installContactHandlers()
+{
+    Table& photos = m_tables.ClientDataSetPhotos;
+    Table& memberships = m_tables.ClientDataSetNamesGroups;
+    photos.afterInsert = [this](Table&) { editingCaptions(); };
+    photos.afterEdit = [this, &memberships](Table&) {
+        editingCaptions();
+        if (!memberships.isEditing())
+            memberships.edit();
+    };
+    photos.beforePost = [this](Table& t) {
+        if (t.asString(UIDField).isEmpty())
+            t.setString(UIDField, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+        t.setValue(QStringLiteral("ModificationTime"), DayNumber::fromDateTime(m_clock.now()));
+    };
+    photos.afterPost = [this, &memberships](Table& t) {
+        m_contactPosted = true;
+        ++m_saveCounter;
+        m_search.snapshotsStale = true;
+        m_snapshots.RefreshSnapshot(t);
+        if (memberships.state() == TableState::Browse)
+            ReopenTable(memberships);
+        restingCaptions();
+        if (m_view)
+            m_view->UpdateStatusLine();
+    };
+    photos.beforeDelete = [this](Table& t) {
+        // Only this contact's entry goes: another contact may share the origin text.
+        m_snapshots.originalNameIndex.removeEntry(t.asString(QStringLiteral("NameOriginal")),
+                                                  t.asInteger(QStringLiteral("Ordem")));
+    };
+    photos.onPostError = cancelSilently;
+}
+
+void ContactLifecycle::installMembershipHandlers()
+{
+    Table& photos = m_tables.ClientDataSetPhotos;
+    Table& memberships = m_tables.ClientDataSetNamesGroups;
+    memberships.onCalcFields = [this](Table& t) { m_snapshots.fillComputedFields(t); };
+    memberships.setOnFilterRecord([this](Table& t) {
+        return m_search.AcceptRow(qint32(t.asInteger(QStringLiteral("Order"))));
+    });
+    memberships.setFiltered(true);
+    memberships.beforeOpen = [this](Table&) { runSearch(); };
+    memberships.afterInsert = [this, &photos](Table& t) {
+        if (newContactFlag)
+            photos.insert();
+        const QString group = m_view ? m_view->shownGroup() : QString();
+        if (!group.isNull()) {
+            const bool online =
+                group.left(10).compare(QLatin1String("VELTRANO:\\"), Qt::CaseInsensitive) == 0;
+            t.setString(QStringLiteral("Group"), online ? group : QStringLiteral("GROUP:\\") + group);
+        }
+        newContactFlag = true;
+    };
+    memberships.afterEdit = [this](Table&) { editingCaptions(); };
+    memberships.beforePost = [this, &photos](Table& t) {
+        if (photos.isEditing()) {
+            m_contactPosted = false;
+            photos.post();
+            // A contact the file refused must not leave its row pointing at another contact.
+            if (!m_contactPosted) {
+                t.cancel();
+                return;
+            }
+        }
+        t.setInteger(QStringLiteral("OrderPhotos"), photos.asInteger(QStringLiteral("Ordem")));
+    };
+    memberships.afterPost = [this](Table& t) {
+        membershipSaved = true;
+        m_search.AddIndexEntry(t);
+    };
+    memberships.afterCancel = [this](Table&) { restingCaptions(); };
+    memberships.beforeDelete = [this](Table& t) { m_deletion = m_search.rememberDeletion(t); };
+    memberships.afterDelete = [this, &photos](Table&) {
+        if (m_search.forgetDeletedRow(m_deletion) != ContactSearch::AfterDelete::ContactOrphaned)
+            return;
+        photos.setIndexFieldNames(QStringLiteral("Ordem"));
+        if (photos.findKey({m_deletion.OrderPhotos}))
+            photos.deleteRecord();
+    };
+    memberships.afterScroll = [this](Table& t) {
+        if (m_listsRebuilding || t.controlsDisabled() || !SyncContactToMembership())
+            return;
+        if (m_view)
+            m_view->UpdateStatusLine();
+        Table& links = m_tables.ClientDataSetPhotosPeople;
+        if (links.isActive())
+            ReopenTable(links);
+        if (m_followingScroll || !m_view)
+            return;
+        m_followingScroll = true;
+        m_view->membershipScrolled();
+        m_followingScroll = false;
+    };
+    memberships.onPostError = [&photos](Table& t, const TableError& error) {
+        try {
+            photos.cancel();
+        } catch (const TableError&) {
+        }
+        return cancelSilently(t, error);
+    };
+}
+
+bool ContactLifecycle::SyncContactToMembership(const QString& ordem)
+{
+    Table& photos = m_tables.ClientDataSetPhotos;
+    Table& memberships = m_tables.ClientDataSetNamesGroups;
+    if (photos.state() == TableState::Insert)
+        return true;
+    if (photos.state() == TableState::Edit) {
+        photos.post();
+        ReopenTable(memberships);
+    }
+    const QString key =
+        ordem.isNull() ? memberships.asString(QStringLiteral("OrderPhotos")) : ordem;
+    if (key.isEmpty())
+        return true;
+    if (photos.indexFieldNames() != QLatin1String("Ordem"))
+        photos.setIndexFieldNames(QStringLiteral("Ordem"));
+    if (photos.asString(QStringLiteral("Ordem")) == key)
+        return true;
+    return photos.findKey({key});
+}
+
+void ContactLifecycle::runSearch()
+{
+    if (m_search.RunSearch(m_view ? m_view->searchCriteria() : SearchCriteria()) && m_view)
+        m_view->searchFinished();
+}
+
+void ContactLifecycle::FillSearchLists()
+{
+    m_listsRebuilding = true;
+    if (m_search.snapshotsStale)
+        m_search.RebuildSnapshots(m_tables.ClientDataSetPhotos);
+    if (m_view)
+        m_view->refillSearchLists(m_search.lists);
+    membershipSaved = false;
+    m_listsRebuilding = false;
+}
+
+void ContactLifecycle::RebuildIndexes()
+{
+    const auto pump = [this] {
+        if (m_view)
+            m_view->letEventsThrough();
+    };
+    m_search.RebuildSnapshots(m_tables.ClientDataSetPhotos, pump);
+    m_search.BuildSearchIndex(m_tables.ClientDataSetNamesGroups, pump);
+    FillSearchLists();
+    runSearch();
+    ReopenTable(m_tables.ClientDataSetNamesGroups);
+}
+
+void ContactLifecycle::ReapplyFilter()
+{
+    if (RefreshSuspendCount != 0)
+        return;
+    Table& memberships = m_tables.ClientDataSetNamesGroups;
+    ReopenTable(memberships);
+    memberships.first();
+}
+
+bool ContactLifecycle::RemoveCurrentRow()
+{
+    if (m_search.ResultCount() == 0)
+        return false;
+    Table& memberships = m_tables.ClientDataSetNamesGroups;
+    bool removed = true;
+    memberships.disableControls();
+    try {
+        memberships.deleteRecord();
+    } catch (const TableError&) {
+        removed = false;
+    }
+    memberships.enableControls();
+    if (m_view)
+        m_view->UpdateStatusLine();
+    return removed;
+}
+
+void ContactLifecycle::EraseAllContacts()
+{
+    try {
+        m_tables.ClientDataSetNamesGroups.emptyDataSet();
+        m_tables.ClientDataSetPhotosPeople.emptyDataSet();
+        m_tables.ClientDataSetPhotos.emptyDataSet();
+    } catch (const TableError&) {
+    }
+    RebuildIndexes();
+}
+
+void ContactLifecycle::EraseAllPeople()
+{
+    try {
+        m_tables.ClientDataSetPhotosPeople.emptyDataSet();
+        m_tables.ClientDataSetPeople.emptyDataSet();
+    } catch (const TableError&) {
+    }
+    FillSearchLists();
+}

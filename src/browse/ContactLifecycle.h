@@ -1,0 +1,83 @@
+#pragma once
+
+#include "ContactSearch.h"
+
+#include <QString>
+
+class Clock;
+class ContactSnapshots;
+class ContactTables;
+class Table;
+
+// What the contact lifecycle asks of the window that shows the contacts.
+class ContactLifecycleView {
+public:
+    virtual ~ContactLifecycleView() = default;
+    // Both button pairs of the Contact page; the texts are already translated.
+    virtual void setContactCaptions(const QString& addCaption, const QString& deleteCaption) = 0;
+    virtual void UpdateStatusLine() {}
+    // The group box's text while group view is on; a null text otherwise.
+    virtual QString shownGroup() const { return {}; }
+    // The criteria the next search applies.
+    virtual SearchCriteria searchCriteria() const { return {}; }
+    // A search has produced a new result: scroll bar and status line.
+    virtual void searchFinished() {}
+    // Refills the Search page's lists, the group combo and the folder tree from the lists.
+    virtual void refillSearchLists(const SearchLists& lists) {}
+    // The current membership row changed: the views follow it.
+    virtual void membershipScrolled() {}
+    // Lets pending user-interface events through during long rebuilds at start-up.
+    virtual void letEventsThrough() {}
+};
+
+// The rules that run when a contact or a membership row is created, edited, saved, cancelled
+// or deleted, keeping the contacts table, the membership table, the snapshots and the search
+// index in step. A contact is born with its first membership row and dies with its last.
+class ContactLifecycle {
+public:
+    ContactLifecycle(ContactTables& tables, ContactSnapshots& snapshots, ContactSearch& search,
+                     const Clock& clock, int& saveCounter);
+
+    void setView(ContactLifecycleView* view) { m_view = view; }
+    // Installs the handlers on both tables, the computed fields and the record filter.
+    void install();
+
+    // Cleared by joining an existing contact to a group for exactly one insert.
+    bool newContactFlag = true;
+    // Set after every membership save, cleared by FillSearchLists.
+    bool membershipSaved = false;
+
+    // Positions the contacts table on the contact of the current membership row (or on the
+    // contact whose key is given); answers whether it stands there.
+    bool SyncContactToMembership(const QString& ordem = {});
+    // The full rebuild after bulk changes.
+    void RebuildIndexes();
+    void FillSearchLists();
+    // Runs the search again through a reopen of the membership table, then its first row.
+    void ReapplyFilter();
+    int RefreshSuspendCount = 0;
+    // Deletes the current membership row (and its contact with its last row).
+    bool RemoveCurrentRow();
+    void EraseAllContacts();
+    void EraseAllPeople();
+
+    bool listsRebuilding() const { return m_listsRebuilding; }
+
+private:
+    void installContactHandlers();
+    void installMembershipHandlers();
+    void editingCaptions();
+    void restingCaptions();
+    void runSearch();
+
+    ContactTables& m_tables;
+    ContactSnapshots& m_snapshots;
+    ContactSearch& m_search;
+    const Clock& m_clock;
+    int& m_saveCounter;
+    ContactLifecycleView* m_view = nullptr;
+    ContactSearch::DeletionMemory m_deletion;
+    bool m_contactPosted = false;
+    bool m_listsRebuilding = false;
+    bool m_followingScroll = false;
+};
