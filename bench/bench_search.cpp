@@ -6,6 +6,7 @@
 #include "ContactSearch.h"
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
+#include "ProgramState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,7 +89,7 @@ int main(int argc, char* argv[])
     tables.ClientDataSetNamesGroups.setOnFilterRecord(
         [&search](Table& row) { return search.AcceptRow(qint32(row.asInteger("Order"))); });
     tables.openContactTables();
-    search.StartupInProgress = false;
+    ProgramState::StartupInProgress = false;
     std::vector<double> rebuilds;
     for (int run = 0; run < 3; ++run)
         rebuilds.push_back(bench::timeMs([&] {

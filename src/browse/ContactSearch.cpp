@@ -2,6 +2,7 @@
 #include "TextFold.h"
 
 #include "ContactSnapshot.h"
+#include "ProgramState.h"
 #include "Table.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ void ContactSearch::RebuildSnapshots(Table& photos, const std::function<void()>&
             lists.TreatmentValues.appendUnsorted(contact.asString(QStringLiteral("Treatment")));
             lists.GenderValues.appendUnsorted(foldAZ(contact.asString(QStringLiteral("Gender"))));
         },
-        StartupInProgress ? pump : std::function<void()>());
+        ProgramState::StartupInProgress ? pump : std::function<void()>());
     lists.TreatmentValues.sort();
     lists.GenderValues.sort();
 }
@@ -101,7 +102,7 @@ void ContactSearch::BuildSearchIndex(Table& namesGroups, const std::function<voi
         namesGroups.setFiltered(false);
         for (namesGroups.first(); !namesGroups.eof(); namesGroups.next()) {
             AddIndexEntry(namesGroups);
-            if (StartupInProgress && pump)
+            if (ProgramState::StartupInProgress && pump)
                 pump();
         }
     } catch (const TableError&) {
@@ -121,7 +122,7 @@ void ContactSearch::BuildSearchIndex(Table& namesGroups, const std::function<voi
 
 bool ContactSearch::RunSearch(const SearchCriteria& criteria)
 {
-    if (m_running || StartupInProgress)
+    if (m_running || ProgramState::StartupInProgress)
         return false;
     m_running = true;
     m_result.clear();

@@ -23,7 +23,6 @@ public:
     explicit ContactSearch(ContactSnapshots& snapshots) : m_snapshots(snapshots) {}
 
     SearchLists lists;
-    bool StartupInProgress = true; // no search runs until start-up is over
     bool snapshotsStale = false;
 
     // Rebuilds the contact snapshots and the treatment and gender lists from the contacts.

@@ -1,6 +1,7 @@
 #include "ContactLifecycle.h"
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
+#include "ProgramState.h"
 #include "DayNumber.h"
 #include "FixedClock.h"
 
@@ -82,7 +83,7 @@ private slots:
         m_lifecycle->install();
         m_tables->openContactTables();
         m_tables->openPeopleTables();
-        m_search->StartupInProgress = false;
+        ProgramState::StartupInProgress = false;
         m_lifecycle->RebuildIndexes();
     }
 

@@ -1,6 +1,7 @@
 #include "ContactSearch.h"
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
+#include "ProgramState.h"
 #include "DayNumber.h"
 
 #include <QTemporaryDir>
@@ -97,7 +98,7 @@ private slots:
         }
         m_search->RebuildSnapshots(photos);
         m_search->BuildSearchIndex(groups);
-        m_search->StartupInProgress = false;
+        ProgramState::StartupInProgress = false;
     }
 
     void cleanup()
@@ -215,7 +216,7 @@ private slots:
 
     void noSearchDuringStartUp()
     {
-        m_search->StartupInProgress = true;
+        ProgramState::StartupInProgress = true;
         QVERIFY(!m_search->RunSearch(SearchCriteria()));
         QCOMPARE(m_search->ResultCount(), 0);
     }
