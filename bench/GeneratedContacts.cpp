@@ -67,3 +67,18 @@ QString generatedContacts(const QStringList& arguments)
 }
 
 } // namespace bench
+
+namespace bench {
+
+int runOverGeneratedContacts(int argc, char* argv[],
+                             const std::function<int(const QString& directory)>& measure)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.contains(QStringLiteral("--generate")))
+        return runGenerator(arguments);
+    const QString directory = generatedContacts(arguments);
+    return directory.isEmpty() ? 1 : measure(directory);
+}
+
+} // namespace bench

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace bench {
 
@@ -12,5 +13,10 @@ QString generatedContacts(const QStringList& arguments);
 
 // The child's work: generate into the directory, answer the exit code.
 int runGenerator(const QStringList& arguments);
+
+// A benchmark's main over generated contacts: runs the generator when this process is the
+// child, else measures over the contacts' directory and answers the exit code.
+int runOverGeneratedContacts(int argc, char* argv[],
+                             const std::function<int(const QString& directory)>& measure);
 
 } // namespace bench

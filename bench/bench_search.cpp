@@ -8,7 +8,6 @@
 #include "ContactTables.h"
 #include "ProgramState.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <sqlite3.h>
 
@@ -71,17 +70,8 @@ int sqliteSearch(sqlite3* db, const QString& where)
     return rows;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int measure(const QString& directory)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    if (arguments.contains(QStringLiteral("--generate")))
-        return bench::runGenerator(arguments);
-    const QString directory = bench::generatedContacts(arguments);
-    if (directory.isEmpty())
-        return 1;
 
     ContactTables tables(directory);
     ContactSnapshots snapshots;
@@ -130,4 +120,11 @@ int main(int argc, char* argv[])
     bench::report("rebuild_indexes_ms", bench::median(rebuilds), "ms");
     bench::report("rss_mb", bench::rssMb(), "MB");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    return bench::runOverGeneratedContacts(argc, argv, measure);
 }

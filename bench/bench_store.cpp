@@ -5,7 +5,6 @@
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <sqlite3.h>
 
@@ -38,17 +37,8 @@ qint64 selectAll(const QString& path)
     return checksum;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int measure(const QString& directory)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    if (arguments.contains(QStringLiteral("--generate")))
-        return bench::runGenerator(arguments);
-    const QString directory = bench::generatedContacts(arguments);
-    if (directory.isEmpty())
-        return 1;
     const QDir dir(directory);
     const QString photosFile = dir.filePath(ContactTables::PhotosFile);
     const QString groupsFile = dir.filePath(ContactTables::NamesGroupsFile);
@@ -87,4 +77,11 @@ int main(int argc, char* argv[])
                   (bench::median(opening) + bench::median(rebuilding)) / bench::median(reference),
                   "x");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    return bench::runOverGeneratedContacts(argc, argv, measure);
 }
