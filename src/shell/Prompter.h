@@ -2,7 +2,20 @@
 
 #include <QString>
 
-// Every message box and question goes through here; texts arrive already translated.
+// What a file dialog shows; `proposed` is the initial directory or file path.
+struct FileDialogRequest {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    QString title;
+    QString proposed;
+    QString filter;
+    QString defaultSuffix;
+    bool mustExist = true;        // open: only an existing file can be chosen
+    bool confirmOverwrite = true; // save: ask before replacing a file
+};
+
+// Every message box, question and file dialog goes through here; texts arrive already
+// translated.
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -12,4 +25,6 @@ public:
     virtual void error(const QString& text) = 0;
     // Yes answers true, No false.
     virtual bool question(const QString& text) = 0;
+    // The chosen path; empty when the user cancelled.
+    virtual QString fileName(const FileDialogRequest& request) = 0;
 };

@@ -11,4 +11,5 @@ public:
     void information(const QString& text) override;
     void error(const QString& text) override;
     bool question(const QString& text) override;
+    QString fileName(const FileDialogRequest& request) override;
 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ImportSource.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class ContactTables;
+class Prompter;
+
+// Adds the source's rows as new contacts of one group, each column going to the target the
+// mapping gives it (positions in ImportTargets()). Expects the contact lifecycle installed on
+// the tables: appending a membership row inserts its contact, saving it saves the contact.
+class ContactImport {
+public:
+    ContactImport(ContactTables& tables, Prompter& prompter);
+
+    // Run once the rows are in.
+    std::function<void()> RebuildIndexes;
+
+    // The import step: checks that a column goes to Name, adds the rows that have a Name,
+    // rebuilds the indexes and tells how many were imported. Answers that number, or -1 when
+    // nothing could be imported.
+    int BitBtn1Click(const ImportSource& source, const std::vector<int>& targets,
+                     const QString& groupName);
+
+private:
+    // Writes one row into the new contact; answers whether a Name was given, throws on a value
+    // the field cannot take.
+    bool writeRow(const QStringList& cells, const std::vector<int>& targets, bool append);
+
+    ContactTables& m_tables;
+    Prompter& m_prompter;
+};

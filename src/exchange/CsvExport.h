@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Table;
+
+// The membership table's fields an exported line holds, in column order.
+QStringList CsvExportFields();
+
+// One line of the file: the values joined by ";", each ";" inside a value turned into ",".
+QString CsvLine(QStringList values);
+
+// Writes the header and one line per visible row of the membership table, in view order, to
+// `path` (UTF-8, CR LF). The current row and the controls come back as they were. Answers the
+// error text, empty on success.
+QString ExportToCsv(Table& namesGroups, const QString& path);

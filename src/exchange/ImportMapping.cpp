@@ -1,0 +1,126 @@
+#include "ImportMapping.h"
+
+#include "TranslateText.h"
+
+#include <cstring>
+#include <initializer_list>
+
+const std::vector<ImportTarget>& ImportTargets()
+{
+    static const std::vector<ImportTarget> targets = {
+        {"none", ""},
+        {"Name", "Name"},
+        {"First Name", "firstName"},
+        {"Middle Name", "middleName"},
+        {"Last Name", "familyName"},
+        {"Nickname", "nickname"},
+        {"Date", "Date"},
+        {"Address line 1", "Address1"},
+        {"Address line 2", "Address2"},
+        {"City", "City"},
+        {"State or Province", "StateProvince"},
+        {"Zip code", "ZipCode"},
+        {"Country or region", "CountryRegion"},
+        {"Phone (home)", "PhoneHome"},
+        {"Phone (work)", "PhoneWork"},
+        {"Phone (mobile)", "PhoneMobile"},
+        {"Phone (IP)", "PhoneIP"},
+        {"Email address (personal)", "EmailAddress"},
+        {"Email address (work)", "EmailAddressWork"},
+        {"Web page URL", "WebPageURL"},
+        {"Fax", "Fax"},
+        {"Company", "Company"},
+        {"Pager", "Pager"},
+        {"Code", "Code"},
+    };
+    return targets;
+}
+
+int ImportTargetPosition(const char* label)
+{
+    const auto& targets = ImportTargets();
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (std::strcmp(targets[i].label, label) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+QStringList ImportTargetLabels()
+{
+    QStringList labels;
+    for (const ImportTarget& target : ImportTargets())
+        labels << TranslateText(QString::fromLatin1(target.label));
+    return labels;
+}
+
+void ImportMapping::clear()
+{
+    rows.clear();
+    m_firstColumn = true;
+    m_addressSeen = false;
+}
+
+void ImportMapping::ProposeTarget(const QString& columnName)
+{
+    rows.push_back({columnName, proposalFor(columnName)});
+    m_firstColumn = false;
+}
+
+int ImportMapping::proposalFor(const QString& columnName)
+{
+    const QString name = columnName.toUpper();
+    const auto has = [&name](std::initializer_list<const char*> texts) {
+        for (const char* text : texts) {
+            if (name.contains(QString::fromUtf8(text)))
+                return true;
+        }
+        return false;
+    };
+    const auto target = [](const char* label) { return ImportTargetPosition(label); };
+
+    if (has({"FIRST NAME", "PRIMEIRO NOME"}))
+        return target("First Name");
+    if (has({"MIDDLE NAME", "NOME DO MEIO"}))
+        return target("Middle Name");
+    if (has({"LAST NAME", "NOME DE FAMÍLIA"}))
+        return target("Last Name");
+    if (has({"NICKNAME", "ALCUNHA"}))
+        return target("Nickname");
+    if (has({"NAME", "NOME"}))
+        return target("Name");
+    if (has({"CONTACT"}))
+        return target("Phone (mobile)");
+    if (has({"PHONE", "FONE"})) {
+        if (has({"HOME"}))
+            return target("Phone (home)");
+        if (has({"WORK", "BUSINESS"}))
+            return target("Phone (work)");
+        if (has({"MOBILE", "CELL"}))
+            return target("Phone (mobile)");
+        if (has({"NET", "IP"}))
+            return target("Phone (IP)");
+        return target("Phone (home)");
+    }
+    if (has({"E-MAIL", "EMAIL", "MAIL"}))
+        return target(has({"WORK", "BUSINESS"}) ? "Email address (work)"
+                                                : "Email address (personal)");
+    if (has({"ADDRESS", "STREET"})) {
+        const bool second = m_addressSeen;
+        m_addressSeen = true;
+        return target(second ? "Address line 2" : "Address line 1");
+    }
+    if (has({"CITY"}))
+        return target("City");
+    if (has({"COUNTRY", "REGION"}))
+        return target("Country or region");
+    if (has({"CODE"}))
+        return target("Code");
+    if (has({"STATE", "PROVINCE"}))
+        return target("State or Province");
+    if (has({"FAX"}))
+        return target("Fax");
+    if (has({"PAGER"}))
+        return target("Pager");
+    return m_firstColumn ? target("Name") : target("none");
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The contact fields a source column can go to, in the order of the target drop-down.
+// Position 0 is "none"; the last position, "Code", takes the proposal for columns such as
+// "Zip Code" so that it resolves to a field.
+struct ImportTarget {
+    const char* label;
+    const char* field; // empty for "none"
+};
+const std::vector<ImportTarget>& ImportTargets();
+int ImportTargetPosition(const char* label); // -1 when there is no such target
+// The labels as the drop-down shows them, translated.
+QStringList ImportTargetLabels();
+
+// The mapping of source columns to targets, one row per column, with the proposal made from
+// each column's name as the source is read.
+class ImportMapping {
+public:
+    struct Row {
+        QString columnName;
+        int target = 0; // position in ImportTargets()
+    };
+
+    // Empties the mapping before a new source is read.
+    void clear();
+    // Adds the row for the next column with the target its name suggests.
+    void ProposeTarget(const QString& columnName);
+    // The target the name suggests, by the first rule that matches; moves the address flag.
+    int proposalFor(const QString& columnName);
+
+    std::vector<Row> rows;
+
+private:
+    bool m_firstColumn = true;
+    bool m_addressSeen = false;
+};

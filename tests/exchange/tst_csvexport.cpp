@@ -1,0 +1,88 @@
+#include "ContactWorld.h"
+#include "CsvExport.h"
+#include "DayNumber.h"
+
+#include <QLocale>
+#include <QTest>
+
+namespace {
+
+const QByteArray Header = "Name;Group;Date;Address1;Address2;City;StateProvince;ZipCode;"
+                          "CountryRegion;PhoneHome;PhoneWork;PhoneMobile;PhoneIP;EmailAddress;"
+                          "EmailAddressWork;WebPageURL;Fax;Company;Pager\r\n";
+
+// A line whose first, second, third and tenth columns are given, the rest empty.
+QByteArray line(const QByteArray& name, const QByteArray& group, const QByteArray& date = {},
+                const QByteArray& phone = {})
+{
+    return name + ";" + group + ";" + date + ";;;;;;;" + phone + ";;;;;;;;;\r\n";
+}
+
+} // namespace
+
+class TestCsvExport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void everyVisibleRowInViewOrder();
+    void onlyTheFilteredRows();
+    void semicolonsInHeaderAndValuesBecomeCommas();
+};
+
+void TestCsvExport::everyVisibleRowInViewOrder()
+{
+    ContactWorld world;
+    const qint64 ann = world.addContact("Ann", "GROUP:\\Friends", "123");
+    // Editing the contact edits its row; saving the row saves the contact.
+    world.photos().edit();
+    world.photos().setDate("Date", DayNumber::fromDate(QDate(2024, 3, 15)));
+    world.memberships().post();
+    world.addContact("Bob");
+    world.joinToGroup(ann, "GROUP:\\Work");
+    // Every row shown: Ann once per group.
+    world.memberships().setFiltered(false);
+    world.memberships().last();
+    const qint64 current = world.memberships().asInteger("Order");
+
+    const QString path = world.home.filePath("out.csv");
+    QCOMPARE(ExportToCsv(world.memberships(), path), QString());
+    QCOMPARE(readFile(path), Header + line("Ann", "GROUP:\\Friends", "3/15/2024", "123") +
+                                 line("Bob", "") + line("Ann", "GROUP:\\Work", "3/15/2024", "123"));
+    QCOMPARE(world.memberships().asInteger("Order"), current);
+    QVERIFY(!world.memberships().controlsDisabled());
+}
+
+void TestCsvExport::onlyTheFilteredRows()
+{
+    ContactWorld world;
+    world.addContact("Ann Lee");
+    world.addContact("Bob Day");
+    world.addContact("Annie Cole");
+    world.view.criteria.searchView = true;
+    world.view.criteria.name = "ann";
+    world.lifecycle->RebuildIndexes();
+    const QString path = world.home.filePath("out.csv");
+    QCOMPARE(ExportToCsv(world.memberships(), path), QString());
+    QCOMPARE(readFile(path), Header + line("Ann Lee", "") + line("Annie Cole", ""));
+
+    world.view.criteria.name = "nobody";
+    world.lifecycle->RebuildIndexes();
+    QCOMPARE(ExportToCsv(world.memberships(), path), QString());
+    QCOMPARE(readFile(path), Header);
+}
+
+void TestCsvExport::semicolonsInHeaderAndValuesBecomeCommas()
+{
+    QCOMPARE(CsvLine({"a;b", "12;34", ""}), QStringLiteral("a,b;12,34;\r\n"));
+    ContactWorld world;
+    world.addContact("Ann", {}, "21 555;0101");
+    const QString path = world.home.filePath("out.csv");
+    QCOMPARE(ExportToCsv(world.memberships(), path), QString());
+    QCOMPARE(readFile(path), Header + line("Ann", "", "", "21 555,0101"));
+    // A file that cannot be written is reported, not taken for done.
+    QVERIFY(!ExportToCsv(world.memberships(), world.home.filePath("missing/out.csv")).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCsvExport)
+#include "tst_csvexport.moc"

@@ -1,0 +1,324 @@
+#include "ContactImport.h"
+#include "ContactWorld.h"
+#include "DayNumber.h"
+#include "DelimitedText.h"
+#include "ImportMapping.h"
+#include "ScriptedPrompter.h"
+
+#include <QLocale>
+#include <QTest>
+
+namespace {
+
+QString labelsOf(const ImportMapping& mapping)
+{
+    QStringList labels;
+    for (const ImportMapping::Row& row : mapping.rows)
+        labels << QString::fromLatin1(ImportTargets()[size_t(row.target)].label);
+    return labels.join(u'|');
+}
+
+ImportMapping proposalsFor(const QStringList& columns)
+{
+    ImportMapping mapping;
+    for (const QString& column : columns)
+        mapping.ProposeTarget(column);
+    return mapping;
+}
+
+std::vector<int> targetsOf(const ImportMapping& mapping)
+{
+    std::vector<int> targets;
+    for (const ImportMapping::Row& row : mapping.rows)
+        targets.push_back(row.target);
+    return targets;
+}
+
+// Reads the file, keeps the proposals and imports into the group "friends".
+struct ImportRun {
+    ScriptedPrompter prompter;
+    QString readError;
+    int count = -2; // not imported
+
+    ImportRun(ContactWorld& world, const QString& path)
+    {
+        const auto source = ReadDelimitedText(path, readError);
+        if (!source)
+            return;
+        ContactImport import(*world.tables, prompter);
+        import.RebuildIndexes = [&world] { world.lifecycle->RebuildIndexes();
+    };
+    count = import.BitBtn1Click(*source, targetsOf(proposalsFor(source->columns)),
+                                QStringLiteral("friends"));
+}
+}; // namespace
+
+} // namespace
+
+class TestTextImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void proposals_data();
+    void proposals();
+    void semicolonFilesKeepTheirOwnRules_data();
+    void semicolonFilesKeepTheirOwnRules();
+    void quotedFilesOfOtherAddressBooks_data();
+    void quotedFilesOfOtherAddressBooks();
+    void encodings_data();
+    void encodings();
+    void rowsWithoutNameAreSkippedAndDoubledTargetsJoin();
+    void missingNameTargetImportsNothing();
+    void datesFollowTheShortFormat();
+    void badInputEndsClearlyAndKeepsWhatIsStored_data();
+    void badInputEndsClearlyAndKeepsWhatIsStored();
+};
+
+void TestTextImport::proposals_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("proposals");
+    QTest::newRow("address book") << "Name;Phone;E-mail;Address;Address;City"
+                                  << "Name|Phone (home)|Email address (personal)|Address line 1|"
+                                     "Address line 2|City";
+    QTest::newRow("unknown first, unknown later, zip code") << "Person;Company;Zip Code"
+                                                            << "Name|none|Code";
+    QTest::newRow("name parts before name")
+        << "Company;First Name;Middle name;Last Name;Nickname;Full Name"
+        << "Name|First Name|Middle Name|Last Name|Nickname|Name";
+    QTest::newRow("phones and contact")
+        << "Name;Mobile Phone;Business Phone;Home Business Phone;Internet Phone;Cell fone;"
+           "Phone;Contact"
+        << "Name|Phone (mobile)|Phone (work)|Phone (home)|Phone (IP)|Phone (mobile)|"
+           "Phone (home)|Phone (mobile)";
+    QTest::newRow("mail before address, states, regions")
+        << "Name;E-mail Address;Work Email;Street;Home Address;Third Address;State;Province;"
+           "Country;Region;Fax;Pager"
+        << "Name|Email address (personal)|Email address (work)|Address line 1|Address line 2|"
+           "Address line 2|State or Province|State or Province|Country or region|"
+           "Country or region|Fax|Pager";
+    QTest::newRow("portuguese") << "Nome;Primeiro nome;Nome do meio;Nome de família;Alcunha;"
+                                   "Telefone"
+                                << "Name|First Name|Middle Name|Last Name|Nickname|Phone (home)";
+}
+
+void TestTextImport::proposals()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, proposals);
+    QCOMPARE(labelsOf(proposalsFor(header.split(u';'))), proposals);
+}
+
+void TestTextImport::semicolonFilesKeepTheirOwnRules_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QStringList>("rows"); // each row's cells joined by "|"
+    QTest::newRow("trailing separator adds no column")
+        << "Name;City;\r\nAnn;Porto;\r\n"
+        << QStringList{"Name", "City"} << QStringList{"Ann|Porto"};
+    QTest::newRow("short and long rows, empty line, lone LF")
+        << "Name;City\nAnn\n\nBob;Faro;extra\r\n"
+        << QStringList{"Name", "City"} << QStringList{"Ann|", "|", "Bob|Faro"};
+    QTest::newRow("quotes and commas are data")
+        << "Name;Company\r\n\"Ann\";Lee, Sons\r\n"
+        << QStringList{"Name", "Company"} << QStringList{"\"Ann\"|Lee, Sons"};
+    QTest::newRow("last line without line end")
+        << "Name\r\nAnn" << QStringList{"Name"} << QStringList{"Ann"};
+    QTest::newRow("single column") << "Name\r\nAnn, Bob\r\n"
+                                   << QStringList{"Name"} << QStringList{"Ann, Bob"};
+}
+
+void TestTextImport::semicolonFilesKeepTheirOwnRules()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, columns);
+    QFETCH(QStringList, rows);
+    const ImportSource source = ParseDelimitedText(text);
+    QCOMPARE(source.columns, columns);
+    QStringList got;
+    for (const QStringList& row : source.rows)
+        got << row.join(u'|');
+    QCOMPARE(got, rows);
+}
+
+void TestTextImport::quotedFilesOfOtherAddressBooks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::newRow("comma, quoted comma, line break, doubled quotes")
+        << "First Name,Last Name,Company,Notes\r\n"
+           "Ann,Lee,\"Lee, Sons & Co\",\"line one\r\nline two\"\r\n"
+           "\"Bob \"\"Bobby\"\"\",Day,,\r\n"
+        << QStringList{"First Name", "Last Name", "Company", "Notes"}
+        << QList<QStringList>{{"Ann", "Lee", "Lee, Sons & Co", "line one\r\nline two"},
+                              {"Bob \"Bobby\"", "Day", "", ""}};
+    QTest::newRow("tab separated with commas in values")
+        << "Name\tCompany\nAnn\tLee, Sons\n\"Bob\tBo\"\t\n"
+        << QStringList{"Name", "Company"}
+        << QList<QStringList>{{"Ann", "Lee, Sons"}, {"Bob\tBo", ""}};
+}
+
+void TestTextImport::quotedFilesOfOtherAddressBooks()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, columns);
+    QFETCH(QList<QStringList>, rows);
+    const ImportSource source = ParseDelimitedText(text);
+    QCOMPARE(source.columns, columns);
+    QCOMPARE(QList<QStringList>(source.rows.begin(), source.rows.end()), rows);
+}
+
+void TestTextImport::encodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("UTF-8 with BOM")
+        << QByteArray("\xEF\xBB\xBFName\r\nJos\xC3\xA9\r\n") << QStringLiteral("José");
+    QTest::newRow("UTF-8") << QByteArray("Name\r\nJos\xC3\xA9\r\n") << QStringLiteral("José");
+    QTest::newRow("Windows-1252") << QByteArray("Name\r\nJos\xE9 \x80\r\n")
+                                  << QStringLiteral("José €");
+}
+
+void TestTextImport::encodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    ProgramHome home;
+    const QString path = home.filePath(QStringLiteral("in.csv"));
+    writeFile(path, bytes);
+    QString error;
+    const auto source = ReadDelimitedText(path, error);
+    QVERIFY2(source, qPrintable(error));
+    QCOMPARE(source->columns, QStringList{QStringLiteral("Name")});
+    QCOMPARE(source->rows.size(), size_t(1));
+    QCOMPARE(source->rows[0][0], name);
+}
+
+void TestTextImport::rowsWithoutNameAreSkippedAndDoubledTargetsJoin()
+{
+    ContactWorld world;
+    const QString path = world.home.filePath(QStringLiteral("people.csv"));
+    writeFile(path, "Name;City;Phone;Town City\r\n"
+                    "Ann;Lisbon;123;Centre\r\n"
+                    ";Porto;456;North\r\n"
+                    "Bob\r\n"
+                    "Cid;;;Faro\r\n");
+    ImportRun run(world, path);
+    QCOMPARE(run.count, 3);
+    QCOMPARE(run.prompter.shown, QStringList{"Number of contacts imported: 3"});
+    QCOMPARE(world.contactValues("Name"), (QStringList{"Ann", "Bob", "Cid"}));
+    QCOMPARE(world.contactValues("City"), (QStringList{"Lisbon Centre", "", "Faro"}));
+    QCOMPARE(world.contactValues("PhoneHome"), (QStringList{"123", "", ""}));
+    QCOMPARE(world.memberships().recordCount(), 3);
+    for (world.memberships().first(); !world.memberships().eof(); world.memberships().next()) {
+        QCOMPARE(world.memberships().asString("Group"), QStringLiteral("GROUP:\\friends"));
+        QVERIFY(world.memberships().asInteger("OrderPhotos") > 0);
+    }
+    // The rebuild has indexed every new row.
+    QCOMPARE(world.search.searchIndex().SearchIndexCount(), 3);
+
+    // The file on disk holds them too.
+    world.tables->closeAll();
+    ContactTables reopened(ProgramDirectory::dataDirectory());
+    reopened.openContactTables();
+    QCOMPARE(reopened.ClientDataSetPhotos.recordCount(), 3);
+    QCOMPARE(reopened.ClientDataSetNamesGroups.recordCount(), 3);
+    reopened.closeAll();
+    world.tables->openContactTables();
+}
+
+void TestTextImport::missingNameTargetImportsNothing()
+{
+    ContactWorld world;
+    world.addContact(QStringLiteral("Kept"));
+    ImportSource source;
+    source.columns = {QStringLiteral("Name"), QStringLiteral("City")};
+    source.rows = {{QStringLiteral("Ann"), QStringLiteral("Porto")}};
+    ScriptedPrompter prompter;
+    ContactImport import(*world.tables, prompter);
+    QCOMPARE(import.BitBtn1Click(source, {0, ImportTargetPosition("City")}, "friends"), -1);
+    QCOMPARE(prompter.shown, QStringList{"ERROR: field \"Name\" must de defined."});
+    QCOMPARE(world.contactValues("Name"), QStringList{"Kept"});
+}
+
+void TestTextImport::datesFollowTheShortFormat()
+{
+    ContactWorld world;
+    const QString path = world.home.filePath(QStringLiteral("dates.csv"));
+    writeFile(path, "Name;Date\r\nAnn;3/15/2024\r\nBob;\r\nCid;soon\r\nDan;1/2/2020\r\n");
+    ScriptedPrompter prompter;
+    QString error;
+    const auto source = ReadDelimitedText(path, error);
+    QVERIFY(source);
+    ContactImport import(*world.tables, prompter);
+    bool rebuilt = false;
+    import.RebuildIndexes = [&rebuilt] { rebuilt = true;
+};
+const int count = import.BitBtn1Click(
+    *source, {ImportTargetPosition("Name"), ImportTargetPosition("Date")}, "dated");
+// The row that is not a date ends the import; the rows before it stay.
+QCOMPARE(count, 2);
+QVERIFY(rebuilt);
+QCOMPARE(prompter.shown.size(), 1);
+QVERIFY(prompter.shown[0].startsWith("Number of contacts imported: 2\n"));
+QVERIFY(prompter.shown[0].contains("row 3"));
+QVERIFY(prompter.shown[0].contains("soon"));
+QCOMPARE(world.contactValues("Name"), (QStringList{"Ann", "Bob"}));
+world.photos().first();
+QCOMPARE(DayNumber::toDate(world.photos().asDate("Date")), QDate(2024, 3, 15));
+world.photos().next();
+QVERIFY(world.photos().isNull("Date"));
+}
+
+void TestTextImport::badInputEndsClearlyAndKeepsWhatIsStored_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // "<directory>": a path that cannot be read as a file
+    QTest::addColumn<int>("count");        // -2: not read, -1: refused
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty file") << QByteArray() << -1
+                                << QStringLiteral("ERROR: field \"Name\" must de defined.");
+    QTest::newRow("header only") << QByteArray("Name;City\r\n") << 0
+                                 << QStringLiteral("Number of contacts imported: 0");
+    QTest::newRow("binary garbage") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18) << -2
+                                    << QStringLiteral("The file is not a text file.");
+    QTest::newRow("lines of 1 MB") << QByteArray("Name;Notes\r\n") + QByteArray(1 << 20, 'a') +
+                                          ";" + QByteArray(1 << 20, 'b') + "\r\nBob;x\r\n"
+                                   << 2 << QStringLiteral("Number of contacts imported: 2");
+    QTest::newRow("cannot be read") << QByteArray("<directory>") << -2 << QString();
+}
+
+void TestTextImport::badInputEndsClearlyAndKeepsWhatIsStored()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, count);
+    QFETCH(QString, message);
+    ContactWorld world;
+    world.addContact(QStringLiteral("Kept"));
+    const QString path = world.home.filePath(QStringLiteral("input.csv"));
+    if (bytes == "<directory>")
+        QDir().mkpath(path);
+    else
+        writeFile(path, bytes);
+
+    ImportRun run(world, path);
+    QCOMPARE(run.count, count);
+    if (count == -2) {
+        QVERIFY(!run.readError.isEmpty());
+        if (!message.isEmpty())
+            QCOMPARE(run.readError, message);
+    } else {
+        QCOMPARE(run.prompter.shown, QStringList{message});
+    }
+    const QStringList names = world.contactValues("Name");
+    QCOMPARE(names.first(), QStringLiteral("Kept"));
+    QCOMPARE(names.size(), 1 + std::max(count, 0));
+    if (count == 2)
+        QCOMPARE(names[1], QString(120, u'a')); // cut to the field's size
+}
+
+QTEST_GUILESS_MAIN(TestTextImport)
+#include "tst_textimport.moc"
