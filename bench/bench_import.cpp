@@ -1,0 +1,130 @@
+// The text import of generated contacts through the contact rules, to the count message with
+// the indexes rebuilt, against the sqlite3 shell's ".import" of the same file into one table;
+// and the CSV export that wrote that file.
+#include "BenchSupport.h"
+#include "Clock.h"
+#include "ContactGenerator.h"
+#include "ContactImport.h"
+#include "ContactLifecycle.h"
+#include "ContactSnapshot.h"
+#include "ContactTables.h"
+#include "CsvExport.h"
+#include "DelimitedText.h"
+#include "ImportMapping.h"
+#include "ProgramState.h"
+#include "Prompter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+// The count message is where the import ends; nobody reads it here.
+class SilentPrompter : public Prompter {
+    void confirmation(const QString&) override {}
+    void information(const QString&) override {}
+    void error(const QString&) override {}
+    bool question(const QString&) override { return false; }
+    QString fileName(const FileDialogRequest&) override { return {}; }
+};
+
+class NoView : public ContactLifecycleView {
+    void setContactCaptions(const QString&, const QString&) override {}
+};
+
+// The tables of one data directory with the contact rules installed, start-up over.
+struct Contacts {
+    explicit Contacts(const QString& directory) : tables(directory)
+    {
+        lifecycle.setView(&view);
+        lifecycle.install();
+        tables.openContactTables();
+        tables.openPeopleTables();
+        lifecycle.RebuildIndexes();
+    }
+    ~Contacts() { tables.closeAll(); }
+
+    ContactTables tables;
+    ContactSnapshots snapshots;
+    ContactSearch search{snapshots};
+    NoView view;
+    int saveCounter = 0;
+    SystemClock clock;
+    ContactLifecycle lifecycle{tables, snapshots, search, clock, saveCounter};
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int rows = bench::option(app.arguments(), QStringLiteral("--rows"), "100000").toInt();
+    ProgramState::StartupInProgress = false;
+    QTemporaryDir work;
+    const QDir dir(work.path());
+    const QString file = dir.filePath(QStringLiteral("contacts.csv"));
+
+    {
+        QDir().mkpath(dir.filePath(QStringLiteral("source")));
+        {
+            ContactTables tables(dir.filePath(QStringLiteral("source")));
+            tables.openContactTables();
+            GeneratorOptions options;
+            options.contacts = rows;
+            options.extraMembershipEvery = rows + 1; // one row per contact
+            options.pictures = false;
+            generateContacts(tables, options);
+            tables.closeAll();
+        }
+        Contacts source(dir.filePath(QStringLiteral("source")));
+        QString error;
+        bench::report("export_rows_ms", bench::timeMs([&] {
+                          error = ExportToCsv(source.tables.ClientDataSetNamesGroups, file);
+                      }),
+                      "ms");
+        if (!error.isEmpty())
+            return 1;
+    }
+
+    QDir().mkpath(dir.filePath(QStringLiteral("target")));
+    Contacts target(dir.filePath(QStringLiteral("target")));
+    SilentPrompter prompter;
+    int imported = 0;
+    bench::report("import_rows_ms", bench::timeMs([&] {
+        QString error;
+        const auto source = ReadDelimitedText(file, error);
+        if (!source)
+            return;
+        ImportMapping mapping;
+        for (const QString& column : source->columns)
+            mapping.ProposeTarget(column);
+        std::vector<int> targets;
+        for (const ImportMapping::Row& row : mapping.rows)
+            targets.push_back(row.target);
+        ContactImport import(target.tables, prompter);
+        import.RebuildIndexes = [&target] { target.lifecycle.RebuildIndexes(); };
+                      imported = import.BitBtn1Click(*source, targets, QStringLiteral("bench"));
+}),
+                  "ms");
+if (imported != rows) {
+    qWarning("imported %d of %d rows", imported, rows);
+    return 1;
+}
+
+const QString reference = dir.filePath(QStringLiteral("reference.db"));
+QProcess sqlite;
+sqlite.setProgram(QStringLiteral("sqlite3"));
+sqlite.setArguments({reference});
+bench::report(
+    "sqlite_import_ms", bench::timeMs([&] {
+        sqlite.start();
+        sqlite.write(
+            QStringLiteral(".mode csv\n.separator ;\n.import '%1' data\n").arg(file).toUtf8());
+        sqlite.closeWriteChannel();
+        sqlite.waitForFinished(-1);
+    }),
+    "ms");
+return sqlite.exitCode();
+}
