@@ -4,6 +4,7 @@
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
 #include "DayNumber.h"
+#include "FolderTree.h"
 #include "TranslateText.h"
 
 #include <QUuid>
@@ -187,6 +188,10 @@ void ContactLifecycle::FillSearchLists()
     m_listsRebuilding = true;
     if (m_search.snapshotsStale)
         m_search.RebuildSnapshots(m_tables.ClientDataSetPhotos);
+    AddAncestorFolders(m_search.lists.FolderSet, [this] {
+        if (m_view)
+            m_view->letEventsThrough();
+    });
     if (m_view)
         m_view->refillSearchLists(m_search.lists);
     membershipSaved = false;
