@@ -81,7 +81,8 @@ int main(int argc, char* argv[])
         Contacts source(dir.filePath(QStringLiteral("source")));
         QString error;
         bench::report("export_rows_ms", bench::timeMs([&] {
-                          error = ExportToCsv(source.tables.ClientDataSetNamesGroups, file);
+                          error = ExportToCsv(source.tables.ClientDataSetNamesGroups,
+                                              source.snapshots, file);
                       }),
                       "ms");
         if (!error.isEmpty())

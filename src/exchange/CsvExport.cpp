@@ -1,5 +1,6 @@
 #include "CsvExport.h"
 
+#include "ContactSnapshot.h"
 #include "DayNumber.h"
 #include "ShortDate.h"
 #include "Table.h"
@@ -28,11 +29,28 @@ private:
     Bookmark m_bookmark;
 };
 
-QString dateText(const Table& namesGroups)
+// The snapshot fields of the columns after Name, Group and Date.
+const TmeuPhotosData::Field TextColumns[] = {
+    TmeuPhotosData::Address1,      TmeuPhotosData::Address2,     TmeuPhotosData::City,
+    TmeuPhotosData::StateProvince, TmeuPhotosData::ZipCode,      TmeuPhotosData::CountryRegion,
+    TmeuPhotosData::PhoneHome,     TmeuPhotosData::PhoneWork,    TmeuPhotosData::PhoneMobile,
+    TmeuPhotosData::PhoneIP,       TmeuPhotosData::EmailAddress, TmeuPhotosData::EmailAddressWork,
+    TmeuPhotosData::WebPageURL,    TmeuPhotosData::Fax,          TmeuPhotosData::Company,
+    TmeuPhotosData::Pager};
+
+void addContactValues(QStringList& values, const QString& group, const TmeuPhotosData* contact)
 {
-    if (namesGroups.isNull(QStringLiteral("Date")))
-        return {};
-    return ShortDateText(DayNumber::toDate(namesGroups.asDate(QStringLiteral("Date"))));
+    if (!contact) {
+        values << QString() << group;
+        for (int i = 0; i < 1 + int(std::size(TextColumns)); ++i)
+            values << QString();
+        return;
+    }
+    values << contact->text(TmeuPhotosData::Name).toString() << group;
+    const QVariant date = contact->value(TmeuPhotosData::Date);
+    values << (date.isNull() ? QString() : ShortDateText(DayNumber::toDate(date.toDouble())));
+    for (const TmeuPhotosData::Field field : TextColumns)
+        values << contact->text(field).toString();
 }
 
 } // namespace
@@ -67,7 +85,7 @@ QString CsvLine(QStringList values)
     return values.join(u';') + QStringLiteral("\r\n");
 }
 
-QString ExportToCsv(Table& namesGroups, const QString& path)
+QString ExportToCsv(Table& namesGroups, const ContactSnapshots& snapshots, const QString& path)
 {
     const QStringList fields = CsvExportFields();
     QStringList header;
@@ -81,12 +99,13 @@ QString ExportToCsv(Table& namesGroups, const QString& path)
     {
         WalkGuard guard(namesGroups);
         QStringList values;
+        const int group = namesGroups.fieldIndex(QStringLiteral("Group"));
+        const int orderPhotos = namesGroups.fieldIndex(QStringLiteral("OrderPhotos"));
         for (namesGroups.first(); !namesGroups.eof(); namesGroups.next()) {
             values.clear();
-            for (const QString& field : fields) {
-                values << (field == QLatin1String("Date") ? dateText(namesGroups)
-                                                          : namesGroups.asString(field));
-            }
+            addContactValues(
+                values, namesGroups.value(group).toString(),
+                snapshots.contactSnapshotIndex.find(namesGroups.value(orderPhotos).toLongLong()));
             file.write(CsvLine(values).toUtf8());
         }
     }

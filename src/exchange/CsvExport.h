@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class ContactSnapshots;
 class Table;
 
 // The membership table's fields an exported line holds, in column order.
@@ -12,6 +13,7 @@ QStringList CsvExportFields();
 QString CsvLine(QStringList values);
 
 // Writes the header and one line per visible row of the membership table, in view order, to
-// `path` (UTF-8, CR LF). The current row and the controls come back as they were. Answers the
-// error text, empty on success.
-QString ExportToCsv(Table& namesGroups, const QString& path);
+// `path` (UTF-8, CR LF). The contact columns come from the contacts' snapshots, which the
+// membership table's computed fields show. The current row and the controls come back as they
+// were. Answers the error text, empty on success.
+QString ExportToCsv(Table& namesGroups, const ContactSnapshots& snapshots, const QString& path);

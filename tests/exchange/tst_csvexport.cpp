@@ -46,7 +46,7 @@ void TestCsvExport::everyVisibleRowInViewOrder()
     const qint64 current = world.memberships().asInteger("Order");
 
     const QString path = world.home.filePath("out.csv");
-    QCOMPARE(ExportToCsv(world.memberships(), path), QString());
+    QCOMPARE(ExportToCsv(world.memberships(), world.snapshots, path), QString());
     QCOMPARE(readFile(path), Header + line("Ann", "GROUP:\\Friends", "3/15/2024", "123") +
                                  line("Bob", "") + line("Ann", "GROUP:\\Work", "3/15/2024", "123"));
     QCOMPARE(world.memberships().asInteger("Order"), current);
@@ -63,12 +63,12 @@ void TestCsvExport::onlyTheFilteredRows()
     world.view.criteria.name = "ann";
     world.lifecycle->RebuildIndexes();
     const QString path = world.home.filePath("out.csv");
-    QCOMPARE(ExportToCsv(world.memberships(), path), QString());
+    QCOMPARE(ExportToCsv(world.memberships(), world.snapshots, path), QString());
     QCOMPARE(readFile(path), Header + line("Ann Lee", "") + line("Annie Cole", ""));
 
     world.view.criteria.name = "nobody";
     world.lifecycle->RebuildIndexes();
-    QCOMPARE(ExportToCsv(world.memberships(), path), QString());
+    QCOMPARE(ExportToCsv(world.memberships(), world.snapshots, path), QString());
     QCOMPARE(readFile(path), Header);
 }
 
@@ -78,10 +78,12 @@ void TestCsvExport::semicolonsInHeaderAndValuesBecomeCommas()
     ContactWorld world;
     world.addContact("Ann", {}, "21 555;0101");
     const QString path = world.home.filePath("out.csv");
-    QCOMPARE(ExportToCsv(world.memberships(), path), QString());
+    QCOMPARE(ExportToCsv(world.memberships(), world.snapshots, path), QString());
     QCOMPARE(readFile(path), Header + line("Ann", "", "", "21 555,0101"));
     // A file that cannot be written is reported, not taken for done.
-    QVERIFY(!ExportToCsv(world.memberships(), world.home.filePath("missing/out.csv")).isEmpty());
+    QVERIFY(
+        !ExportToCsv(world.memberships(), world.snapshots, world.home.filePath("missing/out.csv"))
+             .isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCsvExport)
