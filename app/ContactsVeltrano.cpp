@@ -58,6 +58,8 @@ void ContactsVeltrano::createWindows()
     m_main = new TFormContactManager(m_tables, m_snapshots, m_clock);
     m_windows.emplace_back(m_main);
     m_main->setAutomaticBackup(m_backup.get());
+    m_main->setPrompter(&m_prompter);
+    m_seams.ReapplyFilter = [this] { m_main->lifecycle().ReapplyFilter(); };
     m_splash =
         new TsplashScreenContacts(ProgramDirectory::filePath(ProgramDirectory::SettingsFileName));
     m_windows.emplace_back(m_splash);

@@ -2,6 +2,7 @@
 
 #include "AutomaticBackup.h"
 #include "Clock.h"
+#include "ContactPage.h"
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
 #include "DataBackup.h"
@@ -13,6 +14,7 @@
 #include "WindowColor.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
@@ -77,8 +79,12 @@ protected:
 
 TFormContactManager::TFormContactManager(ContactTables& tables, ContactSnapshots& snapshots,
                                          const Clock& clock, QWidget* parent)
-    : QMainWindow(parent), m_tables(tables), m_snapshots(snapshots), m_clock(clock)
+    : QMainWindow(parent), m_tables(tables), m_clock(clock), m_search(snapshots),
+      m_lifecycle(tables, snapshots, m_search, clock, m_settings.saveCounter)
 {
+    // The contact rules are in place before the tables open.
+    m_lifecycle.setView(this);
+    m_lifecycle.install();
     setObjectName(QStringLiteral("FormContactManager"));
     setWindowTitle(QStringLiteral("Veltrano Contact Manager"));
     setMinimumSize(800, 560);
@@ -99,7 +105,33 @@ void TFormContactManager::buildPages()
     m_pageControl1 = pageControl("PageControl1", central);
     m_pageControl1->addTab(buildImportPage(), TranslateText(QStringLiteral("Import")));
     addPage(m_pageControl1, "TabSheetSearch", "Search");
-    addPage(m_pageControl1, "TabSheetContactData", "Contact");
+    m_contactPage = new ContactPage(m_tables, m_lifecycle, m_search, m_pictureImport);
+    m_pictureImport.DefaultPicture = ContactPage::designedPicture();
+    m_pictureImport.hooks.contactPosted = [this] {
+        Table& memberships = m_tables.ClientDataSetNamesGroups;
+        if (memberships.isEditing())
+            memberships.post();
+        ReopenTable(memberships);
+        m_search.UpdateIndexEntry(memberships);
+    };
+    m_pictureImport.hooks.letEventsThrough = [this] { letEventsThrough(); };
+    m_pageControl1->addTab(m_contactPage, TranslateText(QStringLiteral("Contact")));
+    m_contactPage->showPage = [this] { m_pageControl1->setCurrentWidget(m_contactPage); };
+    m_contactPage->restoreLayout = [this] {
+        if (m_viewsMaximized)
+            ButtonMaxMinClick();
+    };
+    m_contactPage->focusViews = [this] {
+        // The first control of the shown view, or the views' tabs while the page is empty.
+        QWidget* target = m_pageControlGridsPhotos;
+        if (QWidget* page = m_pageControlGridsPhotos->currentWidget())
+            for (QWidget* child : page->findChildren<QWidget*>())
+                if (child->focusPolicy() != Qt::NoFocus && child->isVisible()) {
+                    target = child;
+                    break;
+                }
+        target->setFocus();
+    };
     addPage(m_pageControl1, "TabSheetLinks", "Links");
     addPage(m_pageControl1, "TabSheetVeltrano", "Internet");
     m_pageControl1->addTab(buildSetupPage(), TranslateText(QStringLiteral("Setup")));
@@ -108,7 +140,7 @@ void TFormContactManager::buildPages()
     m_pageControlTopLeft = pageControl("PageControlTopLeft", central);
     addPage(m_pageControlTopLeft, "TabSheetViRiDaDe", "Help");
     addPage(m_pageControlTopLeft, "TabSheetAll", "All");
-    addPage(m_pageControlTopLeft, "TabSheetOne", "One");
+    buildContactPair(addPage(m_pageControlTopLeft, "TabSheetOne", "One"));
     addPage(m_pageControlTopLeft, "TabSheetPrint", "Print");
     addPage(m_pageControlTopLeft, "TabSheetAlbums", "Groups");
     addPage(m_pageControlTopLeft, "TabSheetSlideShow", "Slide show");
@@ -145,6 +177,47 @@ void TFormContactManager::buildPages()
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
     setCentralWidget(central);
+}
+
+// The "One" page repeats the Contact page's button pair, with the same captions.
+void TFormContactManager::buildContactPair(QWidget* onePage)
+{
+    auto* row = new QHBoxLayout(onePage);
+    auto* add = new QPushButton(TranslateText(QStringLiteral("Add contact")), onePage);
+    add->setObjectName(QStringLiteral("BitBtnNewContact2"));
+    auto* remove = new QPushButton(TranslateText(QStringLiteral("Delete contact")), onePage);
+    remove->setObjectName(QStringLiteral("BitBtnCancelContact2"));
+    connect(add, &QPushButton::clicked, m_contactPage, &ContactPage::BitBtnNewContactClick);
+    connect(remove, &QPushButton::clicked, m_contactPage, &ContactPage::BitBtnCancelContactClick);
+    connect(m_contactPage, &ContactPage::captionsChanged, onePage,
+            [add, remove](const QString& addCaption, const QString& deleteCaption) {
+                add->setText(addCaption);
+                remove->setText(deleteCaption);
+            });
+    row->addWidget(add, 0, Qt::AlignTop);
+    row->addWidget(remove, 0, Qt::AlignTop);
+    row->addStretch(1);
+}
+
+void TFormContactManager::setPrompter(Prompter* prompter)
+{
+    m_contactPage->setPrompter(prompter);
+}
+
+void TFormContactManager::setContactCaptions(const QString& addCaption,
+                                             const QString& deleteCaption)
+{
+    m_contactPage->setCaptions(addCaption, deleteCaption);
+}
+
+void TFormContactManager::UpdateStatusLine()
+{
+    m_contactPage->showCurrentContact();
+}
+
+void TFormContactManager::letEventsThrough()
+{
+    QApplication::processEvents();
 }
 
 QWidget* TFormContactManager::buildImportPage()
@@ -296,7 +369,10 @@ void TFormContactManager::firstPages()
 
 void TFormContactManager::LoadSettings(const StartupSeams& seams)
 {
-    m_snapshots.RebuildSnapshots(m_tables.ClientDataSetPhotos);
+    const auto pump = [this] { letEventsThrough(); };
+    m_search.RebuildSnapshots(m_tables.ClientDataSetPhotos, pump);
+    m_search.BuildSearchIndex(m_tables.ClientDataSetNamesGroups, pump);
+    m_lifecycle.FillSearchLists();
     firstPages();
 
     m_settings.backupDirectory = ProgramDirectory::defaultBackupDirectory();

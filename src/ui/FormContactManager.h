@@ -1,13 +1,18 @@
 #pragma once
 
+#include "ContactLifecycle.h"
+#include "ContactSearch.h"
+#include "PictureImport.h"
 #include "SettingsFile.h"
 
 #include <QMainWindow>
 
 class Clock;
+class ContactPage;
 class ContactSnapshots;
 class ContactTables;
 class DataBackup;
+class Prompter;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -17,7 +22,7 @@ struct StartupSeams;
 
 // The program's main window: the option pages on the left, the operation pages at the top
 // right and the contact views below them.
-class TFormContactManager : public QMainWindow {
+class TFormContactManager : public QMainWindow, private ContactLifecycleView {
     Q_OBJECT
 public:
     TFormContactManager(ContactTables& tables, ContactSnapshots& snapshots, const Clock& clock,
@@ -33,6 +38,9 @@ public:
     VeltranoSettings& settings() { return m_settings; }
 
     void setAutomaticBackup(DataBackup* backup) { m_backup = backup; }
+    void setPrompter(Prompter* prompter);
+    ContactSearch& search() { return m_search; }
+    ContactLifecycle& lifecycle() { return m_lifecycle; }
     void setWindowColor(int storedColor);
 
     // Toggles between the split layout and the views over the whole window.
@@ -56,7 +64,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What the contact rules show in this window.
+    void setContactCaptions(const QString& addCaption, const QString& deleteCaption) override;
+    void UpdateStatusLine() override;
+    void letEventsThrough() override;
+
     void buildPages();
+    void buildContactPair(QWidget* onePage);
     void buildMenu();
     QWidget* buildImportPage();
     QWidget* buildSetupPage();
@@ -66,10 +80,13 @@ private:
     void firstPages();
 
     ContactTables& m_tables;
-    ContactSnapshots& m_snapshots;
     const Clock& m_clock;
     DataBackup* m_backup = nullptr;
     VeltranoSettings m_settings;
+    ContactSearch m_search;
+    ContactLifecycle m_lifecycle;
+    PictureImport m_pictureImport;
+    ContactPage* m_contactPage = nullptr;
     bool m_viewsMaximized = false;
     bool m_formClosed = false;
 

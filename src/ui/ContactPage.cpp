@@ -1,0 +1,452 @@
+#include "ContactPage.h"
+#include "TableFieldBinder.h"
+
+#include "ContactLifecycle.h"
+#include "ContactTables.h"
+#include "DayNumber.h"
+#include "PictureDialog.h"
+#include "PictureImport.h"
+#include "Prompter.h"
+#include "ShowPictureBlob.h"
+#include "TranslateText.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPainter>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* caption(const char* text, QWidget* parent)
+{
+    auto* label = new QLabel(TranslateText(QString::fromUtf8(text)), parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+// Enter in one of the contact's single-line edits moves on to the views.
+class EnterToViews : public QObject {
+public:
+    EnterToViews(std::function<void()> moveOn, QObject* parent)
+        : QObject(parent), m_moveOn(std::move(moveOn))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_moveOn) {
+                m_moveOn();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_moveOn;
+};
+
+} // namespace
+
+ContactPage::ContactPage(ContactTables& tables, ContactLifecycle& lifecycle, ContactSearch& search,
+                         PictureImport& pictures, QWidget* parent)
+    : QWidget(parent), m_tables(tables), m_lifecycle(lifecycle), m_search(search),
+      m_pictures(pictures)
+{
+    setObjectName(QStringLiteral("TabSheetContactData"));
+    setAutoFillBackground(true);
+    m_binder = new TableFieldBinder(m_tables.ClientDataSetPhotos, this);
+    connect(m_binder, &TableFieldBinder::fieldEdited, this, [this](const QString& field) {
+        if (field == QLatin1String("firstName") || field == QLatin1String("middleName") ||
+            field == QLatin1String("familyName"))
+            composeName();
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(buildFields(), 1);
+    layout->addWidget(buildNavigator());
+
+    auto* buttons = new QHBoxLayout;
+    m_newContact = new QPushButton(TranslateText(QStringLiteral("Add contact")), this);
+    m_newContact->setObjectName(QStringLiteral("BitBtnNewContact"));
+    m_newContact->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    m_cancelContact = new QPushButton(TranslateText(QStringLiteral("Delete contact")), this);
+    m_cancelContact->setObjectName(QStringLiteral("BitBtnCancelContact"));
+    m_cancelContact->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    connect(m_newContact, &QPushButton::clicked, this, &ContactPage::BitBtnNewContactClick);
+    connect(m_cancelContact, &QPushButton::clicked, this, &ContactPage::BitBtnCancelContactClick);
+    buttons->addWidget(m_newContact);
+    buttons->addWidget(m_cancelContact);
+    layout->addLayout(buttons);
+}
+
+QLineEdit* ContactPage::addEdit(const char* objectName, const QString& field)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QString::fromLatin1(objectName));
+    m_binder->bind(edit, field);
+    return edit;
+}
+
+QWidget* ContactPage::buildFields()
+{
+    auto* fields = new QWidget(this);
+    auto* grid = new QGridLayout(fields);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    auto* enter = new EnterToViews([this] { if (focusViews) focusViews(); }, this);
+    const auto moveOnEnter = [enter](QLineEdit* edit) {
+        edit->installEventFilter(enter);
+        return edit;
+    };
+
+    m_name = moveOnEnter(addEdit("DBEditName", QStringLiteral("Name")));
+    grid->addWidget(caption("Name", fields), 0, 0);
+    grid->addWidget(m_name, 0, 1, 1, 5);
+
+    m_date = new QDateEdit(fields);
+    m_date->setObjectName(QStringLiteral("DateTimePickerDate"));
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    // Programmatic changes are made with the signals blocked: what arrives here is the user's.
+    connect(m_date, &QDateEdit::dateChanged, this, &ContactPage::DateTimePickerDateChange);
+    auto* gender = new QComboBox(fields);
+    gender->setObjectName(QStringLiteral("DBComboBoxGender"));
+    gender->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
+    m_binder->bind(gender, QStringLiteral("Gender"));
+    auto* treatment = new QComboBox(fields);
+    treatment->setObjectName(QStringLiteral("DBComboBoxTreatment"));
+    treatment->setEditable(true);
+    treatment->addItems({QString(), QStringLiteral("Mr."), QStringLiteral("Mrs."),
+                         QStringLiteral("Miss"), QStringLiteral("Dr."), QStringLiteral("Prof."),
+                         QStringLiteral("Eng."), QStringLiteral("Sir"), QStringLiteral("Madam"),
+                         QStringLiteral("Excia.")});
+    m_binder->bind(treatment, QStringLiteral("Treatment"));
+    grid->addWidget(caption("Date", fields), 1, 0);
+    grid->addWidget(m_date, 1, 1);
+    grid->addWidget(caption("Gender", fields), 1, 2);
+    grid->addWidget(gender, 1, 3);
+    grid->addWidget(caption("Treat.", fields), 1, 4);
+    grid->addWidget(treatment, 1, 5);
+
+    grid->addWidget(caption("Company", fields), 2, 0);
+    grid->addWidget(moveOnEnter(addEdit("DBEditCompany", QStringLiteral("Company"))), 2, 1, 1, 3);
+    grid->addWidget(caption("Code", fields), 2, 4);
+    grid->addWidget(moveOnEnter(addEdit("DBEditCode", QStringLiteral("Code"))), 2, 5);
+
+    m_first = addEdit("DBEditFirstName", QStringLiteral("firstName"));
+    m_middle = addEdit("DBEditMiddleName", QStringLiteral("middleName"));
+    m_last = addEdit("DBEditFamilyName", QStringLiteral("familyName"));
+    grid->addWidget(caption("First", fields), 3, 0);
+    grid->addWidget(m_first, 3, 1);
+    grid->addWidget(caption("Middle", fields), 3, 2);
+    grid->addWidget(m_middle, 3, 3);
+    grid->addWidget(caption("Last", fields), 3, 4);
+    grid->addWidget(m_last, 3, 5);
+    grid->addWidget(caption("Nickname", fields), 4, 0);
+    grid->addWidget(moveOnEnter(addEdit("DBEditNickname", QStringLiteral("nickname"))), 4, 1, 1, 3);
+
+    auto* email = new QGroupBox(TranslateText(QStringLiteral("E-mail address")), fields);
+    email->setObjectName(QStringLiteral("GroupBoxEmail"));
+    auto* emailGrid = new QGridLayout(email);
+    emailGrid->addWidget(caption("Personal", email), 0, 0);
+    emailGrid->addWidget(moveOnEnter(addEdit("DBEditEmailAddress", QStringLiteral("EmailAddress"))), 0, 1);
+    emailGrid->addWidget(caption("Work", email), 1, 0);
+    emailGrid->addWidget(
+        moveOnEnter(addEdit("DBEditEmailAddressWork", QStringLiteral("EmailAddressWork"))), 1, 1);
+    grid->addWidget(email, 5, 0, 1, 6);
+
+    auto* phones = new QGroupBox(TranslateText(QStringLiteral("Phones")), fields);
+    phones->setObjectName(QStringLiteral("GroupBoxPhones"));
+    auto* phoneGrid = new QGridLayout(phones);
+    const char* phoneFields[][3] = {{"Home", "DBEditPhoneHome", "PhoneHome"},
+                                    {"Work", "DBEditPhoneWork", "PhoneWork"},
+                                    {"Mobile", "DBEditPhoneMobile", "PhoneMobile"},
+                                    {"IP phone", "DBEditPhoneIP", "PhoneIP"},
+                                    {"Fax", "DBEditFax", "Fax"},
+                                    {"Pager", "DBEditPager", "Pager"}};
+    for (int i = 0; i < 6; ++i) {
+        phoneGrid->addWidget(caption(phoneFields[i][0], phones), i / 2, (i % 2) * 2);
+        phoneGrid->addWidget(
+            moveOnEnter(addEdit(phoneFields[i][1], QString::fromLatin1(phoneFields[i][2]))), i / 2,
+            (i % 2) * 2 + 1);
+    }
+    grid->addWidget(phones, 6, 0, 1, 6);
+
+    auto* address = new QGroupBox(TranslateText(QStringLiteral("Address")), fields);
+    address->setObjectName(QStringLiteral("GroupBoxAddress"));
+    auto* addressGrid = new QGridLayout(address);
+    addressGrid->addWidget(caption("Street", address), 0, 0);
+    addressGrid->addWidget(moveOnEnter(addEdit("DBEditAddress1", QStringLiteral("Address1"))), 0, 1, 1, 3);
+    addressGrid->addWidget(moveOnEnter(addEdit("DBEditAddress2", QStringLiteral("Address2"))), 1, 1, 1, 3);
+    const char* placeFields[][3] = {{"City", "DBEditCity", "City"},
+                                    {"State/Province", "DBEditStateProvince", "StateProvince"},
+                                    {"Zip code", "DBEditZipCode", "ZipCode"},
+                                    {"Country/Region", "DBEditCountryRegion", "CountryRegion"}};
+    for (int i = 0; i < 4; ++i) {
+        addressGrid->addWidget(caption(placeFields[i][0], address), 2 + i / 2, (i % 2) * 2);
+        addressGrid->addWidget(
+            moveOnEnter(addEdit(placeFields[i][1], QString::fromLatin1(placeFields[i][2]))),
+            2 + i / 2, (i % 2) * 2 + 1);
+    }
+    grid->addWidget(address, 7, 0, 1, 6);
+
+    auto* notes = new QPlainTextEdit(fields);
+    notes->setObjectName(QStringLiteral("DBMemoObservations"));
+    m_binder->bind(notes, QStringLiteral("Observations"));
+    grid->addWidget(caption("Observ.", fields), 8, 0, Qt::AlignTop | Qt::AlignRight);
+    grid->addWidget(notes, 8, 1, 1, 3);
+
+    grid->addWidget(buildPhotoBox(fields), 8, 4, 1, 2);
+    grid->setRowStretch(8, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(5, 1);
+    return fields;
+}
+
+QWidget* ContactPage::buildPhotoBox(QWidget* parent)
+{
+    auto* photo = new QGroupBox(TranslateText(QStringLiteral("Photo")), parent);
+    photo->setObjectName(QStringLiteral("GroupBoxPhoto"));
+    auto* layout = new QGridLayout(photo);
+    m_picture = new QLabel(photo);
+    m_picture->setObjectName(QStringLiteral("dbImagePhoto"));
+    m_picture->setFixedSize(120, 120);
+    m_picture->setAlignment(Qt::AlignCenter);
+    // A picture file dropped from the file manager becomes the contact's picture.
+    m_picture->setAcceptDrops(true);
+    m_picture->installEventFilter(this);
+    m_pictures.dbImagePhoto.size = m_picture->size();
+    layout->addWidget(m_picture, 0, 0, 1, 2, Qt::AlignCenter);
+
+    auto* open = new QPushButton(photo);
+    open->setObjectName(QStringLiteral("BitBtnImportOneImage"));
+    open->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    open->setToolTip(TranslateText(QStringLiteral("Load the picture from a file")));
+    connect(open, &QPushButton::clicked, this, &ContactPage::BitBtnImportOneImageClick);
+    auto* clear = new QPushButton(TranslateText(QStringLiteral("Clear")), photo);
+    clear->setObjectName(QStringLiteral("BitBtnLimparFoto"));
+    connect(clear, &QPushButton::clicked, this, &ContactPage::BitBtnLimparFotoClick);
+    layout->addWidget(open, 1, 0);
+    layout->addWidget(clear, 1, 1);
+    return photo;
+}
+
+QImage ContactPage::designedPicture()
+{
+    // A grey silhouette on a light card.
+    QImage picture(120, 120, QImage::Format_RGB32);
+    picture.fill(QColor(0xE8, 0xEE, 0xE8));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x9A, 0xAE, 0x9A));
+    painter.drawEllipse(QRectF(40, 20, 40, 40));
+    painter.drawChord(QRectF(20, 66, 80, 80), 0, 180 * 16);
+    return picture;
+}
+
+bool ContactPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_picture)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::DragEnter) {
+        auto* drag = static_cast<QDragEnterEvent*>(event);
+        const QList<QUrl> urls = drag->mimeData()->urls();
+        if (urls.size() == 1 && urls.first().isLocalFile())
+            drag->acceptProposedAction();
+        return true;
+    }
+    if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QList<QUrl> urls = drop->mimeData()->urls();
+        if (urls.size() == 1 && urls.first().isLocalFile()) {
+            drop->acceptProposedAction();
+            importPicture(urls.first().toLocalFile());
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ContactPage::importPicture(const QString& path)
+{
+    Table& photos = m_tables.ClientDataSetPhotos;
+    if (!photos.isActive() || (photos.isEmpty() && !photos.isEditing()))
+        return;
+    const QFileInfo file(path);
+    m_pictures.ImportPictureFile(photos, file.absolutePath(), file.fileName());
+    showPictureControl();
+}
+
+void ContactPage::BitBtnImportOneImageClick()
+{
+    if (!m_prompter)
+        return;
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Open;
+    request.title = TranslateText(QStringLiteral("Photo"));
+    request.proposed = LastPictureDirectory.isEmpty() ? QDir::homePath() : LastPictureDirectory;
+    request.filter = PictureDialogFilter();
+    const QString picked = m_prompter->fileName(request);
+    if (picked.isEmpty())
+        return;
+    LastPictureDirectory = PictureDirectoryOf(picked);
+    importPicture(picked);
+}
+
+void ContactPage::BitBtnLimparFotoClick()
+{
+    ClearContactPicture(m_tables.ClientDataSetPhotos, m_tables.ClientDataSetNamesGroups);
+    showCurrentContact();
+}
+
+void ContactPage::showPictureControl()
+{
+    const PictureControl& control = m_pictures.dbImagePhoto;
+    m_picture->setVisible(control.visible);
+    m_picture->setPixmap(control.picture.isNull()
+                             ? QPixmap()
+                             : QPixmap::fromImage(control.picture.scaled(
+                                   m_picture->size(), Qt::KeepAspectRatio,
+                                   Qt::SmoothTransformation)));
+}
+
+QWidget* ContactPage::buildNavigator()
+{
+    auto* navigator = new QWidget(this);
+    navigator->setObjectName(QStringLiteral("DBNavigatorContacts"));
+    auto* row = new QHBoxLayout(navigator);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    Table& memberships = m_tables.ClientDataSetNamesGroups;
+    const struct {
+        const char* name;
+        const char* hint;
+        QStyle::StandardPixmap icon;
+        std::function<void()> action;
+    } buttons[] = {
+        {"NavigatorFirst", "First contact", QStyle::SP_MediaSkipBackward, [&memberships] { memberships.first(); }},
+        {"NavigatorPrior", "Prior contact", QStyle::SP_MediaSeekBackward, [&memberships] { memberships.prior(); }},
+        {"NavigatorNext", "Next contact", QStyle::SP_MediaSeekForward, [&memberships] { memberships.next(); }},
+        {"NavigatorLast", "Last contact", QStyle::SP_MediaSkipForward, [&memberships] { memberships.last(); }},
+        {"NavigatorInsert", "Insert contact", QStyle::SP_FileDialogNewFolder, [this] { BitBtnNewContactClick(); }},
+        {"NavigatorDelete", "Delete contact", QStyle::SP_DialogDiscardButton, [this] { BitBtnCancelContactClick(); }},
+        {"NavigatorEdit", "Edit photo", QStyle::SP_FileDialogContentsView, [&memberships] { memberships.edit(); }},
+        {"NavigatorPost", "Post edit", QStyle::SP_DialogApplyButton, [&memberships] {
+             if (memberships.isEditing())
+                 memberships.post();
+         }},
+        {"NavigatorCancel", "Cancel edit", QStyle::SP_DialogCancelButton, [this] {
+             if (m_tables.ClientDataSetPhotos.isEditing() || m_tables.ClientDataSetNamesGroups.isEditing())
+                 BitBtnCancelContactClick();
+         }},
+        {"NavigatorRefresh", "Refresh data", QStyle::SP_BrowserReload, [&memberships] { ReopenTable(memberships); }},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new QToolButton(navigator);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setIcon(style()->standardIcon(b.icon));
+        button->setToolTip(TranslateText(QString::fromUtf8(b.hint)));
+        button->setAutoRaise(true);
+        connect(button, &QToolButton::clicked, this, b.action);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    return navigator;
+}
+
+void ContactPage::setCaptions(const QString& addCaption, const QString& deleteCaption)
+{
+    m_newContact->setText(addCaption);
+    m_cancelContact->setText(deleteCaption);
+    emit captionsChanged(addCaption, deleteCaption);
+}
+
+void ContactPage::composeName()
+{
+    Table& photos = m_tables.ClientDataSetPhotos;
+    if (!photos.isEditing())
+        return;
+    // An empty middle name leaves two spaces: the name is not trimmed as a whole.
+    photos.setString(QStringLiteral("Name"), m_first->text().trimmed() + QLatin1Char(' ') +
+                                                 m_middle->text().trimmed() + QLatin1Char(' ') +
+                                                 m_last->text().trimmed());
+}
+
+void ContactPage::showCurrentContact()
+{
+    Table& photos = m_tables.ClientDataSetPhotos;
+    const QSignalBlocker blocker(m_date);
+    m_date->setDate(photos.isActive() && !photos.isNull(QStringLiteral("Date"))
+                        ? DayNumber::toDate(photos.asDate(QStringLiteral("Date")))
+                        : QDate::currentDate());
+    m_pictures.dbImagePhoto.size = m_picture->size();
+    if (photos.isActive())
+        ShowPictureBlob(photos, QStringLiteral("Thumbnail"), m_pictures.dbImagePhoto);
+    showPictureControl();
+}
+
+void ContactPage::DateTimePickerDateChange()
+{
+    Table& photos = m_tables.ClientDataSetPhotos;
+    if (!photos.isActive() || m_tables.ClientDataSetNamesGroups.isEmpty())
+        return;
+    photos.edit();
+    photos.setDate(QStringLiteral("Date"), DayNumber::fromDate(m_date->date()));
+    // Saved at once, through the membership row as Validate does.
+    m_tables.ClientDataSetNamesGroups.post();
+}
+
+void ContactPage::BitBtnNewContactClick()
+{
+    if (showPage)
+        showPage();
+    Table& memberships = m_tables.ClientDataSetNamesGroups;
+    if (m_tables.ClientDataSetPhotos.isEditing()) {
+        memberships.post();
+        return;
+    }
+    if (restoreLayout)
+        restoreLayout();
+    memberships.append();
+    m_name->setFocus();
+}
+
+void ContactPage::BitBtnCancelContactClick()
+{
+    Table& photos = m_tables.ClientDataSetPhotos;
+    if (photos.isEditing()) {
+        m_tables.ClientDataSetNamesGroups.cancel();
+        photos.cancel();
+        return;
+    }
+    if (m_search.ResultCount() > 0) {
+        m_lifecycle.RemoveCurrentRow();
+        m_search.RebuildSnapshots(photos);
+        return;
+    }
+    if (m_prompter)
+        m_prompter->confirmation(TranslateText(QStringLiteral("No contact selected!")));
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class ContactLifecycle;
+class ContactSearch;
+class ContactTables;
+class PictureImport;
+class Prompter;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TableFieldBinder;
+
+// The Contact page: the current contact's fields bound to the contacts table, its picture,
+// a navigator over the membership rows and the Add/Validate and Delete/Cancel buttons.
+class ContactPage : public QWidget {
+    Q_OBJECT
+public:
+    ContactPage(ContactTables& tables, ContactLifecycle& lifecycle, ContactSearch& search,
+                PictureImport& pictures, QWidget* parent = nullptr);
+
+    void setPrompter(Prompter* prompter) { m_prompter = prompter; }
+    // Window-level steps the buttons need: show this page, leave the maximised views, put
+    // the focus in the views.
+    std::function<void()> showPage, restoreLayout, focusViews;
+
+    void setCaptions(const QString& addCaption, const QString& deleteCaption);
+    // Shows the current contact's date and picture (the fields follow by themselves).
+    void showCurrentContact();
+    // The picture the Contact page shows for contacts whose picture cannot be read.
+    static QImage designedPicture();
+    // The folder the picture dialog opens next.
+    QString LastPictureDirectory;
+
+public slots:
+    void BitBtnNewContactClick();
+    void BitBtnCancelContactClick();
+    void BitBtnImportOneImageClick();
+    void BitBtnLimparFotoClick();
+
+signals:
+    // The button pair's captions changed; the second pair on the "One" page follows.
+    void captionsChanged(const QString& addCaption, const QString& deleteCaption);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* addEdit(const char* objectName, const QString& field);
+    QWidget* buildPhotoBox(QWidget* parent);
+    void importPicture(const QString& path);
+    void showPictureControl();
+    QWidget* buildFields();
+    QWidget* buildNavigator();
+    void composeName();
+    void DateTimePickerDateChange();
+
+    ContactTables& m_tables;
+    ContactLifecycle& m_lifecycle;
+    ContactSearch& m_search;
+    PictureImport& m_pictures;
+    Prompter* m_prompter = nullptr;
+    TableFieldBinder* m_binder = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_first = nullptr;
+    QLineEdit* m_middle = nullptr;
+    QLineEdit* m_last = nullptr;
+    QDateEdit* m_date = nullptr;
+    QLabel* m_picture = nullptr;
+    QPushButton* m_newContact = nullptr;
+    QPushButton* m_cancelContact = nullptr;
+};

@@ -1,0 +1,207 @@
+#include "ContactSnapshot.h"
+#include "ContactTables.h"
+#include "DayNumber.h"
+#include "FixedClock.h"
+#include "FormContactManager.h"
+#include "ProgramHome.h"
+#include "ProgramState.h"
+#include "ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+// The Contact page driven through its widgets, as a user would.
+class TestContactPage : public QObject {
+    Q_OBJECT
+
+    struct Window {
+        ProgramHome home;
+        ContactTables tables{home.path()};
+        ContactSnapshots snapshots;
+        FixedClock clock;
+        ScriptedPrompter prompter;
+        TFormContactManager main{tables, snapshots, clock};
+
+        Window()
+        {
+            main.setPrompter(&prompter);
+            tables.openContactTables();
+            tables.openPeopleTables();
+            ProgramState::StartupInProgress = false;
+            main.lifecycle().RebuildIndexes();
+            main.show();
+            main.activateWindow();
+            if (!QTest::qWaitForWindowActive(&main))
+                qFatal("the main window did not become active");
+        }
+        template <class T = QWidget> T* find(const char* name)
+        {
+            T* widget = main.findChild<T*>(QString::fromLatin1(name));
+            if (!widget)
+                qFatal("no widget %s", name);
+            return widget;
+        }
+        void click(const char* button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
+        void type(const char* edit, const QString& text) { QTest::keyClicks(find<QLineEdit>(edit), text); }
+        QStringList captions(const char* add, const char* remove)
+        {
+            return {find<QPushButton>(add)->text(), find<QPushButton>(remove)->text()};
+        }
+        Table& photos() { return tables.ClientDataSetPhotos; }
+        Table& memberships() { return tables.ClientDataSetNamesGroups; }
+        qint64 addContact(const QString& first, const QString& last)
+        {
+            click("BitBtnNewContact");
+            type("DBEditFirstName", first);
+            type("DBEditFamilyName", last);
+            click("BitBtnNewContact");
+            return photos().asInteger("Ordem");
+        }
+    };
+
+private slots:
+    void addingComposesTheNameAndSavesBothRows()
+    {
+        Window w;
+        QCOMPARE(w.captions("BitBtnNewContact", "BitBtnCancelContact"),
+                 QStringList({"Add contact", "Delete contact"}));
+        w.click("BitBtnNewContact");
+        QCOMPARE(w.captions("BitBtnNewContact", "BitBtnCancelContact"), QStringList({"Validate", "Cancel"}));
+        QCOMPARE(w.captions("BitBtnNewContact2", "BitBtnCancelContact2"), QStringList({"Validate", "Cancel"}));
+        QVERIFY(w.find<QLineEdit>("DBEditName")->hasFocus());
+        w.type("DBEditFirstName", "Ann");
+        w.type("DBEditFamilyName", "Lee");
+        QCOMPARE(w.find<QLineEdit>("DBEditName")->text(), QStringLiteral("Ann  Lee"));
+        w.click("BitBtnNewContact");
+
+        QCOMPARE(w.photos().recordCount(), 1);
+        QCOMPARE(w.photos().asString("Name"), QStringLiteral("Ann  Lee"));
+        QCOMPARE(w.photos().asString("UID").size(), 36);
+        QCOMPARE(w.memberships().recordCount(), 1);
+        QCOMPARE(w.memberships().asInteger("OrderPhotos"), w.photos().asInteger("Ordem"));
+        QCOMPARE(w.main.settings().saveCounter, 1);
+        QCOMPARE(w.captions("BitBtnNewContact2", "BitBtnCancelContact2"),
+                 QStringList({"New contact", "Delete contact"}));
+    }
+
+    void cancellingAnAddKeepsNothing()
+    {
+        Window w;
+        w.click("BitBtnNewContact");
+        w.type("DBEditName", "Nobody");
+        w.click("BitBtnCancelContact");
+        QCOMPARE(w.photos().recordCount(), 0);
+        QCOMPARE(w.memberships().recordCount(), 0);
+        QCOMPARE(w.captions("BitBtnNewContact", "BitBtnCancelContact"),
+                 QStringList({"New contact", "Delete contact"}));
+    }
+
+    void typingEditsTheContactAndKeepsItsUid()
+    {
+        Window w;
+        w.addContact("Ann", "Lee");
+        const QString uid = w.photos().asString("UID");
+        w.type("DBEditCompany", "Padaria");
+        QCOMPARE(w.photos().state(), TableState::Edit);
+        QCOMPARE(w.memberships().state(), TableState::Edit);
+        w.click("BitBtnNewContact2"); // Validate on the "One" page
+        QCOMPARE(w.photos().asString("Company"), QStringLiteral("Padaria"));
+        QCOMPARE(w.photos().asString("UID"), uid);
+        QCOMPARE(w.main.settings().saveCounter, 2);
+    }
+
+    void deletingRemovesTheContactWithItsLastRow()
+    {
+        Window w;
+        const qint64 ann = w.addContact("Ann", "Lee");
+        // Ann joins a group: a second membership row for the same contact.
+        w.main.lifecycle().newContactFlag = false;
+        w.memberships().append();
+        w.memberships().setString("Group", "GROUP:\\Friends");
+        w.memberships().post();
+        w.addContact("Bob", "Ray");
+        w.main.lifecycle().RebuildIndexes();
+        QCOMPARE(w.memberships().recordCount(), 2);
+
+        w.memberships().first(); // Ann's first row
+        w.click("BitBtnCancelContact");
+        QVERIFY(w.photos().findKey({ann}));
+        w.main.lifecycle().RebuildIndexes();
+        w.memberships().first(); // now Ann's Friends row
+        QCOMPARE(w.memberships().asInteger("OrderPhotos"), ann);
+        w.click("BitBtnCancelContact");
+        QVERIFY(!w.photos().findKey({ann}));
+        QCOMPARE(w.photos().recordCount(), 1);
+        QVERIFY(w.prompter.shown.isEmpty()); // no confirmation question
+    }
+
+    void deletingWithNothingShownSaysSo()
+    {
+        Window w;
+        w.click("BitBtnCancelContact");
+        QCOMPARE(w.prompter.shown, QStringList({"No contact selected!"}));
+    }
+
+    void pickingADateSavesAtOnce()
+    {
+        Window w;
+        w.addContact("Ann", "Lee");
+        auto* picker = w.find<QDateEdit>("DateTimePickerDate");
+        picker->setFocus();
+        picker->setDate(QDate(2004, 2, 29));
+        QCOMPARE(w.photos().state(), TableState::Browse);
+        QCOMPARE(w.photos().asDate("Date"), DayNumber::fromDate(QDate(2004, 2, 29)));
+        QCOMPARE(w.main.settings().saveCounter, 2);
+    }
+
+    void picturesComeByDropOrDialogAndGoByClear()
+    {
+        Window w;
+        w.addContact("Ann", "Lee");
+        const QString path = w.home.filePath(QStringLiteral("ann.jpg"));
+        QImage photo(400, 300, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        QVERIFY(photo.save(path));
+
+        auto* picture = w.find<QLabel>("dbImagePhoto");
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(picture, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(picture, &drop);
+        QVERIFY(w.photos().blobSize("Thumbnail") > 0);
+        QCOMPARE(w.photos().asString("Extension"), QStringLiteral(".JPG"));
+        QVERIFY(!picture->pixmap().isNull());
+
+        w.click("BitBtnLimparFoto");
+        QCOMPARE(w.photos().blobSize("Thumbnail"), 0);
+        QVERIFY(w.photos().isNull("Thum50x50bmp"));
+
+        w.prompter.fileAnswers = {path};
+        w.click("BitBtnImportOneImage");
+        QVERIFY(w.photos().blobSize("Thumbnail") > 0);
+        QCOMPARE(w.photos().state(), TableState::Browse);
+    }
+
+    void enterMovesOnToTheViews()
+    {
+        Window w;
+        w.addContact("Ann", "Lee");
+        auto* company = w.find<QLineEdit>("DBEditCompany");
+        company->setFocus();
+        QTest::keyClick(company, Qt::Key_Return);
+        QVERIFY(!company->hasFocus());
+    }
+};
+
+QTEST_MAIN(TestContactPage)
+#include "tst_ContactPage.moc"
