@@ -8,11 +8,12 @@
 void FoldedContacts::append(Text which, QStringView value)
 {
     Column& column = m_columns[which];
+    const size_t start = column.text.size();
+    column.text.resize(start + size_t(value.size()));
+    char16_t* out = column.text.data() + start;
     for (QChar c : value) {
-        char16_t u = c.unicode();
-        if (u >= u'a' && u <= u'z')
-            u -= u'a' - u'A';
-        column.text.push_back(u);
+        const char16_t u = c.unicode();
+        *out++ = (u >= u'a' && u <= u'z') ? char16_t(u - (u'a' - u'A')) : u;
     }
     column.ends.push_back(quint32(column.text.size()));
 }

@@ -376,18 +376,26 @@ void TableFile::writeBlobs(qint64 key, const QHash<int, QByteArray>& blobs)
     }
 }
 
+const QString& TableFile::insertSql(const RecordLayout& layout)
+{
+    if (m_insertSql.isEmpty()) {
+        QStringList columns, parameters;
+        for (int slot = 0; slot < layout.slotCount(); ++slot) {
+            columns << quoted(m_fields[layout.slot(slot).fieldIndex].name);
+            parameters << QStringLiteral("?");
+        }
+        columns << keyColumn(m_fields);
+        parameters << QStringLiteral("?");
+        m_insertSql = QStringLiteral("INSERT INTO data(%1) VALUES(%2)")
+                          .arg(columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
+    }
+    return m_insertSql;
+}
+
 qint64 TableFile::insertRow(const RecordLayout& layout, const RecordValues& values,
                             const QHash<int, QByteArray>& blobs, qint64 key)
 {
-    QStringList columns, parameters;
-    for (int slot = 0; slot < layout.slotCount(); ++slot) {
-        columns << quoted(m_fields[layout.slot(slot).fieldIndex].name);
-        parameters << QStringLiteral("?");
-    }
-    columns << keyColumn(m_fields);
-    parameters << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO data(%1) VALUES(%2)")
-                            .arg(columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
+    const QString& sql = insertSql(layout);
     return saving([&] {
         Statement& insert = cached(sql);
         bindValues(insert.get(), layout, values);
@@ -402,18 +410,26 @@ qint64 TableFile::insertRow(const RecordLayout& layout, const RecordValues& valu
     });
 }
 
+const QString& TableFile::updateSql(const RecordLayout& layout)
+{
+    if (m_updateSql.isEmpty() && layout.slotCount() > 0) {
+        QStringList assignments;
+        for (int slot = 0; slot < layout.slotCount(); ++slot)
+            assignments << quoted(m_fields[layout.slot(slot).fieldIndex].name) +
+                               QStringLiteral(" = ?");
+        m_updateSql = QStringLiteral("UPDATE data SET %1 WHERE %2 = ?")
+                          .arg(assignments.join(QLatin1Char(',')), keyColumn(m_fields));
+    }
+    return m_updateSql;
+}
+
 void TableFile::updateRow(const RecordLayout& layout, qint64 key, const RecordValues& values,
                           const QHash<int, QByteArray>& blobs)
 {
-    QStringList assignments;
-    for (int slot = 0; slot < layout.slotCount(); ++slot)
-        assignments << quoted(m_fields[layout.slot(slot).fieldIndex].name) +
-                           QStringLiteral(" = ?");
+    const QString& sql = updateSql(layout);
     saving([&] {
-        if (!assignments.isEmpty()) {
-            Statement& update = cached(QStringLiteral("UPDATE data SET %1 WHERE %2 = ?")
-                                           .arg(assignments.join(QLatin1Char(',')),
-                                                keyColumn(m_fields)));
+        if (!sql.isEmpty()) {
+            Statement& update = cached(sql);
             bindValues(update.get(), layout, values);
             sqlite3_bind_int64(update.get(), layout.slotCount() + 1, key);
             update.step();

@@ -54,6 +54,9 @@ private:
     void execute(const char* sql);
     void fail(const QString& what) const;
     void writeBlobs(qint64 key, const QHash<int, QByteArray>& blobs);
+    // The statements that save rows; their text depends only on the fields, so it is made once.
+    const QString& insertSql(const RecordLayout& layout);
+    const QString& updateSql(const RecordLayout& layout);
     template <typename Work>
     auto saving(Work&& work);
     Statement& cached(const QString& sql);
@@ -64,4 +67,6 @@ private:
     FieldList m_fields;
     int m_batchDepth = 0;
     QHash<QString, Statement*> m_statements;
+    QString m_insertSql;
+    QString m_updateSql;
 };
