@@ -80,13 +80,18 @@ int measure(const QString& directory)
         [&search](Table& row) { return search.AcceptRow(qint32(row.asInteger("Order"))); });
     tables.openContactTables();
     ProgramState::StartupInProgress = false;
-    std::vector<double> rebuilds;
-    for (int run = 0; run < 3; ++run)
+    std::vector<double> rebuilds, snapshotsOnly, indexOnly;
+    for (int run = 0; run < 3; ++run) {
+        double snapshotMs = 0, indexMs = 0;
         rebuilds.push_back(bench::timeMs([&] {
-            search.RebuildSnapshots(tables.ClientDataSetPhotos);
-            search.BuildSearchIndex(tables.ClientDataSetNamesGroups);
+            snapshotMs = bench::timeMs([&] { search.RebuildSnapshots(tables.ClientDataSetPhotos); });
+            indexMs = bench::timeMs(
+                [&] { search.BuildSearchIndex(tables.ClientDataSetNamesGroups); });
             search.RunSearch(SearchCriteria());
         }));
+        snapshotsOnly.push_back(snapshotMs);
+        indexOnly.push_back(indexMs);
+    }
 
     sqlite3* db = nullptr;
     sqlite3_open_v2(QDir(directory).filePath(ContactTables::NamesGroupsFile).toUtf8().constData(),
@@ -118,6 +123,8 @@ int measure(const QString& directory)
     bench::report("sqlite_like_ms_median", bench::median(reference), "ms");
     bench::report("keystroke_vs_reference", bench::median(ours) / bench::median(reference), "x");
     bench::report("rebuild_indexes_ms", bench::median(rebuilds), "ms");
+    bench::report("of_which_snapshots_ms", bench::median(snapshotsOnly), "ms");
+    bench::report("of_which_search_index_ms", bench::median(indexOnly), "ms");
     bench::report("rss_mb", bench::rssMb(), "MB");
     return 0;
 }

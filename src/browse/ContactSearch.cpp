@@ -62,13 +62,13 @@ void ContactSearch::addToLists(const valoresDeTabelas& entry, bool bulk)
     m_highWater = std::max(m_highWater, entry.Order);
     const QString key = membershipKey(entry.OrderPhotos, group, entry.Name);
     const QString folder = withTrailingBackslash(group);
-    if (bulk) {
+    // Folders are few, so the set stays sorted as it grows; the keys are sorted once at the
+    // end of a build.
+    lists.FolderSet.add(folder);
+    if (bulk)
         lists.MembershipKeys.appendUnsorted(key);
-        lists.FolderSet.appendUnsorted(folder);
-    } else {
+    else
         lists.MembershipKeys.add(key);
-        lists.FolderSet.add(folder);
-    }
 }
 
 void ContactSearch::AddIndexEntry(const Table& namesGroups)
@@ -110,7 +110,6 @@ void ContactSearch::BuildSearchIndex(Table& namesGroups, const std::function<voi
     }
     m_buildCache = nullptr;
     lists.MembershipKeys.sort();
-    lists.FolderSet.sort();
     try {
         namesGroups.setFiltered(true);
         if (namesGroups.bookmarkValid(current))

@@ -23,13 +23,20 @@ bool SortedStringList::add(const QString& text)
 
 void SortedStringList::sort()
 {
-    std::stable_sort(m_items.begin(), m_items.end(), lessInsensitive);
-    if (m_duplicates == Duplicates::Ignore)
-        m_items.erase(std::unique(m_items.begin(), m_items.end(),
-                                  [](const QString& a, const QString& b) {
-                                      return QString::compare(a, b, Qt::CaseInsensitive) == 0;
-                                  }),
-                      m_items.end());
+    // Folding each text once and comparing the folded forms orders as the case-insensitive
+    // comparison does, at a fraction of its cost on large lists.
+    std::vector<std::pair<QString, QString>> keyed;
+    keyed.reserve(m_items.size());
+    for (QString& item : m_items)
+        keyed.emplace_back(item.toCaseFolded(), std::move(item));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_items.clear();
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        if (m_duplicates == Duplicates::Ignore && i > 0 && keyed[i].first == keyed[i - 1].first)
+            continue;
+        m_items.push_back(std::move(keyed[i].second));
+    }
 }
 
 int SortedStringList::indexOf(const QString& text) const
