@@ -1,0 +1,504 @@
+#include "SearchPage.h"
+
+#include "ContactLifecycle.h"
+#include "ContactTables.h"
+#include "DayNumber.h"
+#include "SearchIndex.h"
+#include "TranslateText.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum DateModeIndex { DateNone, ThisDate, UntilThisDate, FromThisDate, BetweenDates };
+
+// The eleven field criteria of the "Fields" tab, in their order.
+const struct {
+    const char* objectName;
+    const char* caption;
+    QString SearchCriteria::*criterion;
+} FieldEdits[] = {
+    {"EditSearchCode", "Codes", &SearchCriteria::code},
+    {"EditSearchCompany", "Company", &SearchCriteria::company},
+    {"EditSearchPhone", "Phone", &SearchCriteria::phone},
+    {"EditSearchEmailAddress", "E-mail address", &SearchCriteria::email},
+    {"EditSearchStreet", "Street", &SearchCriteria::street},
+    {"EditSearchCity", "City", &SearchCriteria::city},
+    {"EditSearchState", "State/Province", &SearchCriteria::state},
+    {"EditSearchRegion", "Region/Country", &SearchCriteria::region},
+    {"EditSearchZipCode", "ZipCode", &SearchCriteria::zipCode},
+    {"EditSearchFax", "Fax", &SearchCriteria::fax},
+    {"EditSearchPager", "Pager", &SearchCriteria::pager},
+};
+
+QPushButton* button(const char* objectName, const QString& caption, QWidget* parent)
+{
+    auto* pushButton = new QPushButton(caption, parent);
+    pushButton->setObjectName(QLatin1String(objectName));
+    return pushButton;
+}
+
+QString translated(const char* text)
+{
+    return TranslateText(QString::fromUtf8(text));
+}
+
+// The selected items' texts in list order, one after the other.
+QString concatenatedSelection(const QListWidget* list)
+{
+    QString selection;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->isSelected())
+            selection += list->item(row)->text();
+    return selection;
+}
+
+void deselectAll(QListWidget* list)
+{
+    const QSignalBlocker blocker(list);
+    list->clearSelection();
+}
+
+} // namespace
+
+SearchPage::SearchPage(ContactTables& tables, ContactLifecycle& lifecycle, QWidget* parent)
+    : QWidget(parent), m_tables(tables), m_lifecycle(lifecycle)
+{
+    setObjectName(QStringLiteral("TabSheetSearch"));
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildTop());
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("PageControlSearch"));
+    m_tabs->addTab(buildFolders(), translated("Folders"));
+    m_tabs->addTab(buildFields(), translated("Fields"));
+    m_tabs->addTab(buildDates(), translated("Date, type"));
+    m_tabs->addTab(buildLinks(), translated("Links"));
+    layout->addWidget(m_tabs, 1);
+
+    // Start-up: both calendars on today, the second one hidden.
+    const QDate today = QDate::currentDate();
+    m_first->setSelectedDate(today);
+    m_second->setSelectedDate(today);
+    RadioGroupSearchDatesClick();
+}
+
+QWidget* SearchPage::buildTop()
+{
+    auto* top = new QWidget(this);
+    auto* grid = new QGridLayout(top);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_searches = new QCheckBox(translated("Apply all the search criteria"), top);
+    m_searches->setObjectName(QStringLiteral("CheckBoxSearches"));
+    connect(m_searches, &QCheckBox::clicked, this, &SearchPage::CheckBoxSearchesClick);
+    m_searches->installEventFilter(this);
+    QPushButton* clearAll = button("Button9", translated("Clear all search criteria"), top);
+    connect(clearAll, &QPushButton::clicked, this, &SearchPage::Button6Click);
+    QLineEdit* name = criterionEdit("EditSearchName");
+    QPushButton* refresh = button("BitBtn15", translated("Refresh"), top);
+    connect(refresh, &QPushButton::clicked, this, &SearchPage::BitBtn15Click);
+    // The search tour comes with the guided tours.
+    QPushButton* tour = button("BitBtn4", {}, top);
+    tour->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    tour->setEnabled(false);
+
+    grid->addWidget(m_searches, 0, 0, 1, 2);
+    grid->addWidget(clearAll, 0, 2, 1, 2);
+    grid->addWidget(new QLabel(translated("Contact Name"), top), 1, 0);
+    grid->addWidget(name, 1, 1, 1, 1);
+    grid->addWidget(refresh, 1, 2);
+    grid->addWidget(tour, 1, 3);
+    grid->setColumnStretch(1, 1);
+    return top;
+}
+
+QLineEdit* SearchPage::criterionEdit(const char* objectName)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QLatin1String(objectName));
+    connect(edit, &QLineEdit::textChanged, this, &SearchPage::CriteriaChanged);
+    m_edits << edit;
+    return edit;
+}
+
+// The folder tree and list are filled by the folder tree's own code.
+QWidget* SearchPage::buildFolders()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheetSearchFolders"));
+    auto* layout = new QVBoxLayout(page);
+    m_folderTree = new QTreeWidget(page);
+    m_folderTree->setObjectName(QStringLiteral("TreeViewDirectories"));
+    m_folderTree->setHeaderHidden(true);
+    m_folderList = new QListWidget(page);
+    m_folderList->setObjectName(QStringLiteral("ListBoxSearchDir"));
+    auto* directory = new QLineEdit(page);
+    directory->setObjectName(QStringLiteral("EditSearchDirectory"));
+    QPushButton* unselect = button("Button30", translated("Unselect all"), page);
+    layout->addWidget(m_folderTree, 2);
+    layout->addWidget(m_folderList, 1);
+    layout->addWidget(directory);
+    layout->addWidget(unselect, 0, Qt::AlignLeft);
+    return page;
+}
+
+QWidget* SearchPage::buildFields()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheetSearchFields"));
+    auto* form = new QFormLayout(page);
+    for (const auto& field : FieldEdits)
+        form->addRow(translated(field.caption), criterionEdit(field.objectName));
+    return page;
+}
+
+QGroupBox* SearchPage::radioGroup(const char* objectName, const char* caption,
+                                  const QList<const char*>& items, QButtonGroup** group)
+{
+    auto* box = new QGroupBox(translated(caption), this);
+    box->setObjectName(QLatin1String(objectName));
+    auto* layout = new QVBoxLayout(box);
+    *group = new QButtonGroup(box);
+    for (int index = 0; index < items.size(); ++index) {
+        auto* radio = new QRadioButton(translated(items[index]), box);
+        radio->setObjectName(QStringLiteral("%1Item%2").arg(QLatin1String(objectName)).arg(index));
+        (*group)->addButton(radio, index);
+        layout->addWidget(radio);
+    }
+    (*group)->button(0)->setChecked(true);
+    return box;
+}
+
+QListWidget* SearchPage::selectionList(const char* objectName, QString SearchPage::*selection)
+{
+    auto* list = new QListWidget(this);
+    list->setObjectName(QLatin1String(objectName));
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    connect(list, &QListWidget::itemSelectionChanged, this, [this, list, selection] {
+        this->*selection = concatenatedSelection(list);
+        CriteriaChanged();
+    });
+    return list;
+}
+
+QWidget* SearchPage::buildDates()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheetSearchDates"));
+    auto* grid = new QGridLayout(page);
+
+    grid->addWidget(
+        radioGroup("RadioGroupSearchDates", "Date search",
+                   {"None", "This date", "Until this date", "From this date", "Between Dates"},
+                   &m_dateModes),
+        0, 0);
+    connect(m_dateModes, &QButtonGroup::idClicked, this, [this] {
+        RadioGroupSearchDatesClick();
+        CriteriaChanged();
+    });
+    m_first = new QCalendarWidget(page);
+    m_first->setObjectName(QStringLiteral("MonthCalendarSearchFirst"));
+    m_second = new QCalendarWidget(page);
+    m_second->setObjectName(QStringLiteral("MonthCalendarSearchSecond"));
+    for (QCalendarWidget* calendar : {m_first, m_second})
+        connect(calendar, &QCalendarWidget::clicked, this, [this] {
+            if (m_dateModes->checkedId() != DateNone)
+                CriteriaChanged();
+        });
+    grid->addWidget(m_first, 0, 1);
+    grid->addWidget(m_second, 0, 2);
+
+    // The active contact's date, beside the first calendar while the second one is hidden.
+    auto* active = new QWidget(page);
+    auto* activeColumn = new QVBoxLayout(active);
+    QPushButton* fromContact =
+        button("Button38", translated("<------- Set from active contact"), active);
+    connect(fromContact, &QPushButton::clicked, this,
+            [this] { m_first->setSelectedDate(m_activeDate->date()); });
+    QPushButton* toContact =
+        button("ButtonCalendarToPhotoDate", translated("--------> Set to active contact"), active);
+    m_activeDate = new QDateTimeEdit(active);
+    m_activeDate->setObjectName(QStringLiteral("DateTimeActivePhotoInSearch"));
+    m_activeDate->setCalendarPopup(true);
+    connect(toContact, &QPushButton::clicked, this, [this] {
+        m_activeDate->setDateTime(QDateTime(m_first->selectedDate(), m_activeDate->time()));
+        DateTimeActivePhotoInSearchChange();
+    });
+    connect(m_activeDate, &QDateTimeEdit::dateChanged, this, [this] {
+        if (!m_showingContactDate)
+            DateTimeActivePhotoInSearchChange();
+    });
+    activeColumn->addWidget(fromContact);
+    activeColumn->addWidget(toContact);
+    activeColumn->addWidget(m_activeDate);
+    activeColumn->addStretch(1);
+    m_activeContactDate = {fromContact, toContact, m_activeDate};
+    grid->addWidget(active, 0, 2);
+
+    auto* treatments = new QVBoxLayout;
+    m_treatments = selectionList("ListBoxSearchTreatments", &SearchPage::m_treatmentSelection);
+    QPushButton* noTreatment = button("Button43", translated("Unselect all treatment"), page);
+    connect(noTreatment, &QPushButton::clicked, this, [this] { m_treatments->clearSelection(); });
+    treatments->addWidget(m_treatments);
+    treatments->addWidget(noTreatment);
+    auto* genders = new QVBoxLayout;
+    m_genders = selectionList("ListBoxSearchGender", &SearchPage::m_genderSelection);
+    QPushButton* noGender = button("Button1", translated("Unselect all gender"), page);
+    connect(noGender, &QPushButton::clicked, this, [this] { m_genders->clearSelection(); });
+    genders->addWidget(m_genders);
+    genders->addWidget(noGender);
+    grid->addLayout(treatments, 1, 0);
+    grid->addLayout(genders, 1, 1);
+    grid->addWidget(radioGroup("RadioGroupSearchFotos", "Contact Photo",
+                               {"All", "With photos", "Without photos"}, &m_photoModes),
+                    1, 2);
+    connect(m_photoModes, &QButtonGroup::idClicked, this, &SearchPage::CriteriaChanged);
+    grid->setRowStretch(2, 1);
+    return page;
+}
+
+// The people list is filled by the people window.
+QWidget* SearchPage::buildLinks()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheetSearchLinks"));
+    auto* layout = new QVBoxLayout(page);
+    m_people = new QListWidget(page);
+    m_people->setObjectName(QStringLiteral("ListBoxSearchPeople"));
+    m_people->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(m_people, &QListWidget::itemClicked, this, &SearchPage::RebuildLinkMatches);
+    connect(m_people, &QListWidget::itemDoubleClicked, this, &SearchPage::RebuildLinkMatches);
+    layout->addWidget(m_people, 1);
+    layout->addWidget(radioGroup("RadioGroupSearchPeople", "When multiple selection show",
+                                 {"contacts with all together", "contacts with at least one"},
+                                 &m_peopleModes));
+    connect(m_peopleModes, &QButtonGroup::idClicked, this, &SearchPage::RebuildLinkMatches);
+    QPushButton* unselect = button("Button11", translated("Unselect all"), page);
+    connect(unselect, &QPushButton::clicked, this, [this] {
+        deselectAll(m_people);
+        m_lifecycle.ReapplyFilter();
+    });
+    // Sending pictures by e-mail comes with the e-mail window.
+    QPushButton* send = button("ButtonToSelectedPeople",
+                               translated("Send photos by e-mail to selected people"), page);
+    send->setEnabled(false);
+    layout->addWidget(unselect, 0, Qt::AlignLeft);
+    layout->addWidget(send, 0, Qt::AlignLeft);
+    return page;
+}
+
+SearchCriteria SearchPage::criteria() const
+{
+    SearchCriteria criteria;
+    criteria.searchView = searchView();
+    criteria.name = m_edits[0]->text();
+    for (int field = 0; field < int(std::size(FieldEdits)); ++field)
+        criteria.*FieldEdits[field].criterion = m_edits[field + 1]->text();
+    criteria.photos = SearchCriteria::PhotoMode(m_photoModes->checkedId());
+    criteria.FolderSelection = m_folderSelection;
+    criteria.TreatmentSelection = m_treatmentSelection;
+    criteria.GenderSelection = m_genderSelection;
+    criteria.dateMode = SearchCriteria::DateMode(m_dateModes->checkedId());
+    criteria.firstDay = qint64(DayNumber::fromDate(m_first->selectedDate()));
+    criteria.secondDay = qint64(DayNumber::fromDate(m_second->selectedDate()));
+    criteria.selectedPeople = int(m_people->selectedItems().size());
+    criteria.linkMode = SearchCriteria::LinkMode(m_peopleModes->checkedId());
+    criteria.LinkMatches = m_linkMatches;
+    return criteria;
+}
+
+bool SearchPage::searchView() const
+{
+    return m_searches->isChecked();
+}
+
+void SearchPage::CriteriaChanged()
+{
+    if (m_searches->isChecked()) {
+        m_lifecycle.ReapplyFilter();
+        return;
+    }
+    setSearchesChecked(true);
+}
+
+// A check changed by the program runs the click handler as the user's click would.
+void SearchPage::setSearchesChecked(bool checked)
+{
+    m_searches->setChecked(checked);
+    CheckBoxSearchesClick();
+}
+
+void SearchPage::CheckBoxSearchesClick()
+{
+    const bool checked = m_searches->isChecked();
+    if (checked == m_searchesRemembered)
+        return;
+    if (checked)
+        CriteriaChanged();
+    else
+        m_lifecycle.ReapplyFilter();
+    m_searchesRemembered = checked;
+}
+
+bool SearchPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_searches && event->type() == QEvent::KeyRelease)
+        m_lifecycle.ReapplyFilter();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SearchPage::Button6Click()
+{
+    ++m_lifecycle.RefreshSuspendCount;
+    try {
+        deselectAll(m_people);
+        deselectAll(m_folderList);
+        {
+            const QSignalBlocker blocker(m_folderTree);
+            m_folderTree->clearSelection();
+        }
+        m_dateModes->button(DateNone)->setChecked(true);
+        RadioGroupSearchDatesClick();
+        m_folderSelection.clear();
+        m_treatmentSelection.clear();
+        m_genderSelection.clear();
+        m_linkMatches.clear();
+        for (QLineEdit* edit : std::as_const(m_edits))
+            edit->clear();
+        deselectAll(m_treatments);
+        deselectAll(m_genders);
+        m_photoModes->button(int(SearchCriteria::PhotoMode::All))->setChecked(true);
+        setSearchesChecked(false);
+    } catch (...) {
+        --m_lifecycle.RefreshSuspendCount;
+        m_lifecycle.ReapplyFilter();
+        throw;
+    }
+    --m_lifecycle.RefreshSuspendCount;
+    m_lifecycle.ReapplyFilter();
+}
+
+void SearchPage::RadioGroupSearchDatesClick()
+{
+    const bool between = m_dateModes->checkedId() == BetweenDates;
+    m_second->setVisible(between);
+    for (QWidget* control : std::as_const(m_activeContactDate))
+        control->setVisible(!between);
+}
+
+void SearchPage::showCurrentContactDate()
+{
+    const Table& photos = m_tables.ClientDataSetPhotos;
+    const QScopedValueRollback showing(m_showingContactDate, true);
+    m_activeDate->setDate(photos.isActive() && !photos.isNull(QStringLiteral("Date"))
+                              ? DayNumber::toDate(photos.asDate(QStringLiteral("Date")))
+                              : QDate::currentDate());
+}
+
+// A date set here is the current contact's new date, saved at once.
+void SearchPage::DateTimeActivePhotoInSearchChange()
+{
+    Table& photos = m_tables.ClientDataSetPhotos;
+    Table& memberships = m_tables.ClientDataSetNamesGroups;
+    if (!photos.isActive() || photos.isEmpty() || memberships.isEmpty())
+        return;
+    const double day = DayNumber::fromDate(m_activeDate->date());
+    if (qint64(photos.asDate(QStringLiteral("Date"))) == qint64(day))
+        return;
+    photos.edit();
+    photos.setDate(QStringLiteral("Date"), day);
+    memberships.post();
+}
+
+void SearchPage::RebuildLinkMatches()
+{
+    QSet<qint64> people;
+    for (const QListWidgetItem* item : m_people->selectedItems())
+        people.insert(item->data(Qt::UserRole).toLongLong());
+    m_linkMatches.clear();
+    Table& links = m_tables.ClientDataSetPhotosPeople;
+    if (!people.isEmpty() && links.isActive()) {
+        const bool atLeastOne = m_peopleModes->checkedId() == 1;
+        const bool filtered = links.isFiltered();
+        try {
+            // Every link row, not only the current contact's; read in place.
+            links.setFiltered(false);
+            const int person = links.fieldIndex(QStringLiteral("OrderPeople"));
+            const int contact = links.fieldIndex(QStringLiteral("OrderPhotos"));
+            for (int row = 0; row < links.recordCount(); ++row) {
+                if (!people.contains(links.valueAt(row, person).toLongLong()))
+                    continue;
+                const auto key = qint32(links.valueAt(row, contact).toLongLong());
+                if (atLeastOne)
+                    m_linkMatches.insert(key, 1);
+                else
+                    ++m_linkMatches[key];
+            }
+        } catch (const TableError&) {
+        }
+        links.setFiltered(filtered);
+    }
+    CriteriaChanged();
+}
+
+void SearchPage::refillLists(const SearchLists& lists)
+{
+    const auto refill = [](QListWidget* list, const SortedStringList& values) {
+        const QSignalBlocker blocker(list);
+        list->clear();
+        for (const QString& value : values.items())
+            if (!value.isEmpty())
+                list->addItem(value);
+        QApplication::processEvents();
+    };
+    refill(m_treatments, lists.TreatmentValues);
+    refill(m_genders, lists.GenderValues);
+}
+
+void SearchPage::BitBtn15Click()
+{
+    auto* refresh = findChild<QPushButton*>(QStringLiteral("BitBtn15"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    refresh->setEnabled(false);
+    m_lifecycle.RebuildIndexes();
+    refresh->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void SearchPage::connectMenu(QMenu* searchMenu)
+{
+    const auto item = [searchMenu](const char* objectName) {
+        return searchMenu->findChild<QAction*>(QLatin1String(objectName));
+    };
+    if (QAction* clearAll = item("ClearAllSearchCriteria1"))
+        connect(clearAll, &QAction::triggered, this, &SearchPage::Button6Click);
+    const struct {
+        const char* item;
+        int tab;
+    } tabs[] = {{"Folders1", 0}, {"Links1", 3}, {"Date1", 2}};
+    for (const auto& entry : tabs)
+        if (QAction* action = item(entry.item))
+            connect(action, &QAction::triggered, this, [this, tab = entry.tab] {
+                if (showPage)
+                    showPage();
+                m_tabs->setCurrentIndex(tab);
+            });
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "SearchCriteria.h"
+
+#include <QWidget>
+#include <functional>
+
+class ContactLifecycle;
+class ContactTables;
+class QAbstractButton;
+class QButtonGroup;
+class QCalendarWidget;
+class QCheckBox;
+class QDateTimeEdit;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+struct SearchLists;
+
+// The "Search" page: every criterion of the search, applied as the user types.
+class SearchPage : public QWidget {
+    Q_OBJECT
+public:
+    SearchPage(ContactTables& tables, ContactLifecycle& lifecycle, QWidget* parent = nullptr);
+
+    // Shows this page in the window; the Search menu's items use it.
+    std::function<void()> showPage;
+
+    // The criteria as the controls stand.
+    SearchCriteria criteria() const;
+    bool searchView() const;
+    // Refills the treatment and gender lists; their selections keep applying until the user
+    // clicks the lists again or clears all criteria.
+    void refillLists(const SearchLists& lists);
+    // Shows the current contact's date in `DateTimeActivePhotoInSearch`.
+    void showCurrentContactDate();
+    // Connects the items of the window's "Search" menu.
+    void connectMenu(QMenu* searchMenu);
+
+    void CriteriaChanged();
+    void Button6Click();
+    void CheckBoxSearchesClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildTop();
+    QWidget* buildFolders();
+    QWidget* buildFields();
+    QWidget* buildDates();
+    QWidget* buildLinks();
+    QLineEdit* criterionEdit(const char* objectName);
+    QListWidget* selectionList(const char* objectName, QString SearchPage::*selection);
+    QGroupBox* radioGroup(const char* objectName, const char* caption,
+                          const QList<const char*>& items, QButtonGroup** group);
+    void setSearchesChecked(bool checked);
+    void RadioGroupSearchDatesClick();
+    void DateTimeActivePhotoInSearchChange();
+    void RebuildLinkMatches();
+    void BitBtn15Click();
+
+    ContactTables& m_tables;
+    ContactLifecycle& m_lifecycle;
+    QCheckBox* m_searches = nullptr;
+    bool m_searchesRemembered = false;
+    QList<QLineEdit*> m_edits; // name first, then the eleven fields
+    QTabWidget* m_tabs = nullptr;
+    QTreeWidget* m_folderTree = nullptr;
+    QListWidget* m_folderList = nullptr;
+    QButtonGroup* m_dateModes = nullptr;
+    QCalendarWidget* m_first = nullptr;
+    QCalendarWidget* m_second = nullptr;
+    QList<QWidget*> m_activeContactDate;
+    QDateTimeEdit* m_activeDate = nullptr;
+    QListWidget* m_treatments = nullptr;
+    QListWidget* m_genders = nullptr;
+    QButtonGroup* m_photoModes = nullptr;
+    QListWidget* m_people = nullptr;
+    QButtonGroup* m_peopleModes = nullptr;
+    QString m_folderSelection;
+    QString m_treatmentSelection;
+    QString m_genderSelection;
+    QHash<qint32, int> m_linkMatches;
+    bool m_showingContactDate = false;
+};

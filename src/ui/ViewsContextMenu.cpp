@@ -1,0 +1,51 @@
+#include "ViewsContextMenu.h"
+
+#include "TranslateText.h"
+
+ViewsContextMenu::ViewsContextMenu(QWidget* parent) : QMenu(parent)
+{
+    setObjectName(QStringLiteral("PopupMenuPhoto"));
+    item(this, "Open1", "Open", true); // no action of its own
+    item(this, "SlideShow1", "Slide Show", false);
+    m_showOnTheLeft = item(this, "Showontheleft1", "Show on the left", true);
+    item(this, "Takepicture1", "Take picture", false);
+    QMenu* email = addMenu(TranslateText(QStringLiteral("E-mail")));
+    email->menuAction()->setObjectName(QStringLiteral("Email1"));
+    m_available << email->menuAction();
+    item(email, "Tothiscontact1", "To this contact", false);
+    item(email, "Toallcontacts1", "To all contacts", false);
+    item(this, "ImportFromVeltrano1", "Import contact information from Veltrano", false);
+    item(this, "ExportToVeltranoGroup1", "Export contact information to Veltrano group", false);
+    QMenu* backup = addMenu(TranslateText(QStringLiteral("Backup to Veltrano")));
+    backup->menuAction()->setObjectName(QStringLiteral("BackupToVeltrano1"));
+    m_available << backup->menuAction();
+    item(backup, "Thiscontact1", "This contact", false);
+    item(backup, "Allcontacts1", "All contacts", false);
+    m_groupItem = item(this, "Jointoalbum1", "Join to album", false);
+    item(this, "Print1", "Print", false);
+    m_remove = item(this, "Remove1", "Remove", true);
+    connect(this, &QMenu::aboutToShow, this, &ViewsContextMenu::PopupMenuPhotoPopup);
+}
+
+QAction* ViewsContextMenu::item(QMenu* menu, const char* objectName, const char* caption,
+                                bool available)
+{
+    QAction* action = menu->addAction(TranslateText(QLatin1String(caption)));
+    action->setObjectName(QLatin1String(objectName));
+    action->setEnabled(false);
+    if (available)
+        m_available << action;
+    return action;
+}
+
+void ViewsContextMenu::PopupMenuPhotoPopup()
+{
+    const bool any = resultCount && resultCount() > 0;
+    for (QAction* action : std::as_const(m_available))
+        action->setEnabled(any);
+    if (contactPageBeside && contactPageBeside())
+        m_showOnTheLeft->setEnabled(false);
+    m_groupItem->setText(TranslateText(groupView && groupView()
+                                           ? QStringLiteral("Remove from album")
+                                           : QStringLiteral("Join to album")));
+}
