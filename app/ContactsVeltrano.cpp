@@ -133,7 +133,8 @@ void ContactsVeltrano::recoverFromCrashedStart()
     // The previous start did not finish: its data may be half written.
     m_main->settings().backupDirectory = ProgramDirectory::defaultBackupDirectory();
     QDir().mkpath(m_main->settings().backupDirectory);
-    CopyFiles(m_main->settings().backupDirectory, ProgramDirectory::dataDirectory());
+    CopyFiles(QDir(m_main->settings().backupDirectory).filePath(QStringLiteral("*")),
+              ProgramDirectory::dataDirectory());
 }
 
 // Opens whatever is not open yet: the contact tables, then the people tables once their window
@@ -179,8 +180,9 @@ bool ContactsVeltrano::offerRestore(const QString& problem)
         return false;
     const QString damaged = ProgramDirectory::filePath(DamagedDirectoryName);
     QDir().mkpath(damaged);
-    CopyFiles(ProgramDirectory::dataDirectory(), damaged);
-    if (!CopyFiles(ProgramDirectory::defaultBackupDirectory(), ProgramDirectory::dataDirectory())) {
+    CopyFiles(ProgramDirectory::dataDirectory() + QStringLiteral("/*"), damaged);
+    if (!CopyFiles(ProgramDirectory::defaultBackupDirectory() + QLatin1Char('*'),
+                   ProgramDirectory::dataDirectory())) {
         m_prompter.error(TranslateText(
             QStringLiteral("The backup directory holds no files; nothing was restored.")));
         return false;

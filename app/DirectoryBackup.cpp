@@ -36,10 +36,10 @@ void DirectoryBackup::BackUp(VeltranoSettings& settings)
     if (tablesOpen)
         m_tables.closeAll();
     QDir().mkpath(target);
-    CopyFiles(source, target);
+    CopyFiles(source + QStringLiteral("/*"), target);
     if (QDir::cleanPath(target).compare(QDir::cleanPath(ownBackup), Qt::CaseInsensitive) != 0) {
         QDir().mkpath(ownBackup);
-        CopyFiles(source, ownBackup);
+        CopyFiles(source + QStringLiteral("/*"), ownBackup);
     }
     if (tablesOpen) {
         try {

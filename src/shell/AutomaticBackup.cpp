@@ -5,8 +5,8 @@
 
 bool AutomaticBackupDue(const VeltranoSettings& settings, const QDate& today)
 {
-    const bool countCondition = TakeInteger(settings.contactsAddedThreshold) < settings.saveCounter;
-    const bool daysCondition = settings.lastBackup + TakeInteger(settings.daysPassedThreshold) <
+    const bool countCondition = FirstInteger(settings.contactsAddedThreshold) < settings.saveCounter;
+    const bool daysCondition = settings.lastBackup + FirstInteger(settings.daysPassedThreshold) <
                                DayNumber::fromDate(today);
     switch (AutomaticBackupChoice(settings.automaticBackupChoice)) {
     case AutomaticBackupChoice::AfterContactsAdded:

@@ -1,8 +1,14 @@
 #include "CopyFiles.h"
 
+#include "ProgressWindow.h"
+
+#include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <algorithm>
 
 namespace {
 
@@ -34,27 +40,87 @@ bool copyOne(const QString& source, const QString& destination)
     return QFile::rename(partial, destination);
 }
 
+// In the order the file system lists them, tables before journals.
+QFileInfoList matchingFiles(const QString& pattern)
+{
+    const QFileInfo where(pattern);
+    QFileInfoList files = QDir(where.path(), where.fileName(), QDir::NoSort,
+                               QDir::Files | QDir::Hidden | QDir::System)
+                              .entryInfoList();
+    std::stable_partition(files.begin(), files.end(),
+                          [](const QFileInfo& file) { return !isSidecar(file.fileName()); });
+    return files;
+}
+
+QString destinationDirectory(QString destination)
+{
+    if (destination.endsWith(QLatin1String("\\*.*")) || destination.endsWith(QLatin1String("/*.*")))
+        destination.chop(4);
+    return destination;
+}
+
+// The wait cursor for as long as a copy runs, put back in every case.
+class WaitCursor {
+public:
+    WaitCursor()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            m_shown = false;
+    }
+    ~WaitCursor()
+    {
+        if (m_shown)
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool m_shown = true;
+};
+
 } // namespace
 
-bool CopyFiles(const QString& sourceDirectory, const QString& destinationDirectory,
-               const std::function<bool()>& afterEachFile)
+bool CopyFiles(const QString& pattern, const QString& destination, const QString& message,
+               ProgressWindow* progress)
 {
-    const QFileInfoList files =
-        QDir(sourceDirectory).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    const QDir destination(destinationDirectory);
-    // All sidecars go before any file arrives, so that a sidecar that is itself copied over
-    // (a table saved while open) is not deleted again.
-    for (const QFileInfo& file : files) {
-        if (!isSidecar(file.fileName()))
-            removeSidecars(destination.filePath(file.fileName()));
+    const QDir target(destinationDirectory(destination));
+    if (message.isEmpty())
+        progress = nullptr;
+    qsizetype counted = 0;
+    qsizetype copied = 0;
+    if (progress) {
+        progress->setProgressFunction([&counted, &copied, progress] {
+            return counted > 0 ? int(copied * 100 / counted)
+                               : std::min(progress->position() + 5, 100);
+        });
+        progress->setMessage(message);
+        progress->setCancelVisible(false);
+        progress->showProgress();
     }
+    const WaitCursor waitCursor;
+    const QFileInfoList files = matchingFiles(pattern);
+    if (progress)
+        counted = files.size();
     bool attempted = false;
     for (const QFileInfo& file : files) {
+        if (progress && progress->cancelled())
+            break;
         attempted = true;
-        if (!copyOne(file.filePath(), destination.filePath(file.fileName())))
+        const QString copy = target.filePath(file.fileName());
+        // A table's old journals go just before the table itself arrives; journals that come
+        // with the source are copied after all tables, so none of them is deleted again.
+        if (!isSidecar(file.fileName()))
+            removeSidecars(copy);
+        if (!copyOne(file.filePath(), copy))
             break;
-        if (afterEachFile && !afterEachFile())
-            break;
+        ++copied;
+        if (progress) {
+            progress->tick();
+            QCoreApplication::processEvents();
+        }
     }
+    if (progress)
+        progress->closeProgress();
     return attempted;
 }

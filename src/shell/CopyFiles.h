@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
-// Copies every plain file of `sourceDirectory` (not recursive) into `destinationDirectory`,
-// overwriting files of the same name; the destination must exist. A table file is replaced
-// whole: the destination's "-wal", "-shm" and "-journal" files of that name are deleted first,
-// so no stale journal is replayed onto the copied file, and each file is written under a
-// temporary name and renamed into place, so an interrupted copy leaves no torn file.
-// `afterEachFile` runs after every file; answering false stops the copy.
+class ProgressWindow;
+
+// Copies every plain file matching `pattern` (a directory and a file name with wildcards, such
+// as "dir/*" or "dir/*.txt"; not recursive) into `destination`, overwriting files of the same
+// name; the destination must exist. A destination ending in "\*.*" or "/*.*" is the directory
+// before that ending. A table file is replaced whole: the destination's "-wal", "-shm" and
+// "-journal" files of that name are deleted first, so no stale journal is replayed onto the
+// copied file, and each file is written under a temporary name and renamed into place, so an
+// interrupted copy leaves no torn file.
+// With a `message` and a progress window, the window shows the message and the share of files
+// copied, and its cancel flag stops the copy. Shows the wait cursor meanwhile when a GUI runs.
 // Answers whether at least one copy was attempted. Never throws; errors end the copy.
-bool CopyFiles(const QString& sourceDirectory, const QString& destinationDirectory,
-               const std::function<bool()>& afterEachFile = {});
+bool CopyFiles(const QString& pattern, const QString& destination, const QString& message = {},
+               ProgressWindow* progress = nullptr);

@@ -1,25 +1,137 @@
 #include "TextHelpers.h"
 
+#include "TranslateText.h"
+
 #include <QStringDecoder>
+#include <QUuid>
 #include <limits>
 
-int TakeInteger(QStringView text)
+namespace {
+
+struct IntegerRead {
+    int value = 0;
+    qsizetype end = 0; // index after the number
+};
+
+IntegerRead readInteger(QStringView text)
 {
     qsizetype i = 0;
-    while (i < text.size() && !text[i].isDigit() && text[i] != u'+' && text[i] != u'-')
+    while (i < text.size() && !(text[i] >= u'0' && text[i] <= u'9') && text[i] != u'+' &&
+           text[i] != u'-')
         ++i;
     if (i == text.size())
-        return 0;
+        return {0, i};
     const bool negative = text[i] == u'-';
-    if (!text[i].isDigit())
+    if (text[i] == u'+' || negative)
         ++i;
     qint64 value = 0;
+    bool outOfRange = false;
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > std::numeric_limits<int>::max())
-            return 0; // out of range reads as nothing numeric
+        if (!outOfRange)
+            value = value * 10 + (text[i].unicode() - u'0');
+        outOfRange = outOfRange || value > std::numeric_limits<int>::max();
     }
-    return int(negative ? -value : value);
+    if (outOfRange)
+        return {0, i}; // out of range reads as nothing numeric
+    return {int(negative ? -value : value), i};
+}
+
+} // namespace
+
+QString NextToken(QString& text, const QString& separator)
+{
+    const qsizetype at = separator.isEmpty() ? -1 : text.indexOf(separator);
+    if (at < 0) {
+        QString token = text;
+        text.clear();
+        return token;
+    }
+    QString token = text.left(at);
+    text.remove(0, at + separator.size());
+    return token;
+}
+
+QString PaddedNumber(qint64 value, int width)
+{
+    return QStringLiteral("%1").arg(value, std::max(width, 0));
+}
+
+int TakeInteger(QString& text)
+{
+    const IntegerRead read = readInteger(text);
+    text.remove(0, read.end);
+    return read.value;
+}
+
+int FirstInteger(QStringView text)
+{
+    return readInteger(text).value;
+}
+
+QString DurationText(qint64 seconds)
+{
+    const qint64 days = seconds / 86400;
+    const qint64 hours = seconds / 3600 % 24;
+    const qint64 minutes = seconds / 60 % 60;
+    QString text;
+    if (days > 0)
+        text += QString::number(days) + TranslateText(QStringLiteral(" days"));
+    if (hours != 0 || !text.isEmpty())
+        text += u' ' + QString::number(hours) + TranslateText(QStringLiteral(" h."));
+    if (minutes != 0 || !text.isEmpty())
+        text += u' ' + QString::number(minutes) + TranslateText(QStringLiteral(" m."));
+    return text + u' ' + QString::number(seconds % 60) + TranslateText(QStringLiteral(" sec."));
+}
+
+QString SizeText(qint64 bytes, const QString& unit)
+{
+    if (bytes < 1024)
+        return QString::number(bytes) + u' ' + unit;
+    static const char* const prefixes[] = {" K", " M", " G", " T"};
+    int step = 0;
+    while (step < 3 && bytes >= (qint64(1) << (10 * (step + 2))))
+        ++step;
+    const double divided = double(bytes) / double(qint64(1) << (10 * (step + 1)));
+    return QStringLiteral("%1").arg(divided, 6, 'f', 1) + QLatin1String(prefixes[step]) + unit;
+}
+
+QString DateTimeText(const QDateTime& value)
+{
+    if (!value.isValid())
+        return QStringLiteral("2000-01-01 10:10:10");
+    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString SimplifyName(const QString& text)
+{
+    QString name = text;
+    name.replace(u' ', u'_');
+    qsizetype begin = 0;
+    qsizetype end = name.size();
+    while (begin < end && name[begin].unicode() < 32)
+        ++begin;
+    while (end > begin && name[end - 1].unicode() < 32)
+        --end;
+    name = name.sliced(begin, end - begin);
+    static const QString accented = QStringLiteral("áàãâäéèêëíìîïóòôõöúùûç");
+    static const QString plain = QStringLiteral("aaaaaeeeeiiiiooooouuuc");
+    for (QChar& c : name) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+        else if (const qsizetype at = accented.indexOf(c); at >= 0)
+            c = plain[at];
+    }
+    return name;
+}
+
+QString TailFrom(const QString& text, qsizetype position)
+{
+    return text.mid(std::max<qsizetype>(position, 1) - 1);
+}
+
+QString NewGuidText()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
 QString DecodeFileText(const QByteArray& bytes)

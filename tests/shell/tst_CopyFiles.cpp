@@ -1,9 +1,12 @@
 #include "CopyFiles.h"
+#include "FormProgression.h"
 #include "ProgramHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -27,7 +30,11 @@ class TestCopyFiles : public QObject {
 
 private slots:
     void replacesTablesWithoutTheirStaleJournals();
+    void patternAndDestinationEnding_data();
+    void patternAndDestinationEnding();
     void emptyOrMissingSourceCopiesNothing();
+    void progressWindowFollowsTheCopy();
+    void cancelFlagStopsTheCopy();
 };
 
 void TestCopyFiles::replacesTablesWithoutTheirStaleJournals()
@@ -49,7 +56,7 @@ void TestCopyFiles::replacesTablesWithoutTheirStaleJournals()
     writeFile(to + "/namesGroups.txt", "untouched");
     writeFile(to + "/namesGroups.txt-wal", "its own journal");
 
-    QVERIFY(CopyFiles(from, to));
+    QVERIFY(CopyFiles(from + "/*", to));
 
     QCOMPARE(readFile(to + "/photos.txt"), QByteArray("backup photos"));
     for (const char* stale : {"/photos.txt-wal", "/photos.txt-shm", "/photos.txt-journal"})
@@ -61,13 +68,119 @@ void TestCopyFiles::replacesTablesWithoutTheirStaleJournals()
     QCOMPARE(QDir(to).entryList(QDir::Files).filter(QStringLiteral(".copying")), QStringList());
 }
 
+void TestCopyFiles::patternAndDestinationEnding_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("destinationEnding");
+    QTest::addColumn<QStringList>("copied");
+    const QStringList all = {"a.txt", "b.txt", "c.dat"};
+    QTest::newRow("every file") << "*"
+                                << "" << all;
+    QTest::newRow("ending \\*.*") << "*"
+                                  << "\\*.*" << all;
+    QTest::newRow("ending /*.*") << "*"
+                                 << "/*.*" << all;
+    QTest::newRow("by extension") << "*.txt"
+                                  << "\\*.*" << QStringList{"a.txt", "b.txt"};
+    QTest::newRow("one name") << "c.dat"
+                              << "" << QStringList{"c.dat"};
+}
+
+void TestCopyFiles::patternAndDestinationEnding()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, destinationEnding);
+    QFETCH(QStringList, copied);
+    ProgramHome home;
+    QDir(home.path()).mkpath(QStringLiteral("from"));
+    QDir(home.path()).mkpath(QStringLiteral("to"));
+    const QString from = home.filePath(QStringLiteral("from"));
+    const QString to = home.filePath(QStringLiteral("to"));
+    for (const char* name : {"a.txt", "b.txt", "c.dat"})
+        writeFile(from + "/" + name, name);
+
+    QVERIFY(CopyFiles(from + "/" + pattern, to + destinationEnding));
+
+    QCOMPARE(QDir(to).entryList(QDir::Files, QDir::Name), copied);
+    for (const QString& name : copied)
+        QCOMPARE(readFile(to + "/" + name), name.toUtf8());
+}
+
 void TestCopyFiles::emptyOrMissingSourceCopiesNothing()
 {
     ProgramHome home;
     QDir(home.path()).mkpath(QStringLiteral("empty"));
-    QVERIFY(!CopyFiles(home.filePath(QStringLiteral("empty")), home.path()));
-    QVERIFY(!CopyFiles(home.filePath(QStringLiteral("missing")), home.path()));
+    QVERIFY(!CopyFiles(home.filePath(QStringLiteral("empty/*")), home.path()));
+    QVERIFY(!CopyFiles(home.filePath(QStringLiteral("missing/*")), home.path()));
+    writeFile(home.filePath(QStringLiteral("empty/a.txt")), "a");
+    QVERIFY(!CopyFiles(home.filePath(QStringLiteral("empty/*.dat")), home.path()));
+
+    // With a message the window still shows and closes, its bar completed.
+    TformProgression progress;
+    progress.setPause([](int) {});
+    QList<int> shownSteps;
+    auto* bar = progress.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    connect(bar, &QProgressBar::valueChanged, &progress, [&](int value) {
+        if (progress.isVisible())
+            shownSteps << value;
+    });
+    QVERIFY(!CopyFiles(home.filePath(QStringLiteral("empty/*.dat")), home.path(),
+                       QStringLiteral("Copying"), &progress));
+    QCOMPARE(shownSteps, (QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    QVERIFY(progress.isHidden());
+    QCOMPARE(progress.position(), 100);
+    QCOMPARE(progress.windowTitle(), QStringLiteral("Please, wait..."));
 }
 
-QTEST_GUILESS_MAIN(TestCopyFiles)
+void TestCopyFiles::progressWindowFollowsTheCopy()
+{
+    ProgramHome home;
+    QDir(home.path()).mkpath(QStringLiteral("from"));
+    QDir(home.path()).mkpath(QStringLiteral("to"));
+    for (const char* name : {"1", "2", "3", "4"})
+        writeFile(home.filePath(QStringLiteral("from/")) + name, name);
+    TformProgression progress;
+    progress.setPause([](int) {});
+    QStringList seen;
+    auto* bar = progress.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    connect(bar, &QProgressBar::valueChanged, &progress, [&](int value) {
+        seen << QStringLiteral("%1 %2 %3 %4")
+                    .arg(value)
+                    .arg(progress.windowTitle())
+                    .arg(progress.isVisible())
+                    .arg(progress.findChild<QWidget*>(QStringLiteral("ButtonCancel"))->isVisible());
+    });
+
+    QVERIFY(CopyFiles(home.filePath(QStringLiteral("from/*")), home.filePath(QStringLiteral("to")),
+                      QStringLiteral("Copying files"), &progress));
+
+    QCOMPARE(seen, (QStringList{"25 Copying files 1 0", "50 Copying files 1 0",
+                                "75 Copying files 1 0", "100 Copying files 1 0"}));
+    QVERIFY(progress.isHidden());
+    QCOMPARE(progress.windowTitle(), QStringLiteral("Please, wait..."));
+    QVERIFY(!progress.findChild<QWidget*>(QStringLiteral("ButtonCancel"))->isHidden());
+    QCOMPARE(QDir(home.filePath(QStringLiteral("to"))).entryList(QDir::Files).size(), 4);
+}
+
+void TestCopyFiles::cancelFlagStopsTheCopy()
+{
+    ProgramHome home;
+    QDir(home.path()).mkpath(QStringLiteral("from"));
+    QDir(home.path()).mkpath(QStringLiteral("to"));
+    for (const char* name : {"1", "2", "3", "4", "5"})
+        writeFile(home.filePath(QStringLiteral("from/")) + name, name);
+    TformProgression progress;
+    progress.setPause([](int) {});
+    // Runs among the events let through after the first file.
+    QTimer::singleShot(0, &progress, [&] { progress.ButtonCancelClick(); });
+
+    QVERIFY(CopyFiles(home.filePath(QStringLiteral("from/*")), home.filePath(QStringLiteral("to")),
+                      QStringLiteral("Copying"), &progress));
+
+    QVERIFY(progress.cancelled());
+    QCOMPARE(QDir(home.filePath(QStringLiteral("to"))).entryList(QDir::Files).size(), 1);
+    QVERIFY(progress.isHidden());
+}
+
+QTEST_MAIN(TestCopyFiles)
 #include "tst_CopyFiles.moc"
