@@ -8,6 +8,7 @@
 #include "TranslateText.h"
 
 #include <QUuid>
+#include <algorithm>
 
 namespace {
 
@@ -225,6 +226,7 @@ bool ContactLifecycle::RemoveCurrentRow()
     if (m_search.ResultCount() == 0)
         return false;
     Table& memberships = m_tables.ClientDataSetNamesGroups;
+    const int place = m_search.resultPosition(qint32(memberships.asInteger(QStringLiteral("Order"))));
     bool removed = true;
     memberships.disableControls();
     try {
@@ -233,6 +235,13 @@ bool ContactLifecycle::RemoveCurrentRow()
         removed = false;
     }
     memberships.enableControls();
+    // The views stay at the same place among the results.
+    const int position = std::min(place, m_search.ResultCount() - 1);
+    if (removed && position >= 0) {
+        const qint32 order = m_search.SearchResult()[size_t(position)].Order;
+        if (memberships.asInteger(QStringLiteral("Order")) != order)
+            memberships.findKey({order});
+    }
     if (m_view)
         m_view->UpdateStatusLine();
     return removed;

@@ -1,0 +1,281 @@
+#include "GroupsPage.h"
+
+#include "ContactGroups.h"
+#include "ContactLifecycle.h"
+#include "ContactTables.h"
+#include "SearchIndex.h"
+#include "Prompter.h"
+#include "TranslateText.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+GroupsPage::GroupsPage(ContactTables& tables, ContactLifecycle& lifecycle, ContactSearch& search,
+                       QWidget* parent)
+    : QWidget(parent), m_tables(tables), m_lifecycle(lifecycle), m_search(search)
+{
+    setObjectName(QStringLiteral("TabSheetAlbums"));
+    setAutoFillBackground(true);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 6, 6, 6);
+
+    m_albums = new QComboBox(this);
+    m_albums->setObjectName(QStringLiteral("ComboBoxAlbums"));
+    m_albums->setEditable(true);
+    m_albums->setInsertPolicy(QComboBox::NoInsert);
+    m_albums->setMinimumWidth(220);
+    m_albums->installEventFilter(this);
+    m_albums->lineEdit()->installEventFilter(this);
+    connect(m_albums, &QComboBox::editTextChanged, this, &GroupsPage::ComboBoxAlbumsChange);
+    connect(m_albums, &QComboBox::activated, this, &GroupsPage::ComboBoxAlbumsClick);
+
+    m_showAlbum = new QCheckBox(TranslateText(QStringLiteral("Show selected group")), this);
+    m_showAlbum->setObjectName(QStringLiteral("CheckBoxShowAlbum"));
+    connect(m_showAlbum, &QCheckBox::clicked, this, &GroupsPage::CheckBoxShowAlbumClick);
+
+    auto* newAlbum = new QPushButton(TranslateText(QStringLiteral("New Group")), this);
+    newAlbum->setObjectName(QStringLiteral("BitBtnNewAlbum"));
+    newAlbum->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    connect(newAlbum, &QPushButton::clicked, this, &GroupsPage::BitBtnNewAlbumClick);
+    m_deleteAlbum = new QPushButton(TranslateText(QStringLiteral("Delete Group")), this);
+    m_deleteAlbum->setObjectName(QStringLiteral("ButtonDeleteAlbum"));
+    m_deleteAlbum->setEnabled(false);
+    connect(m_deleteAlbum, &QPushButton::clicked, this, &GroupsPage::ButtonDeleteAlbumClick);
+
+    m_addRemove = new QGroupBox(TranslateText(QStringLiteral("Add")), this);
+    m_addRemove->setObjectName(QStringLiteral("GroupBoxAddRemove"));
+    auto* buttons = new QHBoxLayout(m_addRemove);
+    m_selected = new QPushButton(TranslateText(QStringLiteral("Selected")), m_addRemove);
+    m_selected->setObjectName(QStringLiteral("BitBtnAddSelectedToAlbum"));
+    m_untilCursor = new QPushButton(TranslateText(QStringLiteral("Until cursor")), m_addRemove);
+    m_untilCursor->setObjectName(QStringLiteral("BitBtnAddUntilCursor"));
+    m_fromCursor = new QPushButton(TranslateText(QStringLiteral("From cursor")), m_addRemove);
+    m_fromCursor->setObjectName(QStringLiteral("BitBtnJuntarTodas"));
+    for (QPushButton* button : {m_selected, m_untilCursor, m_fromCursor}) {
+        button->setEnabled(false);
+        buttons->addWidget(button);
+    }
+    connect(m_selected, &QPushButton::clicked, this, &GroupsPage::BitBtnAddSelectedToAlbumClick);
+    connect(m_untilCursor, &QPushButton::clicked, this, [this] { BitBtnJuntarTodasClick(false); });
+    connect(m_fromCursor, &QPushButton::clicked, this, [this] { BitBtnJuntarTodasClick(true); });
+
+    auto* tour = new QPushButton(this);
+    tour->setObjectName(QStringLiteral("BitBtn5"));
+    tour->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    tour->setEnabled(false); // the guided tours come later
+
+    grid->addWidget(m_albums, 0, 0, 1, 2);
+    grid->addWidget(m_showAlbum, 0, 2);
+    grid->addWidget(tour, 0, 3);
+    grid->addWidget(newAlbum, 1, 0);
+    grid->addWidget(m_deleteAlbum, 1, 1);
+    grid->addWidget(m_addRemove, 2, 0, 1, 4);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(3, 1);
+}
+
+bool GroupsPage::groupView() const
+{
+    return m_showAlbum->isChecked();
+}
+
+QString GroupsPage::groupText() const
+{
+    return m_albums->currentText();
+}
+
+QString GroupsPage::trimmedGroupName()
+{
+    const QString name = m_albums->currentText().trimmed();
+    if (name != m_albums->currentText())
+        m_albums->setEditText(name);
+    return name;
+}
+
+void GroupsPage::refillGroupNames(const SearchLists& lists)
+{
+    const QSignalBlocker blocker(m_albums);
+    const QString text = m_albums->currentText();
+    m_albums->clear();
+    for (const QString& name : lists.GroupNames.items())
+        m_albums->addItem(name);
+    m_albums->setEditText(text);
+}
+
+bool GroupsPage::JoinToGroup()
+{
+    const QString name = trimmedGroupName();
+    if (name.isEmpty()) {
+        if (m_prompter)
+            m_prompter->confirmation(TranslateText(QStringLiteral("No group defined")));
+        if (restoreLayout)
+            restoreLayout();
+        if (showPage)
+            showPage();
+        m_albums->setFocus();
+        return false;
+    }
+    return ::JoinToGroup(m_tables, m_lifecycle, GroupValue(name));
+}
+
+void GroupsPage::setShowAlbum(bool checked)
+{
+    m_showAlbum->setChecked(checked);
+    CheckBoxShowAlbumClick();
+}
+
+void GroupsPage::leaveGroupView()
+{
+    if (m_showAlbum->isChecked())
+        setShowAlbum(false);
+}
+
+void GroupsPage::RemoveFromGroup(bool all, bool fromCursor)
+{
+    if (trimmedGroupName().isEmpty()) {
+        if (m_prompter)
+            m_prompter->confirmation(TranslateText(QStringLiteral("No Album selected")));
+        return;
+    }
+    setShowAlbum(true);
+    if (leaveSearchView)
+        leaveSearchView();
+    Table& memberships = m_tables.ClientDataSetNamesGroups;
+    const auto position = [&] {
+        return m_search.resultPosition(qint32(memberships.asInteger(QStringLiteral("Order"))));
+    };
+    if (all) {
+        while (m_search.ResultCount() > 0 && m_lifecycle.RemoveCurrentRow()) {
+        }
+    } else if (fromCursor) {
+        const int start = position();
+        while (m_lifecycle.RemoveCurrentRow() && m_search.ResultCount() > 0 && position() >= start) {
+        }
+    } else {
+        const qint64 current = memberships.asInteger(QStringLiteral("Order"));
+        qint64 removed = -1;
+        do {
+            memberships.first();
+            removed = memberships.asInteger(QStringLiteral("Order"));
+        } while (m_lifecycle.RemoveCurrentRow() && removed != current);
+    }
+}
+
+void GroupsPage::BitBtnAddSelectedToAlbumClick()
+{
+    if (groupView())
+        m_lifecycle.RemoveCurrentRow();
+    else
+        JoinToGroup();
+    m_lifecycle.FillSearchLists();
+}
+
+void GroupsPage::BitBtnJuntarTodasClick(bool fromCursor)
+{
+    if (groupView()) {
+        RemoveFromGroup(false, fromCursor);
+        m_lifecycle.FillSearchLists();
+        m_lifecycle.ReapplyFilter();
+        return;
+    }
+    Table& memberships = m_tables.ClientDataSetNamesGroups;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Bookmark remembered = memberships.bookmark();
+    memberships.disableControls();
+    try {
+        const qint64 last = memberships.asInteger(QStringLiteral("Order"));
+        fromCursor ? memberships.last() : memberships.first();
+        bool stop = memberships.isEmpty();
+        int count = 0;
+        qint64 processed = -1;
+        while (!stop && processed != last) {
+            processed = memberships.asInteger(QStringLiteral("Order"));
+            stop = !JoinToGroup();
+            if (!stop && ++count % 100 == 0 && m_prompter)
+                stop = !m_prompter->question(
+                    TranslateText(QStringLiteral("Already %1 contacts. Continue?").arg(count)));
+            fromCursor ? memberships.prior() : memberships.next();
+        }
+        if (memberships.bookmarkValid(remembered))
+            memberships.gotoBookmark(remembered);
+    } catch (const TableError&) {
+    }
+    memberships.enableControls();
+    QApplication::restoreOverrideCursor();
+    m_lifecycle.FillSearchLists();
+    m_lifecycle.ReapplyFilter();
+}
+
+void GroupsPage::BitBtnNewAlbumClick()
+{
+    setShowAlbum(false);
+    m_albums->setEditText(QString());
+    if (m_prompter)
+        m_prompter->confirmation(
+            TranslateText(QStringLiteral("Enter the name for the new album.  Then, join photos")));
+    if (restoreLayout)
+        restoreLayout();
+    if (showPage)
+        showPage();
+    m_albums->setFocus();
+}
+
+void GroupsPage::ButtonDeleteAlbumClick()
+{
+    RemoveFromGroup(true, false);
+    setShowAlbum(false);
+    const int index = m_albums->findText(m_albums->currentText());
+    if (index >= 0)
+        m_albums->removeItem(index);
+    m_albums->setEditText(QString());
+}
+
+void GroupsPage::CheckBoxShowAlbumClick()
+{
+    const bool checked = m_showAlbum->isChecked();
+    if (checked == m_showAlbumRemembered)
+        return;
+    m_showAlbumRemembered = checked;
+    m_addRemove->setTitle(TranslateText(checked ? QStringLiteral("Remove") : QStringLiteral("Add")));
+    if (m_albums->currentText().isEmpty() && m_albums->count() > 0)
+        m_albums->setCurrentIndex(0);
+    ComboBoxAlbumsClick();
+    m_lifecycle.ReapplyFilter();
+}
+
+void GroupsPage::ComboBoxAlbumsChange()
+{
+    if (groupView())
+        m_lifecycle.ReapplyFilter();
+    else if (m_albums->findText(m_albums->currentText()) >= 0)
+        setShowAlbum(true);
+    ComboBoxAlbumsClick();
+}
+
+void GroupsPage::ComboBoxAlbumsClick()
+{
+    const bool named = !m_albums->currentText().trimmed().isEmpty();
+    m_deleteAlbum->setEnabled(named);
+    for (QPushButton* button : {m_selected, m_untilCursor, m_fromCursor})
+        button->setEnabled(named);
+}
+
+bool GroupsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_selected->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class ContactLifecycle;
+class ContactSearch;
+class ContactTables;
+class Prompter;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+struct SearchLists;
+
+// The "Groups" page: the current group, group view, and joining contacts to it or removing
+// them from it, one or a range at a time.
+class GroupsPage : public QWidget {
+    Q_OBJECT
+public:
+    GroupsPage(ContactTables& tables, ContactLifecycle& lifecycle, ContactSearch& search,
+               QWidget* parent = nullptr);
+
+    void setPrompter(Prompter* prompter) { m_prompter = prompter; }
+    // Window-level steps: show this page, leave the maximised views, leave search view.
+    std::function<void()> showPage, restoreLayout, leaveSearchView;
+
+    bool groupView() const;
+    QString groupText() const;
+    // The names offered in the combo.
+    void refillGroupNames(const SearchLists& lists);
+    // Any search criterion leaves group view.
+    void leaveGroupView();
+
+    bool JoinToGroup();
+    void RemoveFromGroup(bool all, bool fromCursor);
+
+public slots:
+    void BitBtnNewAlbumClick();
+    void ButtonDeleteAlbumClick();
+    void BitBtnAddSelectedToAlbumClick();
+    void BitBtnJuntarTodasClick(bool fromCursor);
+    void CheckBoxShowAlbumClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ComboBoxAlbumsChange();
+    void ComboBoxAlbumsClick();
+    QString trimmedGroupName();
+    void setShowAlbum(bool checked);
+
+    ContactTables& m_tables;
+    ContactLifecycle& m_lifecycle;
+    ContactSearch& m_search;
+    Prompter* m_prompter = nullptr;
+    QComboBox* m_albums = nullptr;
+    QCheckBox* m_showAlbum = nullptr;
+    bool m_showAlbumRemembered = false;
+    QPushButton* m_deleteAlbum = nullptr;
+    QGroupBox* m_addRemove = nullptr;
+    QPushButton* m_selected = nullptr;
+    QPushButton* m_untilCursor = nullptr;
+    QPushButton* m_fromCursor = nullptr;
+};
