@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class ContactTables;
+class ProgressWindow;
+class Prompter;
+
+// One file that travels with the program, and the caption its copy shows.
+struct CompanionFile {
+    QString fileName;
+    QString caption;
+};
+
+// What "Copy Program and Data" copies besides the data directory, in order: the executable,
+// the settings, the translations, the SyncML state and the report layouts.
+QList<CompanionFile> ProgramCompanionFiles(const QString& executableName);
+
+// The directory a copy goes to for the file name chosen in the save dialog: its directory,
+// with "VeltranoContactManager" added unless the path names it already.
+QString ProgramCopyDirectory(const QString& chosenFileName);
+
+// Copies the program, its companion files and the data directory to another medium, ready to
+// run from there.
+class ProgramCopy {
+public:
+    ProgramCopy(ContactTables& tables, Prompter& prompter, QString executablePath);
+
+    // Shows each copy's caption and progress; none in tests.
+    ProgressWindow* progress = nullptr;
+    // Starts the copied program from its directory; answers whether it started.
+    std::function<bool(const QString& program, const QString& directory)> startProgram;
+
+    void BitBtnCopyExeFilesToDirectoryClick();
+
+private:
+    void copyTo(const QString& target);
+    bool copyCompanions(const QString& target);
+    bool prepareDataDirectory(const QString& target);
+
+    ContactTables& m_tables;
+    Prompter& m_prompter;
+    QString m_executablePath;
+};
