@@ -5,9 +5,9 @@
 #include "ContactTables.h"
 #include "DayNumber.h"
 #include "FolderTree.h"
+#include "TextHelpers.h"
 #include "TranslateText.h"
 
-#include <QUuid>
 #include <algorithm>
 
 namespace {
@@ -65,7 +65,7 @@ void ContactLifecycle::installContactHandlers()
     };
     photos.beforePost = [this](Table& t) {
         if (t.asString(UIDField).isEmpty())
-            t.setString(UIDField, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+            t.setString(UIDField, NewGuidText());
         t.setValue(QStringLiteral("ModificationTime"), DayNumber::fromDateTime(m_clock.now()));
     };
     photos.afterPost = [this, &memberships](Table& t) {
