@@ -44,8 +44,12 @@ valoresDeTabelas ContactSearch::entryFor(const Table& namesGroups)
     FoldedContacts& contacts = m_index.contacts();
     if (m_buildCache) {
         const auto cached = m_buildCache->constFind(entry.OrderPhotos);
-        entry.contact = cached != m_buildCache->cend() ? cached.value() : contacts.add(snapshot);
-        m_buildCache->insert(entry.OrderPhotos, entry.contact);
+        if (cached != m_buildCache->cend()) {
+            entry.contact = cached.value();
+        } else {
+            entry.contact = contacts.add(snapshot);
+            m_buildCache->insert(entry.OrderPhotos, entry.contact);
+        }
     } else {
         entry.contact = contacts.add(snapshot);
     }
@@ -100,9 +104,11 @@ void ContactSearch::BuildSearchIndex(Table& namesGroups, const std::function<voi
     namesGroups.disableControls();
     try {
         namesGroups.setFiltered(false);
+        int visited = 0;
         for (namesGroups.first(); !namesGroups.eof(); namesGroups.next()) {
             AddIndexEntry(namesGroups);
-            if (ProgramState::StartupInProgress && pump)
+            // During start-up the window stays responsive; every 100 rows is often enough.
+            if (ProgramState::StartupInProgress && pump && ++visited % 100 == 0)
                 pump();
         }
     } catch (const TableError&) {
