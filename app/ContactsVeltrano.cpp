@@ -4,7 +4,11 @@
 #include "CopyFiles.h"
 #include "DirectoryBackup.h"
 #include "FormContactManager.h"
+#include "FormInputText.h"
+#include "FormProgression.h"
+#include "FormTranslate.h"
 #include "HelpKeyFilter.h"
+#include "LanguageChoice.h"
 #include "PendingWindows.h"
 #include "ProgramDirectory.h"
 #include "ProgramState.h"
@@ -34,6 +38,10 @@ ContactsVeltrano::ContactsVeltrano(Prompter& prompter, const Clock& clock)
 {
     ProgramState::StartupInProgress = true;
     ProgramState::ClosingInProgress = false;
+    // Every run starts in English; the saved language switches later in the start-up.
+    SetInterfaceIsEnglish(true);
+    SetCurrentLanguageName(QStringLiteral("English"));
+    LoadTranslationTable();
 }
 
 ContactsVeltrano::~ContactsVeltrano()
@@ -72,7 +80,8 @@ void ContactsVeltrano::createWindows()
     create<TFormSyncMLsettings>();
 
     m_splash->setPictureCloses([this] { return !m_main->splashControlsVisible(); });
-    connect(m_splash, &TsplashScreenContacts::portugueseChosen, this, [] { SwitchLanguage(true); });
+    connect(m_splash, &TsplashScreenContacts::portugueseChosen, m_main,
+            [this] { m_main->language().ImagePortugueseClick(); });
     connect(m_splash, &TsplashScreenContacts::closed, this,
             [this] { m_main->setSplashControlsVisible(true); });
     connect(m_main, &TFormContactManager::splashReshowRequested, this,
@@ -110,6 +119,7 @@ bool ContactsVeltrano::startUp()
     m_splash->setProgress(20);
     create<TFormNewUser>();
     m_splash->setProgress(24);
+    languageWindows();
 
     m_main->LoadSettings(m_seams);
     m_splash->setProgress(std::max(m_splash->progress(), 95));
@@ -121,6 +131,29 @@ bool ContactsVeltrano::startUp()
     m_helpKeys = new HelpKeyFilter(m_help, this);
     qApp->installEventFilter(m_helpKeys);
     return true;
+}
+
+// The windows a language switch walks after the main window: first in the order the switch
+// has always used, then every other window, so that no window keeps English captions.
+void ContactsVeltrano::languageWindows()
+{
+    const QStringList order = {
+        QStringLiteral("FormPeople"),           QStringLiteral("FormTranslate"),
+        QStringLiteral("FormTakePicture"),      QStringLiteral("FormPhotosEmail"),
+        QStringLiteral("FormNewUser"),          QStringLiteral("formProgression"),
+        QStringLiteral("splashScreenContacts"), QStringLiteral("FormContactManagerhelp")};
+    QList<QWidget*> walked;
+    for (const QString& name : order) {
+        for (const auto& window : m_windows) {
+            if (window->objectName() == name)
+                walked << window.get();
+        }
+    }
+    for (const auto& window : m_windows) {
+        if (window.get() != m_main && !walked.contains(window.get()))
+            walked << window.get();
+    }
+    m_main->language().setWindows(walked);
 }
 
 void ContactsVeltrano::recoverFromCrashedStart()
@@ -268,6 +301,7 @@ void ContactsVeltrano::endProcess()
     m_ended = true;
     if (m_helpKeys)
         qApp->removeEventFilter(m_helpKeys);
+    WriteTranslationTableIfChanged();
     while (!m_windows.empty())
         m_windows.pop_back();
     m_tables.closeAll();

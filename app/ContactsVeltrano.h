@@ -53,6 +53,7 @@ public:
 
 private:
     void createWindows();
+    void languageWindows();
     template <class Window> Window* create();
     void recoverFromCrashedStart();
     bool openTables(bool withPeople);

@@ -1,19 +1,21 @@
 #include "FormContactManager.h"
 
 #include "AutomaticBackup.h"
+#include "BrowsingViews.h"
 #include "Clock.h"
 #include "ContactPage.h"
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
 #include "DataBackup.h"
+#include "LanguageChoice.h"
 #include "ProgramDirectory.h"
 #include "ProgramState.h"
+#include "SearchPage.h"
 #include "SplashPicture.h"
 #include "StartupSeams.h"
 #include "TranslateText.h"
 #include "WindowColor.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -79,7 +81,8 @@ protected:
 
 TFormContactManager::TFormContactManager(ContactTables& tables, ContactSnapshots& snapshots,
                                          const Clock& clock, QWidget* parent)
-    : QMainWindow(parent), m_tables(tables), m_clock(clock), m_search(snapshots),
+    : QMainWindow(parent), m_tables(tables), m_clock(clock),
+      m_language(new LanguageChoice(this)), m_search(snapshots),
       m_lifecycle(tables, snapshots, m_search, clock, m_settings.saveCounter)
 {
     // The contact rules are in place before the tables open.
@@ -90,6 +93,8 @@ TFormContactManager::TFormContactManager(ContactTables& tables, ContactSnapshots
     setMinimumSize(800, 560);
     buildPages();
     buildMenu();
+    // The status caption is built from translated pieces: build it again in the new language.
+    connect(m_language, &LanguageChoice::switched, this, &TFormContactManager::UpdateStatusLine);
     setWindowColor(VeltranoSettings::MoneyGreen);
     m_settings.backupDirectory = ProgramDirectory::defaultBackupDirectory();
 }
@@ -104,7 +109,9 @@ void TFormContactManager::buildPages()
 
     m_pageControl1 = pageControl("PageControl1", central);
     m_pageControl1->addTab(buildImportPage(), TranslateText(QStringLiteral("Import")));
-    addPage(m_pageControl1, "TabSheetSearch", "Search");
+    m_searchPage = new SearchPage(m_tables, m_lifecycle);
+    m_searchPage->showPage = [this] { m_pageControl1->setCurrentWidget(m_searchPage); };
+    m_pageControl1->addTab(m_searchPage, TranslateText(QStringLiteral("Search")));
     m_contactPage = new ContactPage(m_tables, m_lifecycle, m_search, m_pictureImport);
     m_pictureImport.DefaultPicture = ContactPage::designedPicture();
     m_pictureImport.hooks.contactPosted = [this] {
@@ -163,6 +170,17 @@ void TFormContactManager::buildPages()
     m_scrollBar1 = new QScrollBar(Qt::Vertical, central);
     m_scrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
     m_scrollBar1->setRange(0, 2);
+    m_views = new BrowsingViews(m_tables, m_search, m_lifecycle, m_pageControlGridsPhotos,
+                                m_scrollBar1, this);
+    m_views->viewMode = [this] { return ViewMode{false, {}, m_searchPage->searchView()}; };
+    m_views->showContactPage = [this] {
+        if (m_viewsMaximized)
+            ButtonMaxMinClick();
+        m_pageControl1->setCurrentWidget(m_contactPage);
+    };
+    m_views->contactPageBeside = [this] {
+        return !m_viewsMaximized && m_pageControl1->currentWidget() == m_contactPage;
+    };
 
     auto* side = new QVBoxLayout;
     side->setSpacing(2);
@@ -212,7 +230,32 @@ void TFormContactManager::setContactCaptions(const QString& addCaption,
 
 void TFormContactManager::UpdateStatusLine()
 {
+    m_views->showStatus();
     m_contactPage->showCurrentContact();
+    m_searchPage->showCurrentContactDate();
+}
+
+SearchCriteria TFormContactManager::searchCriteria() const
+{
+    return m_searchPage->criteria();
+}
+
+void TFormContactManager::searchFinished()
+{
+    m_views->ConfigureScrollBar();
+    UpdateStatusLine();
+}
+
+void TFormContactManager::refillSearchLists(const SearchLists& lists)
+{
+    m_searchPage->refillLists(lists);
+    m_views->forgetPictures();
+    m_views->ConfigureScrollBar();
+}
+
+void TFormContactManager::membershipScrolled()
+{
+    m_views->membershipScrolled();
 }
 
 void TFormContactManager::letEventsThrough()
@@ -256,7 +299,9 @@ QWidget* TFormContactManager::buildSetupPage()
     page->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(page);
     m_pageControlHelp = pageControl("PageControlHelp", page);
-    addPage(m_pageControlHelp, "TabSheetSubSetup", "Setup");
+    auto* subSetup = new QVBoxLayout(addPage(m_pageControlHelp, "TabSheetSubSetup", "Setup"));
+    subSetup->addWidget(m_language->createControls(subSetup->parentWidget()));
+    subSetup->addStretch(1);
     addPage(m_pageControlHelp, "TabSheet31", "Database backup");
     addPage(m_pageControlHelp, "TabSheet26", "Help");
     addPage(m_pageControlHelp, "TabSheetSetupAbout", "About");
@@ -288,6 +333,7 @@ void TFormContactManager::buildMenu()
     addItem(search, "Date1", "Date");
     addItem(search, "SizesTypes1", "Sizes, Types");
     addItem(search, "Wizard1", "Wizard");
+    m_searchPage->connectMenu(search);
 
     // Each item shows the view page at its own position in the menu.
     QMenu* view = addMenu(bar, "View1", "View");
@@ -312,16 +358,7 @@ void TFormContactManager::buildMenu()
     });
     QMenu* language = preferences->addMenu(TranslateText(QStringLiteral("Language")));
     language->menuAction()->setObjectName(QStringLiteral("Language1"));
-    auto* languages = new QActionGroup(language);
-    QAction* english = addItem(language, "English1", "English");
-    QAction* portuguese = addItem(language, "Portugues1", "Português");
-    for (QAction* item : {english, portuguese}) {
-        item->setCheckable(true);
-        languages->addAction(item);
-    }
-    english->setChecked(true);
-    connect(english, &QAction::triggered, this, [] { SwitchLanguage(false); });
-    connect(portuguese, &QAction::triggered, this, [] { SwitchLanguage(true); });
+    m_language->addMenuItems(language);
 
     QMenu* help = addMenu(bar, "Help1", "Help");
     addItem(help, "Main1", "Main");
@@ -387,7 +424,7 @@ void TFormContactManager::LoadSettings(const StartupSeams& seams)
     if (seams.BuildTours)
         seams.BuildTours();
     if (m_settings.languageName == QLatin1String("Portuguese"))
-        SwitchLanguage(true);
+        m_language->ImagePortugueseClick();
 }
 
 void TFormContactManager::applyLoadedSettings(const VeltranoSettings& loaded,

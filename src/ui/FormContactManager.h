@@ -7,17 +7,20 @@
 
 #include <QMainWindow>
 
+class BrowsingViews;
 class Clock;
 class ContactPage;
 class ContactSnapshots;
 class ContactTables;
 class DataBackup;
+class LanguageChoice;
 class Prompter;
 class QLabel;
 class QMenu;
 class QPushButton;
 class QScrollBar;
 class QTabWidget;
+class SearchPage;
 struct StartupSeams;
 
 // The program's main window: the option pages on the left, the operation pages at the top
@@ -42,6 +45,7 @@ public:
     ContactSearch& search() { return m_search; }
     ContactLifecycle& lifecycle() { return m_lifecycle; }
     void setWindowColor(int storedColor);
+    LanguageChoice& language() { return *m_language; }
 
     // Toggles between the split layout and the views over the whole window.
     void ButtonMaxMinClick();
@@ -67,6 +71,10 @@ private:
     // What the contact rules show in this window.
     void setContactCaptions(const QString& addCaption, const QString& deleteCaption) override;
     void UpdateStatusLine() override;
+    SearchCriteria searchCriteria() const override;
+    void searchFinished() override;
+    void refillSearchLists(const SearchLists& lists) override;
+    void membershipScrolled() override;
     void letEventsThrough() override;
 
     void buildPages();
@@ -82,11 +90,14 @@ private:
     ContactTables& m_tables;
     const Clock& m_clock;
     DataBackup* m_backup = nullptr;
+    LanguageChoice* m_language;
     VeltranoSettings m_settings;
     ContactSearch m_search;
     ContactLifecycle m_lifecycle;
     PictureImport m_pictureImport;
     ContactPage* m_contactPage = nullptr;
+    SearchPage* m_searchPage = nullptr;
+    BrowsingViews* m_views = nullptr;
     bool m_viewsMaximized = false;
     bool m_formClosed = false;
 

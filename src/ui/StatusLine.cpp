@@ -5,7 +5,7 @@
 QString StatusLineCaption(int resultCount, int scrollPosition, const ViewMode& mode)
 {
     QString text = resultCount == 0
-                       ? QStringLiteral("No contacts.")
+                       ? TranslateText(QStringLiteral("No contacts."))
                        : QString::number(scrollPosition + 1) +
                              TranslateText(QStringLiteral(" of ")) + QString::number(resultCount) +
                              TranslateText(QStringLiteral(" contacts."));

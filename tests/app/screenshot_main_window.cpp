@@ -1,12 +1,16 @@
 // Saves a picture of the whole screen with the main window as the user first meets it.
 // Run under Xvfb: xvfb-run -a -s "-screen 0 1280x1024x24" screenshot_main_window out.png
+// A second argument "splash" draws the splash instead; "portuguese" the main window in
+// Portuguese, with the shipped translation table.
 #include "ContactsVeltrano.h"
 #include "FixedClock.h"
 #include "FormContactManager.h"
+#include "LanguageChoice.h"
 #include "ScriptedPrompter.h"
 #include "SplashScreenContacts.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,8 +21,10 @@ int main(int argc, char* argv[])
     if (argc < 2)
         return 2;
     const bool splashOnly = argc > 2 && QByteArray(argv[2]) == "splash";
+    const bool portuguese = argc > 2 && QByteArray(argv[2]) == "portuguese";
     QTemporaryDir home;
     qputenv("VELTRANO_HOME", home.path().toUtf8());
+    QFile::copy(QStringLiteral(SHIPPED_TRANSLATION_TABLE), home.filePath("inglPort.tra"));
     ContactsVeltrano::ensureDataDirectory();
     ScriptedPrompter prompter;
     FixedClock clock;
@@ -28,6 +34,8 @@ int main(int argc, char* argv[])
     if (!splashOnly) {
         program.splash().close();
         program.showMainWindow();
+        if (portuguese)
+            program.mainWindow().language().ImagePortugueseClick();
         QTest::qWaitForWindowExposed(&program.mainWindow());
     } else {
         QTest::qWaitForWindowExposed(&program.splash());

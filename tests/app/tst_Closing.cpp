@@ -1,5 +1,6 @@
 #include "DayNumber.h"
 #include "FormContactManager.h"
+#include "LanguageChoice.h"
 #include "ProgramHome.h"
 #include "SettingsFile.h"
 #include "SplashScreenContacts.h"
@@ -33,8 +34,6 @@ class TestClosing : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { SwitchLanguage(false); }
-
     void restartGivesBackTheSettings();
     void closeWhileViewsMaximizedIsRefused();
     void automaticBackupAtClose_data();
@@ -72,12 +71,11 @@ void TestClosing::restartGivesBackTheSettings()
         s.syncDatabase = QStringLiteral("card");
         s.deviceId = QStringLiteral("dev");
         s.itemCounter = 5;
-        SwitchLanguage(true);
+        main.language().ImagePortugueseClick();
         before = main.currentSettings();
         QVERIFY(main.close());
         QVERIFY(QFile::exists(settingsPath()));
     }
-    SwitchLanguage(false);
     ProgramRun run;
     QVERIFY(run.startUp());
     TFormContactManager& main = run.program->mainWindow();

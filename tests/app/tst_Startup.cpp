@@ -14,8 +14,6 @@ class TestStartup : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { SwitchLanguage(false); }
-
     void firstRunOffersTheLanguages();
     void laterRunWelcomes_data();
     void laterRunWelcomes();

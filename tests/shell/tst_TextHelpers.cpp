@@ -1,4 +1,6 @@
 #include "TextHelpers.h"
+#include "TranslateText.h"
+#include "TranslationTable.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -15,6 +17,7 @@ private slots:
     void paddedNumber();
     void durationText_data();
     void durationText();
+    void durationTextInPortuguese();
     void sizeText_data();
     void sizeText();
     void dateTimeText();
@@ -119,6 +122,17 @@ void TestTextHelpers::durationText()
     QFETCH(qint64, seconds);
     QFETCH(QString, text);
     QCOMPARE(DurationText(seconds), text);
+}
+
+void TestTextHelpers::durationTextInPortuguese()
+{
+    Translations().add(QStringLiteral("days"), QStringLiteral("dias"));
+    Translations().add(QStringLiteral("sec."), QStringLiteral("seg."));
+    SetInterfaceIsEnglish(false);
+    const QString text = DurationText(86400 + 3);
+    SetInterfaceIsEnglish(true);
+    Translations().clear();
+    QCOMPARE(text, QStringLiteral("1 dias 0 h. 0 m. 3 seg."));
 }
 
 void TestTextHelpers::sizeText_data()

@@ -1,0 +1,307 @@
+#include "FormContactManager.h"
+#include "LanguageChoice.h"
+#include "ProgramHome.h"
+#include "SplashScreenContacts.h"
+#include "StartupFixture.h"
+#include "TranslateText.h"
+#include "TranslationTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+// The table shipped beside the executable, in the test's program directory.
+void installShippedTable(const ProgramHome& home)
+{
+    QFile::remove(home.filePath(QStringLiteral("inglPort.tra")));
+    QVERIFY(QFile::copy(QStringLiteral(SHIPPED_TRANSLATION_TABLE),
+                        home.filePath(QStringLiteral("inglPort.tra"))));
+}
+
+// Starts the program past its splash, with the main window shown.
+void startAndShow(ProgramRun& run)
+{
+    QVERIFY(run.startUp());
+    run.program->splash().close();
+    run.program->showMainWindow();
+}
+
+QStringList tabTexts(QTabWidget* pages)
+{
+    QStringList texts;
+    for (int i = 0; i < pages->count(); ++i)
+        texts << pages->tabText(i);
+    return texts;
+}
+
+QAction* menuItem(QWidget& main, const char* name)
+{
+    return main.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+bool insideCalendar(QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<QCalendarWidget*>(widget))
+            return true;
+    }
+    return false;
+}
+
+// Every text a user can read in a window, each after the name of the control showing it:
+// captions, items, hints and titles. Calendars speak their locale's language.
+QStringList visibleTexts(QWidget* window)
+{
+    QStringList texts{window->objectName() + QStringLiteral(": ") + window->windowTitle()};
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (insideCalendar(widget))
+            continue;
+        QStringList shown{widget->toolTip()};
+        if (widget->isWindow())
+            shown << widget->windowTitle();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            shown << button->text();
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            shown << label->text();
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            shown << group->title();
+        else if (auto* pages = qobject_cast<QTabWidget*>(widget))
+            shown << tabTexts(pages);
+        else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && !combo->isEditable()) {
+            for (int i = 0; i < combo->count(); ++i)
+                shown << combo->itemText(i);
+        } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+            for (int i = 0; i < list->count(); ++i)
+                shown << list->item(i)->text();
+        }
+        if (qobject_cast<QMenu*>(widget) || qobject_cast<QMenuBar*>(widget)) {
+            for (QAction* action : widget->actions())
+                shown << action->text();
+        }
+        const QString name = widget->objectName().isEmpty()
+                                 ? QString::fromLatin1(widget->metaObject()->className())
+                                 : widget->objectName();
+        for (const QString& text : std::as_const(shown))
+            texts << name + QStringLiteral(": ") + text;
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestLanguage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void switchesBackAndForth_data();
+    void switchesBackAndForth();
+    void savedLanguageAndSplashSwitch();
+    void everyWindowSpeaksPortuguese();
+    void translatorFillsTheTableDuringTheRun();
+};
+
+void TestLanguage::switchesBackAndForth_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("radio buttons") << "radio";
+    QTest::newRow("flags") << "flag";
+    QTest::newRow("menu") << "menu";
+}
+
+void TestLanguage::switchesBackAndForth()
+{
+    QFETCH(QString, trigger);
+    ProgramHome home;
+    installShippedTable(home);
+    ProgramRun run;
+    startAndShow(run);
+    TFormContactManager& main = run.program->mainWindow();
+    auto* english = run.find<QRadioButton>(main, "RadioButtonEnglish");
+    auto* portuguese = run.find<QRadioButton>(main, "RadioButtonPortuguese");
+    QVERIFY(english->isChecked());
+    auto* pages = run.find<QTabWidget>(main, "PageControl1");
+    auto* exit = run.find<QPushButton>(main, "BitBtnExit");
+    QWidget* progress = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("formProgression"))
+            progress = window;
+    }
+    QVERIFY(progress);
+    // A caption the table does not know stays as it is both ways.
+    auto* unknown = new QLabel(QStringLiteral("Caption without translation"), pages->widget(0));
+    const QStringList englishTabs = tabTexts(pages);
+    QCOMPARE(englishTabs.first(), QStringLiteral("Import"));
+
+    const auto choose = [&](bool toPortuguese) {
+        if (trigger == QLatin1String("radio")) {
+            QTest::mouseClick(toPortuguese ? portuguese : english, Qt::LeftButton);
+        } else if (trigger == QLatin1String("flag")) {
+            // The flags sit on the Setup sub-page.
+            pages->setCurrentWidget(run.find<QWidget>(main, "TabSheetSetupPrincipal"));
+            auto* flag = run.find<QLabel>(main, toPortuguese ? "ImagePortuguese" : "ImageEnglish");
+            QTest::mouseClick(flag, Qt::LeftButton);
+        } else {
+            menuItem(main, toPortuguese ? "Portugues1" : "English1")->trigger();
+        }
+    };
+
+    choose(true);
+    QVERIFY(portuguese->isChecked());
+    QVERIFY(!english->isChecked());
+    QVERIFY(!InterfaceIsEnglish());
+    QCOMPARE(CurrentLanguageName(), QStringLiteral("Portuguese"));
+    QCOMPARE(tabTexts(pages), (QStringList{"Importar", "Pesquisa", "Contacto", "Ligações",
+                                           "Internet", "Configuração"}));
+    QCOMPARE(exit->text(), QStringLiteral("S A I R"));
+    QCOMPARE(menuItem(main, "File1")->text(), QStringLiteral("Ficheiro"));
+    QCOMPARE(menuItem(main, "Exit1")->text(), QStringLiteral("Sair"));
+    QVERIFY(menuItem(main, "Portugues1")->isChecked());
+    QCOMPARE(progress->windowTitle(), QStringLiteral("Aguarde, por favor..."));
+    QCOMPARE(unknown->text(), QStringLiteral("Caption without translation"));
+    QCOMPARE(english->text(), QStringLiteral("English")); // radio buttons are not walked
+    // Texts set by code from now on arrive in Portuguese.
+    main.ButtonMaxMinClick();
+    QCOMPARE(run.find<QPushButton>(main, "ButtonMaxMin")->text(), QStringLiteral("Méd"));
+    main.ButtonMaxMinClick();
+
+    choose(false);
+    QVERIFY(english->isChecked());
+    QVERIFY(InterfaceIsEnglish());
+    QCOMPARE(CurrentLanguageName(), QStringLiteral("English"));
+    QCOMPARE(tabTexts(pages), englishTabs);
+    QCOMPARE(exit->text(), QStringLiteral("E X I T"));
+    QCOMPARE(menuItem(main, "File1")->text(), QStringLiteral("File"));
+    QVERIFY(menuItem(main, "English1")->isChecked());
+    QCOMPARE(progress->windowTitle(), QStringLiteral("Please, wait..."));
+    QCOMPARE(unknown->text(), QStringLiteral("Caption without translation"));
+}
+
+void TestLanguage::savedLanguageAndSplashSwitch()
+{
+    ProgramHome home;
+    installShippedTable(home);
+    {
+        VeltranoSettings saved;
+        saved.languageName = QStringLiteral("Portuguese");
+        QVERIFY(writeSettingsFile(home.filePath(QStringLiteral("VeltranoContact.ini")), saved));
+        ProgramRun run;
+        QVERIFY(run.startUp());
+        TFormContactManager& main = run.program->mainWindow();
+        QVERIFY(run.find<QRadioButton>(main, "RadioButtonPortuguese")->isChecked());
+        QCOMPARE(run.find<QTabWidget>(main, "PageControl1")->tabText(0),
+                 QStringLiteral("Importar"));
+        QCOMPARE(run.program->helpWindow().windowTitle(),
+                 QStringLiteral("Ajuda do Contact Manager"));
+    }
+    QFile::remove(home.filePath(QStringLiteral("VeltranoContact.ini")));
+    ProgramRun run; // a first run: the splash offers the languages
+    QVERIFY(run.startUp());
+    TFormContactManager& main = run.program->mainWindow();
+    QCOMPARE(run.find<QTabWidget>(main, "PageControl1")->tabText(0), QStringLiteral("Import"));
+    QTest::mouseClick(run.find<QPushButton>(run.program->splash(), "BitBtnPortuguese"),
+                      Qt::LeftButton);
+    QVERIFY(run.find<QRadioButton>(main, "RadioButtonPortuguese")->isChecked());
+    QCOMPARE(run.find<QTabWidget>(main, "PageControl1")->tabText(0), QStringLiteral("Importar"));
+}
+
+// Names of things stay as they are in every language.
+void TestLanguage::everyWindowSpeaksPortuguese()
+{
+    const QStringList names = {QStringLiteral("Veltrano Contact Manager"),
+                               QStringLiteral("English"),
+                               QStringLiteral("Português"),
+                               QStringLiteral("SyncML"),
+                               QStringLiteral("M"),
+                               QStringLiteral("F")};
+    ProgramHome home;
+    installShippedTable(home);
+    ProgramRun run;
+    startAndShow(run);
+    TFormContactManager& main = run.program->mainWindow();
+    run.find<QRadioButton>(main, "RadioButtonPortuguese")->click();
+    QCOMPARE(CurrentLanguageName(), QStringLiteral("Portuguese"));
+
+    QStringList stayedEnglish;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName().isEmpty() || qobject_cast<QMenu*>(window))
+            continue; // the menus are read through their bar
+        for (const QString& shown : visibleTexts(window)) {
+            // A caption built of pieces, such as the status caption after the program's name.
+            const QStringList pieces =
+                shown.section(QStringLiteral(": "), 1).split(QStringLiteral(" - "));
+            for (const QString& piece : pieces) {
+                const QString key = TranslationTable::keyOf(piece);
+                if (HasWordCharacter(key) && !names.contains(key) &&
+                    !Translations().englishFor(key))
+                    stayedEnglish << window->objectName() + QStringLiteral(" > ") + shown;
+            }
+        }
+    }
+    stayedEnglish.removeDuplicates();
+    QVERIFY2(stayedEnglish.isEmpty(), qPrintable(stayedEnglish.join(QLatin1Char('\n'))));
+}
+
+void TestLanguage::translatorFillsTheTableDuringTheRun()
+{
+    ProgramHome home;
+    const QString table = home.filePath(QStringLiteral("inglPort.tra"));
+    writeBytes(table, "Import\r\nImportar\r\n");
+    qputenv("VELTRANO_TRANSLATION_CAPTURE", "1");
+    QStringList asked;
+    {
+        ProgramRun run;
+        startAndShow(run);
+        TFormContactManager& main = run.program->mainWindow();
+        // Answers every question of the TRANSLATION window by the original plus " (pt)",
+        // until the window has asked for "Search"; then no more translations.
+        QTimer answering;
+        answering.setInterval(0);
+        connect(&answering, &QTimer::timeout, &main, [&] {
+            QWidget* window = QApplication::activeModalWidget();
+            if (!window || window->objectName() != QLatin1String("FormTranslate"))
+                return;
+            const QString original = window->findChild<QLabel*>("LabelOriginal")->text();
+            asked << original;
+            if (original == QLatin1String("Search")) {
+                window->findChild<QPushButton*>("ButtonNoMore")->click();
+                return;
+            }
+            window->findChild<QLineEdit*>("EditTranslation")->setText(original + " (pt)");
+            window->findChild<QPushButton*>("ButtonAccept")->click();
+        });
+        answering.start();
+        run.find<QRadioButton>(main, "RadioButtonPortuguese")->click();
+        answering.stop();
+        QVERIFY(!asked.contains(QStringLiteral("Import"))); // known: not asked
+        QCOMPARE(asked.count(QStringLiteral("Search")), 1);
+        QVERIFY(asked.size() > 1);
+        QVERIFY(!TranslationCapture());
+        QCOMPARE(fileBytes(table), QByteArray("Import\r\nImportar\r\n")); // written at the end
+    }
+    qunsetenv("VELTRANO_TRANSLATION_CAPTURE");
+    TranslationTable written;
+    written.load(table);
+    QCOMPARE(written.portugueseFor(QStringLiteral("Import")).value_or(QString()),
+             QStringLiteral("Importar"));
+    for (const QString& original : std::as_const(asked)) {
+        if (original != QLatin1String("Search"))
+            QCOMPARE(written.portugueseFor(original).value_or(QString()), original + " (pt)");
+    }
+    QVERIFY(!written.portugueseFor(QStringLiteral("Search")));
+}
+
+QTEST_MAIN(TestLanguage)
+#include "tst_Language.moc"
