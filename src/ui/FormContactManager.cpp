@@ -7,6 +7,8 @@
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
 #include "DataBackup.h"
+#include "GroupsPage.h"
+#include "ImportPanel.h"
 #include "LanguageChoice.h"
 #include "ProgramDirectory.h"
 #include "ProgramState.h"
@@ -20,6 +22,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -121,7 +124,11 @@ void TFormContactManager::buildPages()
         ReopenTable(memberships);
         m_search.UpdateIndexEntry(memberships);
     };
-    m_pictureImport.hooks.letEventsThrough = [this] { letEventsThrough(); };
+    m_pictureImport.hooks.letEventsThrough = [this] {
+        if (m_importPanel->isVisible())
+            m_importPanel->showCounts();
+        letEventsThrough();
+    };
     m_pageControl1->addTab(m_contactPage, TranslateText(QStringLiteral("Contact")));
     m_contactPage->showPage = [this] { m_pageControl1->setCurrentWidget(m_contactPage); };
     m_contactPage->restoreLayout = [this] {
@@ -149,7 +156,12 @@ void TFormContactManager::buildPages()
     addPage(m_pageControlTopLeft, "TabSheetAll", "All");
     buildContactPair(addPage(m_pageControlTopLeft, "TabSheetOne", "One"));
     addPage(m_pageControlTopLeft, "TabSheetPrint", "Print");
-    addPage(m_pageControlTopLeft, "TabSheetAlbums", "Groups");
+    m_groupsPage = new GroupsPage(m_tables, m_lifecycle, m_search);
+    m_pageControlTopLeft->addTab(m_groupsPage, TranslateText(QStringLiteral("Groups")));
+    m_groupsPage->showPage = [this] { m_pageControlTopLeft->setCurrentWidget(m_groupsPage); };
+    m_groupsPage->restoreLayout = m_contactPage->restoreLayout;
+    m_groupsPage->leaveSearchView = [this] { m_searchPage->leaveSearchView(); };
+    m_searchPage->leaveGroupView = [this] { m_groupsPage->leaveGroupView(); };
     addPage(m_pageControlTopLeft, "TabSheetSlideShow", "Slide show");
     addPage(m_pageControlTopLeft, "TabSheetBrowse", "Browse");
     m_pageControlTopLeft->setFixedHeight(170);
@@ -172,7 +184,10 @@ void TFormContactManager::buildPages()
     m_scrollBar1->setRange(0, 2);
     m_views = new BrowsingViews(m_tables, m_search, m_lifecycle, m_pageControlGridsPhotos,
                                 m_scrollBar1, this);
-    m_views->viewMode = [this] { return ViewMode{false, {}, m_searchPage->searchView()}; };
+    m_views->viewMode = [this] {
+        return ViewMode{m_groupsPage->groupView(), m_groupsPage->groupText(),
+                        m_searchPage->searchView()};
+    };
     m_views->showContactPage = [this] {
         if (m_viewsMaximized)
             ButtonMaxMinClick();
@@ -194,6 +209,7 @@ void TFormContactManager::buildPages()
     grid->setColumnStretch(0, 0);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
+    buildImportPanel(grid);
     setCentralWidget(central);
 }
 
@@ -237,7 +253,15 @@ void TFormContactManager::UpdateStatusLine()
 
 SearchCriteria TFormContactManager::searchCriteria() const
 {
-    return m_searchPage->criteria();
+    SearchCriteria criteria = m_searchPage->criteria();
+    criteria.groupView = m_groupsPage->groupView();
+    criteria.groupText = m_groupsPage->groupText();
+    return criteria;
+}
+
+QString TFormContactManager::shownGroup() const
+{
+    return m_groupsPage->groupView() ? m_groupsPage->groupText() : QString();
 }
 
 void TFormContactManager::searchFinished()
@@ -249,6 +273,7 @@ void TFormContactManager::searchFinished()
 void TFormContactManager::refillSearchLists(const SearchLists& lists)
 {
     m_searchPage->refillLists(lists);
+    m_groupsPage->refillGroupNames(lists);
     m_views->forgetPictures();
     m_views->ConfigureScrollBar();
 }
@@ -261,6 +286,44 @@ void TFormContactManager::membershipScrolled()
 void TFormContactManager::letEventsThrough()
 {
     QApplication::processEvents();
+}
+
+// The two erase-all buttons, under their warning.
+QWidget* TFormContactManager::buildEraseControls(QWidget* parent)
+{
+    auto* box = new QGroupBox(TranslateText(QStringLiteral("ATTENTION: these actions will delete data")),
+                              parent);
+    box->setObjectName(QStringLiteral("GroupBoxErase"));
+    auto* layout = new QVBoxLayout(box);
+    auto* contacts = new QPushButton(
+        TranslateText(QStringLiteral("ERASE ALL DATA FROM CONTACT DATABASE !!!")), box);
+    contacts->setObjectName(QStringLiteral("Button28"));
+    connect(contacts, &QPushButton::clicked, this, [this] { m_lifecycle.EraseAllContacts(); });
+    auto* people = new QPushButton(
+        TranslateText(QStringLiteral("ERASE ALL DATA FROM PEOPLE DATABASE !!!")), box);
+    people->setObjectName(QStringLiteral("Button29"));
+    connect(people, &QPushButton::clicked, this, [this] { m_lifecycle.EraseAllPeople(); });
+    layout->addWidget(contacts);
+    layout->addWidget(people);
+    return box;
+}
+
+// The bulk-import panel covers the pages while an import runs.
+void TFormContactManager::buildImportPanel(QGridLayout* grid)
+{
+    m_importPanel = new ImportPanel(m_pictureImport, grid->parentWidget());
+    grid->addWidget(m_importPanel, 0, 0, 2, 3);
+    m_importPanel->hiddenWhileImporting = {m_pageControl1, m_pageControlTopLeft,
+                                           m_pageControlGridsPhotos, m_buttonMaxMin,
+                                           m_scrollBar1, menuBar()};
+    m_importPanel->picture = m_contactPage->findChild<QWidget*>(QStringLiteral("dbImagePhoto"));
+    Table& memberships = m_tables.ClientDataSetNamesGroups;
+    m_importPanel->detachViews = [&memberships] { memberships.disableControls(); };
+    m_importPanel->attachViews = [&memberships] {
+        memberships.enableControls();
+        ReopenTable(memberships);
+    };
+    m_importPanel->refreshAfterImport = [this] { m_lifecycle.FillSearchLists(); };
 }
 
 QWidget* TFormContactManager::buildImportPage()
@@ -302,7 +365,10 @@ QWidget* TFormContactManager::buildSetupPage()
     auto* subSetup = new QVBoxLayout(addPage(m_pageControlHelp, "TabSheetSubSetup", "Setup"));
     subSetup->addWidget(m_language->createControls(subSetup->parentWidget()));
     subSetup->addStretch(1);
-    addPage(m_pageControlHelp, "TabSheet31", "Database backup");
+    auto* backupPage = addPage(m_pageControlHelp, "TabSheet31", "Database backup");
+    auto* backupLayout = new QVBoxLayout(backupPage);
+    backupLayout->addStretch(1);
+    backupLayout->addWidget(buildEraseControls(backupPage));
     addPage(m_pageControlHelp, "TabSheet26", "Help");
     addPage(m_pageControlHelp, "TabSheetSetupAbout", "About");
     layout->addWidget(m_pageControlHelp);

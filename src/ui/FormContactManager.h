@@ -13,6 +13,9 @@ class ContactPage;
 class ContactSnapshots;
 class ContactTables;
 class DataBackup;
+class GroupsPage;
+class ImportPanel;
+class QGridLayout;
 class LanguageChoice;
 class Prompter;
 class QLabel;
@@ -72,6 +75,7 @@ private:
     void setContactCaptions(const QString& addCaption, const QString& deleteCaption) override;
     void UpdateStatusLine() override;
     SearchCriteria searchCriteria() const override;
+    QString shownGroup() const override;
     void searchFinished() override;
     void refillSearchLists(const SearchLists& lists) override;
     void membershipScrolled() override;
@@ -82,6 +86,8 @@ private:
     void buildMenu();
     QWidget* buildImportPage();
     QWidget* buildSetupPage();
+    QWidget* buildEraseControls(QWidget* parent);
+    void buildImportPanel(QGridLayout* grid);
     bool FormCloseQuery();
     void FormClose();
     void applyLoadedSettings(const VeltranoSettings& loaded, const StartupSeams& seams);
@@ -97,6 +103,8 @@ private:
     PictureImport m_pictureImport;
     ContactPage* m_contactPage = nullptr;
     SearchPage* m_searchPage = nullptr;
+    GroupsPage* m_groupsPage = nullptr;
+    ImportPanel* m_importPanel = nullptr;
     BrowsingViews* m_views = nullptr;
     bool m_viewsMaximized = false;
     bool m_formClosed = false;

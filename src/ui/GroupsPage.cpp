@@ -200,8 +200,11 @@ void GroupsPage::BitBtnJuntarTodasClick(bool fromCursor)
             processed = memberships.asInteger(QStringLiteral("Order"));
             stop = !JoinToGroup();
             if (!stop && ++count % 100 == 0 && m_prompter)
-                stop = !m_prompter->question(
-                    TranslateText(QStringLiteral("Already %1 contacts. Continue?").arg(count)));
+                // The count sits between two translated pieces, so the question reads in
+                // the user's language.
+                stop = !m_prompter->question(TranslateText(QStringLiteral("Already ")) +
+                                             QString::number(count) +
+                                             TranslateText(QStringLiteral(" contacts. Continue?")));
             fromCursor ? memberships.prior() : memberships.next();
         }
         if (memberships.bookmarkValid(remembered))

@@ -332,11 +332,18 @@ bool SearchPage::searchView() const
 
 void SearchPage::CriteriaChanged()
 {
+    if (leaveGroupView)
+        leaveGroupView();
     if (m_searches->isChecked()) {
         m_lifecycle.ReapplyFilter();
         return;
     }
     setSearchesChecked(true);
+}
+
+void SearchPage::leaveSearchView()
+{
+    setSearchesChecked(false);
 }
 
 // A check changed by the program runs the click handler as the user's click would.

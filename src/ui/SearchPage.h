@@ -29,6 +29,8 @@ public:
 
     // Shows this page in the window; the Search menu's items use it.
     std::function<void()> showPage;
+    // Leaves group view: any change of a criterion does.
+    std::function<void()> leaveGroupView;
 
     // The criteria as the controls stand.
     SearchCriteria criteria() const;
@@ -42,6 +44,8 @@ public:
     void connectMenu(QMenu* searchMenu);
 
     void CriteriaChanged();
+    // Unchecks "Apply all the search criteria", as removing rows from a group does.
+    void leaveSearchView();
     void Button6Click();
     void CheckBoxSearchesClick();
 

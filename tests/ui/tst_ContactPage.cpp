@@ -8,6 +8,8 @@
 #include "ScriptedPrompter.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -190,6 +192,31 @@ private slots:
         w.click("BitBtnImportOneImage");
         QVERIFY(w.photos().blobSize("Thumbnail") > 0);
         QCOMPARE(w.photos().state(), TableState::Browse);
+    }
+
+    void eraseButtonsEmptyTheTables()
+    {
+        Window w;
+        w.addContact("Ann", "Lee");
+        w.addContact("Bob", "Ray");
+        w.click("Button28");
+        QVERIFY(w.photos().isEmpty());
+        QVERIFY(w.memberships().isEmpty());
+        QCOMPARE(w.main.search().ResultCount(), 0);
+    }
+
+    void aSearchCriterionLeavesGroupView()
+    {
+        Window w;
+        w.addContact("Ann", "Lee");
+        w.find<QComboBox>("ComboBoxAlbums")->setEditText("Friends");
+        auto* showGroup = w.find<QCheckBox>("CheckBoxShowAlbum");
+        QTest::mouseClick(showGroup, Qt::LeftButton);
+        QVERIFY(showGroup->isChecked());
+        QCOMPARE(w.memberships().recordCount(), 0); // nobody is in Friends yet
+        w.type("EditSearchName", "An");
+        QVERIFY(!showGroup->isChecked());
+        QCOMPARE(w.memberships().recordCount(), 1);
     }
 
     void enterMovesOnToTheViews()
