@@ -4,6 +4,7 @@
 #include "CopyFiles.h"
 #include "DirectoryBackup.h"
 #include "FormContactManager.h"
+#include "FormImportExportFromExcel.h"
 #include "FormInputText.h"
 #include "FormProgression.h"
 #include "FormTranslate.h"
@@ -74,7 +75,10 @@ void ContactsVeltrano::createWindows()
     create<TFormLoginVeltrano>();
     create<TformProgression>();
     m_help = create<TFormContactManagerhelp>();
-    create<TFormImportExportFromExcel>();
+    auto* importWindow = new TFormImportExportFromExcel(m_tables, m_prompter);
+    m_windows.emplace_back(importWindow);
+    importWindow->RebuildIndexes = [this] { m_main->lifecycle().RebuildIndexes(); };
+    m_main->setImportWindow(importWindow);
     create<TFormSyncML>();
     create<TFormInputText>();
     create<TFormSyncMLsettings>();

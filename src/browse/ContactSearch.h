@@ -34,6 +34,7 @@ public:
     // Rewrites the first entry of the current row's `Order`, if there is one.
     void UpdateIndexEntry(const Table& namesGroups);
     const SearchIndex& searchIndex() const { return m_index; }
+    const ContactSnapshots& snapshots() const { return m_snapshots; }
 
     // Computes the result; answers false when it did not run (start-up, or already running).
     bool RunSearch(const SearchCriteria& criteria);

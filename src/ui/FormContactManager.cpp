@@ -7,6 +7,9 @@
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
 #include "DataBackup.h"
+#include "Prompter.h"
+#include "FormImportExportFromExcel.h"
+#include "CsvExport.h"
 #include "GroupsPage.h"
 #include "ImportPanel.h"
 #include "LanguageChoice.h"
@@ -235,6 +238,7 @@ void TFormContactManager::buildContactPair(QWidget* onePage)
 
 void TFormContactManager::setPrompter(Prompter* prompter)
 {
+    m_prompter = prompter;
     m_contactPage->setPrompter(prompter);
 }
 
@@ -286,6 +290,39 @@ void TFormContactManager::membershipScrolled()
 void TFormContactManager::letEventsThrough()
 {
     QApplication::processEvents();
+}
+
+void TFormContactManager::FromTextFileClick()
+{
+    if (!m_prompter || !m_importWindow)
+        return;
+    FileDialogRequest request;
+    request.title = TranslateText(QStringLiteral("Import contacts from file"));
+    request.proposed = QDir::homePath();
+    request.filter = QStringLiteral("Comma Separated File (*.csv);;") +
+                     TranslateText(QStringLiteral("All files")) + QStringLiteral(" (*)");
+    const QString path = m_prompter->fileName(request);
+    if (!path.isEmpty())
+        m_importWindow->OpenImportSource(path);
+}
+
+void TFormContactManager::ExportToCSVClick()
+{
+    if (!m_prompter)
+        return;
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.title = TranslateText(QStringLiteral("Export to CSV"));
+    request.proposed = QDir::home().filePath(QStringLiteral("contacts.csv"));
+    request.filter = QStringLiteral("Comma Separated File (*.csv)");
+    request.defaultSuffix = QStringLiteral("csv");
+    const QString path = m_prompter->fileName(request);
+    if (path.isEmpty())
+        return;
+    const QString error =
+        ExportToCsv(m_tables.ClientDataSetNamesGroups, m_search.snapshots(), path);
+    if (!error.isEmpty())
+        m_prompter->error(error);
 }
 
 // The two erase-all buttons, under their warning.
@@ -346,6 +383,12 @@ QWidget* TFormContactManager::buildImportPage()
     m_splashSmall = small;
     layout->addWidget(small, 0, Qt::AlignHCenter);
 
+    auto* fromText = new QPushButton(TranslateText(QStringLiteral("Contacts from text file")), page);
+    fromText->setObjectName(QStringLiteral("BitBtnFromTextFile"));
+    fromText->setToolTip(TranslateText(QStringLiteral("Use ';' as the field separator ")));
+    connect(fromText, &QPushButton::clicked, this, &TFormContactManager::FromTextFileClick);
+    layout->insertWidget(0, fromText, 0, Qt::AlignHCenter);
+
     m_exit = new QPushButton(TranslateText(QStringLiteral("E X I T")), page);
     m_exit->setObjectName(QStringLiteral("BitBtnExit"));
     m_exit->setMinimumWidth(160);
@@ -383,10 +426,12 @@ void TFormContactManager::buildMenu()
     QMenu* file = addMenu(bar, "File1", "File");
     QMenu* import = file->addMenu(TranslateText(QStringLiteral("Import")));
     import->menuAction()->setObjectName(QStringLiteral("Import1"));
-    addItem(import, "FromTextFile1", "From text file");
+    connect(addItem(import, "FromTextFile1", "From text file"), &QAction::triggered, this,
+            &TFormContactManager::FromTextFileClick);
     addItem(import, "FromExcelFile1", "From Excel file");
     addItem(import, "FromReceivedEmails1", "From received e-mails");
-    addItem(file, "ExportToCSV1", "Export to CSV");
+    connect(addItem(file, "ExportToCSV1", "Export to CSV"), &QAction::triggered, this,
+            &TFormContactManager::ExportToCSVClick);
     addItem(file, "ExportToExcel1", "Export to Excel");
     addItem(file, "Backup1", "Backup");
     file->addSeparator();

@@ -16,6 +16,7 @@ class DataBackup;
 class GroupsPage;
 class ImportPanel;
 class QGridLayout;
+class TFormImportExportFromExcel;
 class LanguageChoice;
 class Prompter;
 class QLabel;
@@ -45,6 +46,11 @@ public:
 
     void setAutomaticBackup(DataBackup* backup) { m_backup = backup; }
     void setPrompter(Prompter* prompter);
+    void setImportWindow(TFormImportExportFromExcel* window) { m_importWindow = window; }
+    // File > Import > "From text file" and the Import page's button.
+    void FromTextFileClick();
+    // File > "Export to CSV".
+    void ExportToCSVClick();
     ContactSearch& search() { return m_search; }
     ContactLifecycle& lifecycle() { return m_lifecycle; }
     void setWindowColor(int storedColor);
@@ -105,6 +111,8 @@ private:
     SearchPage* m_searchPage = nullptr;
     GroupsPage* m_groupsPage = nullptr;
     ImportPanel* m_importPanel = nullptr;
+    TFormImportExportFromExcel* m_importWindow = nullptr;
+    Prompter* m_prompter = nullptr;
     BrowsingViews* m_views = nullptr;
     bool m_viewsMaximized = false;
     bool m_formClosed = false;

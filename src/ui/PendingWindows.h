@@ -23,8 +23,6 @@ public:
 
 VELTRANO_PENDING_WINDOW(TFormLoginVeltrano, "FormLoginVeltrano", "Veltrano Login")
 VELTRANO_PENDING_WINDOW(TFormContactManagerhelp, "FormContactManagerhelp", "Contact Manager Help")
-VELTRANO_PENDING_WINDOW(TFormImportExportFromExcel, "FormImportExportFromExcel",
-                        "Import contacts from file")
 VELTRANO_PENDING_WINDOW(TFormSyncML, "FormSyncML", "SyncML")
 VELTRANO_PENDING_WINDOW(TFormSyncMLsettings, "FormSyncMLsettings", "SyncML wireless settings")
 VELTRANO_PENDING_WINDOW(TFormPeople, "FormPeople", "People, Places and Events")

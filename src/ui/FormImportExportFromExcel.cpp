@@ -1,0 +1,165 @@
+#include "FormImportExportFromExcel.h"
+
+#include "ContactImport.h"
+#include "DelimitedText.h"
+#include "Prompter.h"
+#include "SourceRowsModel.h"
+#include "TranslateText.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* label(const char* text, QWidget* parent)
+{
+    return new QLabel(TranslateText(QString::fromUtf8(text)), parent);
+}
+
+// The wait cursor while a source is read or imported, put back in every case.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TFormImportExportFromExcel::TFormImportExportFromExcel(ContactTables& tables, Prompter& prompter,
+                                                       QWidget* parent)
+    : QDialog(parent), m_tables(tables), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("FormImportExportFromExcel"));
+    setWindowTitle(TranslateText(QStringLiteral("Import contacts from file")));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    resize(710, 577);
+
+    m_fields = new QTreeWidget(this);
+    m_fields->setObjectName(QStringLiteral("ListViewFields"));
+    m_fields->setRootIsDecorated(false);
+    m_fields->setHeaderLabels({TranslateText(QStringLiteral("Excel Field")),
+                               TranslateText(QStringLiteral("Contact Manager Field"))});
+    connect(m_fields, &QTreeWidget::currentItemChanged, this,
+            &TFormImportExportFromExcel::mappingRowSelected);
+
+    m_target = new QComboBox(this);
+    m_target->setObjectName(QStringLiteral("ComboBoxFields"));
+    connect(m_target, &QComboBox::activated, this, &TFormImportExportFromExcel::targetChosen);
+
+    m_groupName = new QComboBox(this);
+    m_groupName->setObjectName(QStringLiteral("ComboBoxGroupName"));
+    m_groupName->setEditable(true);
+
+    m_sheetsLabel = label("Excel Sheets", this);
+    m_sheets = new QComboBox(this);
+    m_sheets->setObjectName(QStringLiteral("ComboBoxExcelSheets"));
+
+    m_rows = new SourceRowsModel(this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("StringGrid1"));
+    m_grid->setModel(m_rows);
+    m_grid->horizontalHeader()->setDefaultSectionSize(100);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectColumns);
+
+    auto* import = new QPushButton(TranslateText(QStringLiteral("   Import")), this);
+    import->setObjectName(QStringLiteral("BitBtn1"));
+    import->setDefault(true);
+    connect(import, &QPushButton::clicked, this, &TFormImportExportFromExcel::BitBtn1Click);
+    auto* exit = new QPushButton(TranslateText(QStringLiteral("Exit")), this);
+    exit->setObjectName(QStringLiteral("BitBtnExit"));
+    connect(exit, &QPushButton::clicked, this, &QDialog::close);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(label("Change Contact Manager Field", this));
+    side->addWidget(m_target);
+    side->addWidget(label("Group Name ", this));
+    side->addWidget(m_groupName);
+    side->addWidget(m_sheetsLabel);
+    side->addWidget(m_sheets);
+    side->addStretch(1);
+    side->addWidget(import);
+    side->addWidget(exit);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_fields, 1);
+    top->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addWidget(m_grid, 1);
+}
+
+bool TFormImportExportFromExcel::OpenImportSource(const QString& path)
+{
+    std::optional<ImportSource> source;
+    QString error;
+    {
+        const WaitCursor wait;
+        source = ReadDelimitedText(path, error);
+    }
+    if (!source) {
+        m_prompter.error(error);
+        return false;
+    }
+    showSource(std::move(*source), path);
+    return true;
+}
+
+void TFormImportExportFromExcel::showSource(ImportSource source, const QString& path)
+{
+    const WaitCursor wait;
+    m_source = std::move(source);
+    const bool text = m_source.kind == ImportSource::Kind::TextFile;
+    m_fields->headerItem()->setText(
+        0, TranslateText(text ? QStringLiteral("File field") : QStringLiteral("Excel field")));
+    m_sheetsLabel->setVisible(!text);
+    m_sheets->setVisible(!text);
+    m_target->clear();
+    m_target->addItems(ImportTargetLabels());
+    m_groupName->setEditText(QFileInfo(path).fileName());
+
+    m_mapping.clear();
+    m_fields->clear();
+    const QStringList labels = ImportTargetLabels();
+    for (const QString& column : m_source.columns) {
+        m_mapping.ProposeTarget(column);
+        new QTreeWidgetItem(m_fields, {column, labels[m_mapping.rows.back().target]});
+    }
+    m_rows->setSource(&m_source);
+    show();
+}
+
+void TFormImportExportFromExcel::mappingRowSelected()
+{
+    const int row = m_fields->indexOfTopLevelItem(m_fields->currentItem());
+    if (row < 0 || size_t(row) >= m_mapping.rows.size())
+        return;
+    m_target->setCurrentIndex(m_mapping.rows[size_t(row)].target);
+    m_grid->selectColumn(row);
+}
+
+void TFormImportExportFromExcel::targetChosen(int target)
+{
+    const int row = m_fields->indexOfTopLevelItem(m_fields->currentItem());
+    if (row < 0 || size_t(row) >= m_mapping.rows.size())
+        return;
+    m_mapping.rows[size_t(row)].target = target;
+    m_fields->currentItem()->setText(1, m_target->itemText(target));
+}
+
+void TFormImportExportFromExcel::BitBtn1Click()
+{
+    std::vector<int> targets;
+    for (const ImportMapping::Row& row : m_mapping.rows)
+        targets.push_back(row.target);
+    ContactImport import(m_tables, m_prompter);
+    import.RebuildIndexes = RebuildIndexes;
+    const WaitCursor wait;
+    import.BitBtn1Click(m_source, targets, m_groupName->currentText());
+}

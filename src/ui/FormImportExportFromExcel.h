@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ImportMapping.h"
+#include "ImportSource.h"
+
+#include <QDialog>
+#include <functional>
+
+class ContactTables;
+class Prompter;
+class QComboBox;
+class QLabel;
+class QTableView;
+class QTreeWidget;
+class SourceRowsModel;
+
+// "Import contacts from file": each column of the source mapped to a contact field, a group
+// name for the new contacts, the source's rows, and the import. Text files arrive through
+// OpenImportSource; workbooks hand their sheet to showSource.
+class TFormImportExportFromExcel : public QDialog {
+    Q_OBJECT
+public:
+    TFormImportExportFromExcel(ContactTables& tables, Prompter& prompter,
+                               QWidget* parent = nullptr);
+
+    // Run once imported rows are in.
+    std::function<void()> RebuildIndexes;
+
+    // Reads a text file and shows it; a file that cannot be read is reported and the window
+    // stays hidden. Answers whether it is shown.
+    bool OpenImportSource(const QString& path);
+    // Shows a source read elsewhere, the group name taken from the file's name.
+    void showSource(ImportSource source, const QString& path);
+
+    // The import step ("   Import").
+    void BitBtn1Click();
+
+private:
+    void mappingRowSelected();
+    void targetChosen(int target);
+
+    ContactTables& m_tables;
+    Prompter& m_prompter;
+    ImportSource m_source;
+    ImportMapping m_mapping;
+    QTreeWidget* m_fields = nullptr;
+    QComboBox* m_target = nullptr;
+    QComboBox* m_groupName = nullptr;
+    QLabel* m_sheetsLabel = nullptr;
+    QComboBox* m_sheets = nullptr;
+    QTableView* m_grid = nullptr;
+    SourceRowsModel* m_rows = nullptr;
+};
