@@ -1,17 +1,22 @@
 // Saves a picture of the whole screen with the main window as the user first meets it.
 // Run under Xvfb: xvfb-run -a -s "-screen 0 1280x1024x24" screenshot_main_window out.png
 // A second argument "splash" draws the splash instead; "portuguese" the main window in
-// Portuguese, with the shipped translation table.
+// Portuguese, with the shipped translation table. Further words: "contacts" fills the data
+// directory with 200 generated contacts first, "contact-page" shows the Contact page.
+#include "ContactGenerator.h"
+#include "ContactTables.h"
 #include "ContactsVeltrano.h"
 #include "FixedClock.h"
 #include "FormContactManager.h"
 #include "LanguageChoice.h"
+#include "ProgramDirectory.h"
 #include "ScriptedPrompter.h"
 #include "SplashScreenContacts.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,12 +25,23 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     if (argc < 2)
         return 2;
-    const bool splashOnly = argc > 2 && QByteArray(argv[2]) == "splash";
-    const bool portuguese = argc > 2 && QByteArray(argv[2]) == "portuguese";
+    QList<QByteArray> words;
+    for (int i = 2; i < argc; ++i)
+        words << QByteArray(argv[i]);
+    const bool splashOnly = words.contains("splash");
+    const bool portuguese = words.contains("portuguese");
     QTemporaryDir home;
     qputenv("VELTRANO_HOME", home.path().toUtf8());
     QFile::copy(QStringLiteral(SHIPPED_TRANSLATION_TABLE), home.filePath("inglPort.tra"));
     ContactsVeltrano::ensureDataDirectory();
+    if (words.contains("contacts")) {
+        ContactTables tables(ProgramDirectory::dataDirectory());
+        tables.openContactTables();
+        GeneratorOptions options;
+        options.contacts = 200;
+        generateContacts(tables, options);
+        tables.closeAll();
+    }
     ScriptedPrompter prompter;
     FixedClock clock;
     ContactsVeltrano program(prompter, clock);
@@ -36,6 +52,9 @@ int main(int argc, char* argv[])
         program.showMainWindow();
         if (portuguese)
             program.mainWindow().language().ImagePortugueseClick();
+        if (words.contains("contact-page"))
+            if (auto* pages = program.mainWindow().findChild<QTabWidget*>("PageControl1"))
+                pages->setCurrentIndex(2);
         QTest::qWaitForWindowExposed(&program.mainWindow());
     } else {
         QTest::qWaitForWindowExposed(&program.splash());
