@@ -1,11 +1,5 @@
-#include "ContactSnapshot.h"
-#include "ContactTables.h"
+#include "BrowsingFixture.h"
 #include "DayNumber.h"
-#include "FixedClock.h"
-#include "FormContactManager.h"
-#include "ProgramHome.h"
-#include "ProgramState.h"
-#include "ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,41 +17,19 @@
 class TestContactPage : public QObject {
     Q_OBJECT
 
-    struct Window {
-        ProgramHome home;
-        ContactTables tables{home.path()};
-        ContactSnapshots snapshots;
-        FixedClock clock;
-        ScriptedPrompter prompter;
-        TFormContactManager main{tables, snapshots, clock};
-
+    // The main window, active, so that focus moves can be seen.
+    struct Window : BrowsingWindow {
         Window()
         {
-            main.setPrompter(&prompter);
-            tables.openContactTables();
-            tables.openPeopleTables();
-            ProgramState::StartupInProgress = false;
-            main.lifecycle().RebuildIndexes();
-            main.show();
+            ready();
             main.activateWindow();
             if (!QTest::qWaitForWindowActive(&main))
                 qFatal("the main window did not become active");
         }
-        template <class T = QWidget> T* find(const char* name)
-        {
-            T* widget = main.findChild<T*>(QString::fromLatin1(name));
-            if (!widget)
-                qFatal("no widget %s", name);
-            return widget;
-        }
-        void click(const char* button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
-        void type(const char* edit, const QString& text) { QTest::keyClicks(find<QLineEdit>(edit), text); }
         QStringList captions(const char* add, const char* remove)
         {
             return {find<QPushButton>(add)->text(), find<QPushButton>(remove)->text()};
         }
-        Table& photos() { return tables.ClientDataSetPhotos; }
-        Table& memberships() { return tables.ClientDataSetNamesGroups; }
         qint64 addContact(const QString& first, const QString& last)
         {
             click("BitBtnNewContact");
