@@ -1,5 +1,8 @@
 #include "BrowsingFixture.h"
 #include "DayNumber.h"
+#include "LanguageChoice.h"
+#include "TranslateText.h"
+#include "TranslationTable.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,6 +64,24 @@ private slots:
         QCOMPARE(w.memberships().recordCount(), 1);
         QCOMPARE(w.memberships().asInteger("OrderPhotos"), w.photos().asInteger("Ordem"));
         QCOMPARE(w.main.settings().saveCounter, 1);
+        QCOMPARE(w.captions("BitBtnNewContact2", "BitBtnCancelContact2"),
+                 QStringList({"New contact", "Delete contact"}));
+    }
+
+    void captionsFollowTheLanguage()
+    {
+        Window w;
+        Translations().load(QStringLiteral(SHIPPED_TRANSLATION_TABLE));
+        w.main.language().ImagePortugueseClick();
+        w.click("BitBtnNewContact");
+        QCOMPARE(w.captions("BitBtnNewContact", "BitBtnCancelContact"),
+                 QStringList({"Validar", "Cancelar"}));
+        QCOMPARE(w.captions("BitBtnNewContact2", "BitBtnCancelContact2"),
+                 QStringList({"Validar", "Cancelar"}));
+        w.click("BitBtnCancelContact2");
+        QCOMPARE(w.captions("BitBtnNewContact", "BitBtnCancelContact"),
+                 QStringList({"Novo contacto", "Eliminar contacto"}));
+        w.main.language().ImageEnglishClick();
         QCOMPARE(w.captions("BitBtnNewContact2", "BitBtnCancelContact2"),
                  QStringList({"New contact", "Delete contact"}));
     }
