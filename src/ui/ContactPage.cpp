@@ -83,7 +83,7 @@ ContactPage::ContactPage(ContactTables& tables, ContactLifecycle& lifecycle, Con
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(buildFields(), 1);
-    layout->addWidget(buildNavigator());
+    layout->addWidget(createNavigator(this, "DBNavigatorContacts"));
 
     auto* buttons = new QHBoxLayout;
     m_newContact = new QPushButton(TranslateText(QStringLiteral("Add contact")), this);
@@ -333,10 +333,10 @@ void ContactPage::showPictureControl()
                                    Qt::SmoothTransformation)));
 }
 
-QWidget* ContactPage::buildNavigator()
+QWidget* ContactPage::createNavigator(QWidget* parent, const char* objectName)
 {
-    auto* navigator = new QWidget(this);
-    navigator->setObjectName(QStringLiteral("DBNavigatorContacts"));
+    auto* navigator = new QWidget(parent);
+    navigator->setObjectName(QString::fromLatin1(objectName));
     auto* row = new QHBoxLayout(navigator);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(1);

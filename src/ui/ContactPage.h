@@ -28,6 +28,8 @@ public:
     std::function<void()> showPage, restoreLayout, focusViews;
 
     void setCaptions(const QString& addCaption, const QString& deleteCaption);
+    // A navigator over the membership rows, with this page's add, delete and cancel rules.
+    QWidget* createNavigator(QWidget* parent, const char* objectName);
     // Shows the current contact's date and picture (the fields follow by themselves).
     void showCurrentContact();
     // The picture the Contact page shows for contacts whose picture cannot be read.
@@ -54,7 +56,7 @@ private:
     void importPicture(const QString& path);
     void showPictureControl();
     QWidget* buildFields();
-    QWidget* buildNavigator();
+
     void composeName();
     void DateTimePickerDateChange();
 

@@ -3,6 +3,7 @@
 #include "AutomaticBackup.h"
 #include "BrowsingViews.h"
 #include "Clock.h"
+#include "ColorChoice.h"
 #include "ContactPage.h"
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
@@ -166,7 +167,9 @@ void TFormContactManager::buildPages()
     m_groupsPage->leaveSearchView = [this] { m_searchPage->leaveSearchView(); };
     m_searchPage->leaveGroupView = [this] { m_groupsPage->leaveGroupView(); };
     addPage(m_pageControlTopLeft, "TabSheetSlideShow", "Slide show");
-    addPage(m_pageControlTopLeft, "TabSheetBrowse", "Browse");
+    auto* browse = new QVBoxLayout(addPage(m_pageControlTopLeft, "TabSheetBrowse", "Browse"));
+    browse->addWidget(m_contactPage->createNavigator(browse->parentWidget(), "DBNavigatorBrowse"));
+    browse->addStretch(1);
     m_pageControlTopLeft->setFixedHeight(170);
 
     m_pageControlGridsPhotos = pageControl("PageControlGridsPhotos", central);
@@ -407,6 +410,9 @@ QWidget* TFormContactManager::buildSetupPage()
     m_pageControlHelp = pageControl("PageControlHelp", page);
     auto* subSetup = new QVBoxLayout(addPage(m_pageControlHelp, "TabSheetSubSetup", "Setup"));
     subSetup->addWidget(m_language->createControls(subSetup->parentWidget()));
+    m_colors = new ColorChoice(subSetup->parentWidget());
+    m_colors->colorChosen = [this](int stored) { setWindowColor(stored); };
+    subSetup->addWidget(m_colors);
     subSetup->addStretch(1);
     auto* backupPage = addPage(m_pageControlHelp, "TabSheet31", "Database backup");
     auto* backupLayout = new QVBoxLayout(backupPage);
@@ -485,6 +491,8 @@ void TFormContactManager::setWindowColor(int storedColor)
     palette.setColor(QPalette::Window, WindowColor::fromStored(storedColor));
     setPalette(palette);
     setAutoFillBackground(true);
+    if (m_colors)
+        m_colors->showColor(storedColor);
 }
 
 void TFormContactManager::ButtonMaxMinClick()

@@ -12,6 +12,7 @@ class Clock;
 class ContactPage;
 class ContactSnapshots;
 class ContactTables;
+class ColorChoice;
 class DataBackup;
 class GroupsPage;
 class ImportPanel;
@@ -111,6 +112,7 @@ private:
     SearchPage* m_searchPage = nullptr;
     GroupsPage* m_groupsPage = nullptr;
     ImportPanel* m_importPanel = nullptr;
+    ColorChoice* m_colors = nullptr;
     TFormImportExportFromExcel* m_importWindow = nullptr;
     Prompter* m_prompter = nullptr;
     BrowsingViews* m_views = nullptr;

@@ -14,7 +14,9 @@
 #include <QMimeData>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFrame>
 #include <QTest>
+#include <QToolButton>
 
 // The Contact page driven through its widgets, as a user would.
 class TestContactPage : public QObject {
@@ -210,6 +212,32 @@ private slots:
         w.type("EditSearchName", "An");
         QVERIFY(!showGroup->isChecked());
         QCOMPARE(w.memberships().recordCount(), 1);
+    }
+
+    void windowColourFromSwatchesAndCombo()
+    {
+        Window w;
+        QTest::mouseClick(w.find<QFrame>("Panel2"), Qt::LeftButton);
+        QCOMPARE(w.main.settings().windowColor, 0x00FFFF); // yellow, stored as 0x00BBGGRR
+        QCOMPARE(w.main.palette().color(QPalette::Window), QColor(Qt::yellow));
+        auto* combo = w.find<QComboBox>("ColorBox1");
+        QCOMPARE(combo->currentData().toInt(), 0x00FFFF);
+        combo->setCurrentIndex(combo->findData(0xF0CAA6));
+        emit combo->activated(combo->currentIndex());
+        QCOMPARE(w.main.palette().color(QPalette::Window), QColor(166, 202, 240));
+    }
+
+    void browseNavigatorMovesThroughTheRows()
+    {
+        Window w;
+        w.addContact("Ann", "Lee");
+        w.addContact("Bob", "Ray");
+        w.memberships().first();
+        auto* browse = w.find<QWidget>("DBNavigatorBrowse");
+        QTest::mouseClick(browse->findChild<QToolButton*>("NavigatorNext"), Qt::LeftButton);
+        QCOMPARE(w.photos().asString("Name"), QStringLiteral("Bob  Ray"));
+        QTest::mouseClick(browse->findChild<QToolButton*>("NavigatorFirst"), Qt::LeftButton);
+        QCOMPARE(w.photos().asString("Name"), QStringLiteral("Ann  Lee"));
     }
 
     void enterMovesOnToTheViews()
