@@ -36,6 +36,13 @@ CompiledCriteria::CompiledCriteria(const SearchCriteria& criteria, const FoldedC
         if (!text->isEmpty())
             m_texts.emplace_back(field, foldAZ(*text).toStdU16String());
     m_treatments = foldAZ(criteria.TreatmentSelection);
+    // Each selected folder is enclosed in asterisks; a row matches one of them as a whole
+    // path. Looking for "*" + group + "*" in the text would let the empty folder match the
+    // "**" between any two selected folders.
+    const QString& folders = criteria.FolderSelection;
+    if (folders.size() >= 2)
+        for (const QString& folder : folders.mid(1, folders.size() - 2).split(QStringLiteral("**")))
+            m_folders.insert(folder);
 }
 
 bool CompiledCriteria::accepts(const valoresDeTabelas& entry) const
@@ -65,8 +72,7 @@ bool CompiledCriteria::acceptsInSearchView(const valoresDeTabelas& entry) const
         return false;
     if (m_criteria.photos == SearchCriteria::PhotoMode::WithoutPhotos && hasPicture)
         return false;
-    if (!m_criteria.FolderSelection.isEmpty() &&
-        !m_criteria.FolderSelection.contains(QLatin1Char('*') + entry.Group + QLatin1Char('*')))
+    if (!m_criteria.FolderSelection.isEmpty() && !m_folders.contains(entry.Group))
         return false;
     if (!m_treatments.isEmpty()) {
         const QStringView treatment = m_contacts.text(contact, FoldedContacts::Treatment);

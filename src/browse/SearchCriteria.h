@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <string>
 #include <vector>
@@ -50,4 +51,5 @@ private:
     QString m_groupPrefix, m_onlineGroupPrefix;
     std::vector<std::pair<int, std::u16string>> m_texts; // folded field -> folded needle
     QString m_treatments;
+    QSet<QString> m_folders;
 };

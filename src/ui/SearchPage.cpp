@@ -1,4 +1,5 @@
 #include "SearchPage.h"
+#include "FolderBrowser.h"
 
 #include "ContactLifecycle.h"
 #include "ContactTables.h"
@@ -23,7 +24,6 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -139,25 +139,18 @@ QLineEdit* SearchPage::criterionEdit(const char* objectName)
     return edit;
 }
 
-// The folder tree and list are filled by the folder tree's own code.
 QWidget* SearchPage::buildFolders()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("TabSheetSearchFolders"));
-    auto* layout = new QVBoxLayout(page);
-    m_folderTree = new QTreeWidget(page);
-    m_folderTree->setObjectName(QStringLiteral("TreeViewDirectories"));
-    m_folderTree->setHeaderHidden(true);
-    m_folderList = new QListWidget(page);
-    m_folderList->setObjectName(QStringLiteral("ListBoxSearchDir"));
-    auto* directory = new QLineEdit(page);
-    directory->setObjectName(QStringLiteral("EditSearchDirectory"));
-    QPushButton* unselect = button("Button30", translated("Unselect all"), page);
-    layout->addWidget(m_folderTree, 2);
-    layout->addWidget(m_folderList, 1);
-    layout->addWidget(directory);
-    layout->addWidget(unselect, 0, Qt::AlignLeft);
-    return page;
+    m_folders = new FolderBrowser(this);
+    m_folders->selectionChanged = [this](const QString& selection) {
+        m_folderSelection = selection;
+        CriteriaChanged();
+    };
+    m_folders->selectionCleared = [this] {
+        m_folderSelection.clear();
+        m_lifecycle.ReapplyFilter();
+    };
+    return m_folders;
 }
 
 QWidget* SearchPage::buildFields()
@@ -377,11 +370,7 @@ void SearchPage::Button6Click()
     ++m_lifecycle.RefreshSuspendCount;
     try {
         deselectAll(m_people);
-        deselectAll(m_folderList);
-        {
-            const QSignalBlocker blocker(m_folderTree);
-            m_folderTree->clearSelection();
-        }
+        m_folders->clearSelection();
         m_dateModes->button(DateNone)->setChecked(true);
         RadioGroupSearchDatesClick();
         m_folderSelection.clear();
@@ -476,6 +465,7 @@ void SearchPage::refillLists(const SearchLists& lists)
                 list->addItem(value);
         QApplication::processEvents();
     };
+    m_folders->refill(lists);
     refill(m_treatments, lists.TreatmentValues);
     refill(m_genders, lists.GenderValues);
 }

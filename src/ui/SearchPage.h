@@ -17,8 +17,8 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class FolderBrowser;
 class QTabWidget;
-class QTreeWidget;
 struct SearchLists;
 
 // The "Search" page: every criterion of the search, applied as the user types.
@@ -74,8 +74,7 @@ private:
     bool m_searchesRemembered = false;
     QList<QLineEdit*> m_edits; // name first, then the eleven fields
     QTabWidget* m_tabs = nullptr;
-    QTreeWidget* m_folderTree = nullptr;
-    QListWidget* m_folderList = nullptr;
+    FolderBrowser* m_folders = nullptr;
     QButtonGroup* m_dateModes = nullptr;
     QCalendarWidget* m_first = nullptr;
     QCalendarWidget* m_second = nullptr;

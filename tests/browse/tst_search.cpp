@@ -153,6 +153,11 @@ private slots:
         c = search();
         c.FolderSelection = "*GROUP:\\Family**GROUP:\\Friends*";
         QTest::newRow("folders as whole paths") << c << QStringList{"Ana Lee", "Bruno Silva"};
+        c.FolderSelection = "*GROUP:\\Family2**GROUP:\\Friends*";
+        QTest::newRow("two folders do not select the empty one")
+            << c << QStringList{"Ana Lee", "Élio Costa"};
+        c.FolderSelection = "**";
+        QTest::newRow("the empty folder alone") << c << QStringList{"Ana Lee"};
         c = search();
         c.dateMode = SearchCriteria::DateMode::ThisDate;
         c.firstDay = 38010;
