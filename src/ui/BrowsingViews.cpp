@@ -92,6 +92,10 @@ BrowsingViews::BrowsingViews(ContactTables& tables, ContactSearch& search,
         if (showContactPage)
             showContactPage();
     });
+    connect(m_contextMenu->groupItem(), &QAction::triggered, this, [this] {
+        if (joinOrRemoveCurrent)
+            joinOrRemoveCurrent();
+    });
     connect(m_contextMenu->remove(), &QAction::triggered, this,
             [this] { m_lifecycle.RemoveCurrentRow(); });
 }

@@ -32,6 +32,8 @@ public:
     std::function<ViewMode()> viewMode;
     std::function<void()> showContactPage;
     std::function<bool()> contactPageBeside;
+    // The context menu's "Join to album" / "Remove from album".
+    std::function<void()> joinOrRemoveCurrent;
 
     // Scroll bar range and steps for the active view and the number of results.
     void ConfigureScrollBar();

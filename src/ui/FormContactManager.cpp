@@ -157,7 +157,7 @@ void TFormContactManager::buildPages()
 
     m_pageControlTopLeft = pageControl("PageControlTopLeft", central);
     addPage(m_pageControlTopLeft, "TabSheetViRiDaDe", "Help");
-    addPage(m_pageControlTopLeft, "TabSheetAll", "All");
+    buildRemoveAll(addPage(m_pageControlTopLeft, "TabSheetAll", "All"));
     buildContactPair(addPage(m_pageControlTopLeft, "TabSheetOne", "One"));
     addPage(m_pageControlTopLeft, "TabSheetPrint", "Print");
     m_groupsPage = new GroupsPage(m_tables, m_lifecycle, m_search);
@@ -199,6 +199,7 @@ void TFormContactManager::buildPages()
             ButtonMaxMinClick();
         m_pageControl1->setCurrentWidget(m_contactPage);
     };
+    m_views->joinOrRemoveCurrent = [this] { m_groupsPage->BitBtnAddSelectedToAlbumClick(); };
     m_views->contactPageBeside = [this] {
         return !m_viewsMaximized && m_pageControl1->currentWidget() == m_contactPage;
     };
@@ -326,6 +327,33 @@ void TFormContactManager::ExportToCSVClick()
         ExportToCsv(m_tables.ClientDataSetNamesGroups, m_search.snapshots(), path);
     if (!error.isEmpty())
         m_prompter->error(error);
+}
+
+// "Remove all" deletes every shown row, one at a time, until done or "STOP" is pressed.
+void TFormContactManager::buildRemoveAll(QWidget* allPage)
+{
+    auto* row = new QHBoxLayout(allPage);
+    auto* removeAll = new QPushButton(TranslateText(QStringLiteral("Remove all")), allPage);
+    removeAll->setObjectName(QStringLiteral("BitBtn14"));
+    row->addWidget(removeAll, 0, Qt::AlignTop);
+    row->addStretch(1);
+    connect(removeAll, &QPushButton::clicked, this, [this, removeAll] {
+        if (m_removingAll) { // the button reads "STOP" meanwhile
+            m_stopRemovingAll = true;
+            return;
+        }
+        const QString caption = removeAll->text();
+        removeAll->setText(TranslateText(QStringLiteral("STOP")));
+        m_removingAll = true;
+        m_stopRemovingAll = false;
+        do
+            QApplication::processEvents();
+        while (!m_stopRemovingAll && m_lifecycle.RemoveCurrentRow());
+        ReopenTable(m_tables.ClientDataSetNamesGroups);
+        removeAll->setText(caption);
+        m_removingAll = false;
+        m_search.RebuildSnapshots(m_tables.ClientDataSetPhotos);
+    });
 }
 
 // The two erase-all buttons, under their warning.

@@ -94,6 +94,7 @@ private:
     QWidget* buildImportPage();
     QWidget* buildSetupPage();
     QWidget* buildEraseControls(QWidget* parent);
+    void buildRemoveAll(QWidget* allPage);
     void buildImportPanel(QGridLayout* grid);
     bool FormCloseQuery();
     void FormClose();
@@ -113,6 +114,8 @@ private:
     GroupsPage* m_groupsPage = nullptr;
     ImportPanel* m_importPanel = nullptr;
     ColorChoice* m_colors = nullptr;
+    bool m_removingAll = false;
+    bool m_stopRemovingAll = false;
     TFormImportExportFromExcel* m_importWindow = nullptr;
     Prompter* m_prompter = nullptr;
     BrowsingViews* m_views = nullptr;

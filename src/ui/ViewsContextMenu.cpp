@@ -21,7 +21,7 @@ ViewsContextMenu::ViewsContextMenu(QWidget* parent) : QMenu(parent)
     m_available << backup->menuAction();
     item(backup, "Thiscontact1", "This contact", false);
     item(backup, "Allcontacts1", "All contacts", false);
-    m_groupItem = item(this, "Jointoalbum1", "Join to album", false);
+    m_groupItem = item(this, "Jointoalbum1", "Join to album", true);
     item(this, "Print1", "Print", false);
     m_remove = item(this, "Remove1", "Remove", true);
     connect(this, &QMenu::aboutToShow, this, &ViewsContextMenu::PopupMenuPhotoPopup);

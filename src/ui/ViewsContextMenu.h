@@ -17,6 +17,7 @@ public:
 
     QAction* showOnTheLeft() const { return m_showOnTheLeft; }
     QAction* remove() const { return m_remove; }
+    QAction* groupItem() const { return m_groupItem; }
 
     // Enables and captions the items as the menu opens.
     void PopupMenuPhotoPopup();

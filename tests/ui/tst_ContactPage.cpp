@@ -240,6 +240,24 @@ private slots:
         QCOMPARE(w.photos().asString("Name"), QStringLiteral("Ann  Lee"));
     }
 
+    void removeAllEmptiesTheShownGroup()
+    {
+        Window w;
+        const qint64 ann = w.addContact("Ann", "Lee");
+        w.find<QComboBox>("ComboBoxAlbums")->setEditText("Club");
+        w.find<QPushButton>("BitBtnAddSelectedToAlbum")->click(); // Ann joins Club
+        w.addContact("Bob", "Ray");
+        w.memberships().last();
+        w.find<QPushButton>("BitBtnAddSelectedToAlbum")->click(); // Bob joins Club
+        QTest::mouseClick(w.find<QCheckBox>("CheckBoxShowAlbum"), Qt::LeftButton);
+        QCOMPARE(w.memberships().recordCount(), 2);
+        w.find<QPushButton>("BitBtn14")->click();
+        QCOMPARE(w.find<QPushButton>("BitBtn14")->text(), QStringLiteral("Remove all"));
+        QCOMPARE(w.memberships().recordCount(), 0); // the group is empty
+        QVERIFY(w.photos().findKey({ann}));         // its contacts keep their own rows
+        QCOMPARE(w.photos().recordCount(), 2);
+    }
+
     void enterMovesOnToTheViews()
     {
         Window w;
