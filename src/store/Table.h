@@ -87,7 +87,6 @@ public:
     void cancel();
     void deleteRecord();
     void emptyDataSet();
-    bool isModified() const { return m_modified; }
     // Saves made between these two calls reach the file together, for bulk work.
     void beginBatch();
     void endBatch();

@@ -256,11 +256,6 @@ void TableFile::create(const QString& path, const FieldList& fields)
     sqlite3_close(db);
 }
 
-FieldList TableFile::readFields(const QString& path)
-{
-    return TableFile(path, true).fields();
-}
-
 void TableFile::checkFields(const FieldList& expected) const
 {
     bool same = expected.size() == m_fields.size();
@@ -490,10 +485,4 @@ void TableFile::commitBatch()
 {
     if (m_batchDepth > 0 && --m_batchDepth == 0)
         execute("COMMIT");
-}
-
-void TableFile::rollbackBatch()
-{
-    if (m_batchDepth > 0 && --m_batchDepth == 0)
-        execute("ROLLBACK");
 }

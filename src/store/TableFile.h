@@ -23,8 +23,6 @@ public:
 
     // Creates a new file holding an empty table with these fields. The file must not exist.
     static void create(const QString& path, const FieldList& fields);
-    // The field list stored in an existing file.
-    static FieldList readFields(const QString& path);
 
     const QString& path() const { return m_path; }
     const FieldList& fields() const { return m_fields; }
@@ -46,7 +44,6 @@ public:
     // Saves between begin and commit reach the file together.
     void beginBatch();
     void commitBatch();
-    void rollbackBatch();
 
 private:
     class Statement;
