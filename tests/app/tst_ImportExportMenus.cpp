@@ -26,7 +26,7 @@ private slots:
         TFormContactManager& main = run.program->mainWindow();
 
         const QString source = home.filePath(QStringLiteral("friends.csv"));
-        writeBytes(source, "Name;Phone Mobile;City\r\nAna Lee;912 345 678;Porto\r\n"
+        writeFile(source, "Name;Phone Mobile;City\r\nAna Lee;912 345 678;Porto\r\n"
                            ";000;nowhere\r\nBruno Dias;913 000 111;Braga\r\n");
         run.prompter.fileAnswers = {source};
         main.findChild<QAction*>(QStringLiteral("FromTextFile1"))->trigger();

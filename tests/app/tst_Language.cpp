@@ -258,7 +258,7 @@ void TestLanguage::translatorFillsTheTableDuringTheRun()
 {
     ProgramHome home;
     const QString table = home.filePath(QStringLiteral("inglPort.tra"));
-    writeBytes(table, "Import\r\nImportar\r\n");
+    writeFile(table, "Import\r\nImportar\r\n");
     qputenv("VELTRANO_TRANSLATION_CAPTURE", "1");
     QStringList asked;
     {

@@ -178,7 +178,7 @@ void TestStartup::damagedTable()
     const QString photos = ProgramDirectory::dataDirectory() + QStringLiteral("/photos.txt");
     QDir().mkpath(ProgramDirectory::dataDirectory());
     const QByteArray damaged("this is no table file\n");
-    writeBytes(photos, damaged);
+    writeFile(photos, damaged);
 
     ProgramRun run;
     run.prompter.answers = {restore};

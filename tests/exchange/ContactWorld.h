@@ -7,6 +7,7 @@
 #include "ProgramDirectory.h"
 #include "ProgramHome.h"
 #include "ProgramState.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,15 +82,3 @@ struct ContactWorld {
     }
 };
 
-inline void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}

@@ -1,29 +1,13 @@
 #include "CopyFiles.h"
 #include "FormProgression.h"
 #include "ProgramHome.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
-
-namespace {
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
 
 class TestCopyFiles : public QObject {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "NumberHelpers.h"
 #include "ProcessHelpers.h"
 #include "ProgramHome.h"
+#include "TestFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -31,13 +32,6 @@ QByteArray iconFile(const QList<QImage>& pictures)
         data += single.data().mid(6 + 16);
     }
     return header + entries + data;
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 
 } // namespace

@@ -1,26 +1,10 @@
 #include "ProgramHome.h"
+#include "TestFiles.h"
 #include "TranslateText.h"
 #include "TranslationTable.h"
 
 #include <QFile>
 #include <QTest>
-
-namespace {
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
 
 class TestTranslateText : public QObject {
     Q_OBJECT
