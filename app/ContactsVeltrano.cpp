@@ -2,7 +2,7 @@
 
 #include "Clock.h"
 #include "CopyFiles.h"
-#include "DirectoryBackup.h"
+#include "DatabaseBackup.h"
 #include "FormContactManager.h"
 #include "FormImportExportFromExcel.h"
 #include "FormInputText.h"
@@ -11,6 +11,7 @@
 #include "HelpKeyFilter.h"
 #include "LanguageChoice.h"
 #include "PendingWindows.h"
+#include "ProgramCopy.h"
 #include "ProgramDirectory.h"
 #include "ProgramState.h"
 #include "Prompter.h"
@@ -35,7 +36,9 @@ void removeCrashMarker()
 
 ContactsVeltrano::ContactsVeltrano(Prompter& prompter, const Clock& clock)
     : m_prompter(prompter), m_clock(clock), m_tables(ProgramDirectory::dataDirectory()),
-      m_backup(std::make_unique<DirectoryBackup>(m_tables, clock))
+      m_backup(std::make_unique<DatabaseBackup>(m_tables, clock, prompter)),
+      m_programCopy(std::make_unique<ProgramCopy>(m_tables, prompter,
+                                                  QCoreApplication::applicationFilePath()))
 {
     ProgramState::StartupInProgress = true;
     ProgramState::ClosingInProgress = false;
@@ -66,14 +69,18 @@ void ContactsVeltrano::createWindows()
 {
     m_main = new TFormContactManager(m_tables, m_snapshots, m_clock);
     m_windows.emplace_back(m_main);
-    m_main->setAutomaticBackup(m_backup.get());
+    m_backup->RebuildIndexes = [this] { m_main->lifecycle().RebuildIndexes(); };
+    m_main->setDatabaseBackup(m_backup.get());
+    m_main->setProgramCopy(m_programCopy.get());
     m_main->setPrompter(&m_prompter);
     m_seams.ReapplyFilter = [this] { m_main->lifecycle().ReapplyFilter(); };
     m_splash =
         new TsplashScreenContacts(ProgramDirectory::filePath(ProgramDirectory::SettingsFileName));
     m_windows.emplace_back(m_splash);
     create<TFormLoginVeltrano>();
-    create<TformProgression>();
+    auto* progression = create<TformProgression>();
+    m_backup->progress = progression;
+    m_programCopy->progress = progression;
     m_help = create<TFormContactManagerhelp>();
     auto* importWindow = new TFormImportExportFromExcel(m_tables, m_prompter);
     m_windows.emplace_back(importWindow);
@@ -169,9 +176,7 @@ void ContactsVeltrano::recoverFromCrashedStart()
     }
     // The previous start did not finish: its data may be half written.
     m_main->settings().backupDirectory = ProgramDirectory::defaultBackupDirectory();
-    QDir().mkpath(m_main->settings().backupDirectory);
-    CopyFiles(QDir(m_main->settings().backupDirectory).filePath(QStringLiteral("*")),
-              ProgramDirectory::dataDirectory());
+    m_backup->Restore(m_main->settings());
 }
 
 // Opens whatever is not open yet: the contact tables, then the people tables once their window

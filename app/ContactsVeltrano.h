@@ -10,8 +10,9 @@
 #include <vector>
 
 class Clock;
-class DirectoryBackup;
+class DatabaseBackup;
 class HelpKeyFilter;
+class ProgramCopy;
 class Prompter;
 class QWidget;
 class TFormContactManager;
@@ -66,7 +67,8 @@ private:
     ContactTables m_tables;
     ContactSnapshots m_snapshots;
     StartupSeams m_seams;
-    std::unique_ptr<DirectoryBackup> m_backup;
+    std::unique_ptr<DatabaseBackup> m_backup;
+    std::unique_ptr<ProgramCopy> m_programCopy;
     std::vector<std::unique_ptr<QWidget>> m_windows; // in creation order
     TFormContactManager* m_main = nullptr;
     TsplashScreenContacts* m_splash = nullptr;

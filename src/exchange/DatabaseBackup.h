@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataBackup.h"
+#include "SettingsFile.h"
 
 #include <QString>
 #include <functional>
@@ -14,7 +14,7 @@ class Prompter;
 // into the backup directory and into the program's own "backup"; a restore copies the backup
 // directory's files back. Outside start-up the four tables are closed around the copy, so
 // their files are complete, and opened again afterwards.
-class DatabaseBackup : public DataBackup {
+class DatabaseBackup {
 public:
     enum class Operation { Backup, Restore };
 
@@ -26,7 +26,7 @@ public:
     ProgressWindow* progress = nullptr;
 
     void BitBtnBackupClick(Operation operation, VeltranoSettings& settings);
-    void BackUp(VeltranoSettings& settings) override;
+    void BackUp(VeltranoSettings& settings);
     void Restore(VeltranoSettings& settings);
 
     // The main window's caption while an operation runs.

@@ -1,19 +1,20 @@
 #include "FormContactManager.h"
 
 #include "AutomaticBackup.h"
+#include "BackupPage.h"
 #include "BrowsingViews.h"
 #include "Clock.h"
 #include "ColorChoice.h"
 #include "ContactPage.h"
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
-#include "DataBackup.h"
 #include "Prompter.h"
 #include "FormImportExportFromExcel.h"
 #include "CsvExport.h"
 #include "GroupsPage.h"
 #include "ImportPanel.h"
 #include "LanguageChoice.h"
+#include "ProgramCopyBox.h"
 #include "ProgramDirectory.h"
 #include "ProgramState.h"
 #include "SearchPage.h"
@@ -98,12 +99,12 @@ TFormContactManager::TFormContactManager(ContactTables& tables, ContactSnapshots
     setObjectName(QStringLiteral("FormContactManager"));
     setWindowTitle(QStringLiteral("Veltrano Contact Manager"));
     setMinimumSize(800, 560);
+    m_settings.backupDirectory = ProgramDirectory::defaultBackupDirectory();
     buildPages();
     buildMenu();
     // The status caption is built from translated pieces: build it again in the new language.
     connect(m_language, &LanguageChoice::switched, this, &TFormContactManager::UpdateStatusLine);
     setWindowColor(VeltranoSettings::MoneyGreen);
-    m_settings.backupDirectory = ProgramDirectory::defaultBackupDirectory();
 }
 
 void TFormContactManager::buildPages()
@@ -244,6 +245,17 @@ void TFormContactManager::setPrompter(Prompter* prompter)
 {
     m_prompter = prompter;
     m_contactPage->setPrompter(prompter);
+    m_backupPage->setPrompter(prompter);
+}
+
+void TFormContactManager::setDatabaseBackup(DatabaseBackup* backup)
+{
+    m_backupPage->setBackup(backup);
+}
+
+void TFormContactManager::setProgramCopy(ProgramCopy* copy)
+{
+    m_programCopyBox->setProgramCopy(copy);
 }
 
 void TFormContactManager::setContactCaptions(const QString& addCaption,
@@ -419,6 +431,8 @@ QWidget* TFormContactManager::buildImportPage()
     fromText->setToolTip(TranslateText(QStringLiteral("Use ';' as the field separator ")));
     connect(fromText, &QPushButton::clicked, this, &TFormContactManager::FromTextFileClick);
     layout->insertWidget(0, fromText, 0, Qt::AlignHCenter);
+    m_programCopyBox = new ProgramCopyBox(page);
+    layout->insertWidget(1, m_programCopyBox);
 
     m_exit = new QPushButton(TranslateText(QStringLiteral("E X I T")), page);
     m_exit->setObjectName(QStringLiteral("BitBtnExit"));
@@ -442,10 +456,9 @@ QWidget* TFormContactManager::buildSetupPage()
     m_colors->colorChosen = [this](int stored) { setWindowColor(stored); };
     subSetup->addWidget(m_colors);
     subSetup->addStretch(1);
-    auto* backupPage = addPage(m_pageControlHelp, "TabSheet31", "Database backup");
-    auto* backupLayout = new QVBoxLayout(backupPage);
-    backupLayout->addStretch(1);
-    backupLayout->addWidget(buildEraseControls(backupPage));
+    m_backupPage = new BackupPage(m_settings, m_pageControlHelp);
+    m_pageControlHelp->addTab(m_backupPage, TranslateText(QStringLiteral("Database backup")));
+    m_backupPage->column()->addWidget(buildEraseControls(m_backupPage));
     addPage(m_pageControlHelp, "TabSheet26", "Help");
     addPage(m_pageControlHelp, "TabSheetSetupAbout", "About");
     layout->addWidget(m_pageControlHelp);
@@ -467,7 +480,8 @@ void TFormContactManager::buildMenu()
     connect(addItem(file, "ExportToCSV1", "Export to CSV"), &QAction::triggered, this,
             &TFormContactManager::ExportToCSVClick);
     addItem(file, "ExportToExcel1", "Export to Excel");
-    addItem(file, "Backup1", "Backup");
+    connect(addItem(file, "Backup1", "Backup"), &QAction::triggered, this,
+            [this] { m_backupPage->BitBtnBackupClick(); });
     file->addSeparator();
     connect(addItem(file, "Exit1", "Exit"), &QAction::triggered, this, &QWidget::close);
 
@@ -562,12 +576,12 @@ void TFormContactManager::LoadSettings(const StartupSeams& seams)
     m_settings.backupDirectory = ProgramDirectory::defaultBackupDirectory();
     QDir().mkpath(m_settings.backupDirectory);
     if (!QDir(m_settings.backupDirectory).exists()) {
-        if (m_backup)
-            m_backup->BackUp(m_settings);
+        m_backupPage->BitBtnBackupClick();
     } else if (const auto loaded = readSettingsFile(
                    ProgramDirectory::filePath(ProgramDirectory::SettingsFileName), m_settings)) {
         applyLoadedSettings(*loaded, seams);
     }
+    m_backupPage->showSettings();
     if (seams.BuildTours)
         seams.BuildTours();
     if (m_settings.languageName == QLatin1String("Portuguese"))
@@ -607,8 +621,8 @@ bool TFormContactManager::FormCloseQuery()
         return false;
     }
     ProgramState::ClosingInProgress = true;
-    if (m_backup && AutomaticBackupDue(m_settings, m_clock.now().date()))
-        m_backup->BackUp(m_settings);
+    if (AutomaticBackupDue(m_settings, m_clock.now().date()))
+        m_backupPage->BitBtnBackupClick();
     return true;
 }
 

@@ -12,10 +12,13 @@ class Clock;
 class ContactPage;
 class ContactSnapshots;
 class ContactTables;
+class BackupPage;
 class ColorChoice;
-class DataBackup;
+class DatabaseBackup;
 class GroupsPage;
 class ImportPanel;
+class ProgramCopy;
+class ProgramCopyBox;
 class QGridLayout;
 class TFormImportExportFromExcel;
 class LanguageChoice;
@@ -45,7 +48,10 @@ public:
     VeltranoSettings currentSettings() const;
     VeltranoSettings& settings() { return m_settings; }
 
-    void setAutomaticBackup(DataBackup* backup) { m_backup = backup; }
+    // Backs up and restores by hand, at close and at start-up.
+    void setDatabaseBackup(DatabaseBackup* backup);
+    void setProgramCopy(ProgramCopy* copy);
+    BackupPage& backupPage() { return *m_backupPage; }
     void setPrompter(Prompter* prompter);
     void setImportWindow(TFormImportExportFromExcel* window) { m_importWindow = window; }
     // File > Import > "From text file" and the Import page's button.
@@ -103,7 +109,6 @@ private:
 
     ContactTables& m_tables;
     const Clock& m_clock;
-    DataBackup* m_backup = nullptr;
     LanguageChoice* m_language;
     VeltranoSettings m_settings;
     ContactSearch m_search;
@@ -114,6 +119,8 @@ private:
     GroupsPage* m_groupsPage = nullptr;
     ImportPanel* m_importPanel = nullptr;
     ColorChoice* m_colors = nullptr;
+    BackupPage* m_backupPage = nullptr;
+    ProgramCopyBox* m_programCopyBox = nullptr;
     bool m_removingAll = false;
     bool m_stopRemovingAll = false;
     TFormImportExportFromExcel* m_importWindow = nullptr;

@@ -1,0 +1,174 @@
+#include "BackupPage.h"
+
+#include "Prompter.h"
+#include "SettingsFile.h"
+#include "TranslateText.h"
+
+#include <QButtonGroup>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+QPushButton* button(const char* objectName, const char* caption, QWidget* parent)
+{
+    auto* pushButton = new QPushButton(TranslateText(QString::fromUtf8(caption)), parent);
+    pushButton->setObjectName(QString::fromLatin1(objectName));
+    return pushButton;
+}
+
+QLineEdit* thresholdEdit(const char* objectName, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(objectName));
+    edit->setMaximumWidth(60);
+    return edit;
+}
+
+} // namespace
+
+BackupPage::BackupPage(VeltranoSettings& settings, QWidget* parent)
+    : QWidget(parent), m_settings(settings)
+{
+    setObjectName(QStringLiteral("TabSheet31"));
+    setAutoFillBackground(true); // pages take the window colour
+    m_column = new QVBoxLayout(this);
+    m_column->addWidget(buildDirectoryRow());
+    m_column->addWidget(buildRuleBox());
+    m_column->addWidget(buildButtons());
+    m_column->addStretch(1);
+    showSettings();
+}
+
+QWidget* BackupPage::buildDirectoryRow()
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPushButton* choose = button("BitBtn9", "Database backup directory", row);
+    connect(choose, &QPushButton::clicked, this, &BackupPage::BitBtn9Click);
+    m_directory = new QLineEdit(row);
+    m_directory->setObjectName(QStringLiteral("EditDatabaseBackupDirectory"));
+    connect(m_directory, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_settings.backupDirectory = text; });
+    layout->addWidget(choose);
+    layout->addWidget(m_directory, 1);
+    return row;
+}
+
+QWidget* BackupPage::buildRuleBox()
+{
+    auto* box = new QGroupBox(TranslateText(QStringLiteral("Automatic Backup")), this);
+    box->setObjectName(QStringLiteral("RadioGroupBackupChoices"));
+    auto* grid = new QGridLayout(box);
+    m_choices = new QButtonGroup(box);
+    const char* items[] = {"None.  The user starts the backups.",
+                           "After a number of contacts were added",
+                           "After a number of days have passed",
+                           "After one of the two above occurs"};
+    for (int item = 0; item < 4; ++item) {
+        auto* radio = new QRadioButton(TranslateText(QString::fromUtf8(items[item])), box);
+        m_choices->addButton(radio, item);
+        grid->addWidget(radio, item, 0);
+    }
+    connect(m_choices, &QButtonGroup::idClicked, this, [this](int item) {
+        m_settings.automaticBackupChoice = item;
+        RadioGroupBackupChoicesClick();
+    });
+    m_contactsAdded = thresholdEdit("EditNewFotosForBackUp", box);
+    connect(m_contactsAdded, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_settings.contactsAddedThreshold = text; });
+    m_daysPassed = thresholdEdit("EditDaysPassedForBackup", box);
+    connect(m_daysPassed, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_settings.daysPassedThreshold = text; });
+    grid->addWidget(m_contactsAdded, 1, 1);
+    grid->addWidget(m_daysPassed, 2, 1);
+    grid->setColumnStretch(2, 1);
+    return box;
+}
+
+QWidget* BackupPage::buildButtons()
+{
+    auto* buttons = new QWidget(this);
+    auto* grid = new QGridLayout(buttons);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_backupButton = button("BitBtnBackup", "Start database backup now", buttons);
+    m_restoreButton = button("BitBtnRestore", "Restore from backup", buttons);
+    for (QPushButton* pushButton : {m_backupButton, m_restoreButton})
+        connect(pushButton, &QPushButton::clicked, this,
+                [this, pushButton] { BitBtnBackupClick(pushButton); });
+    auto* warning =
+        new QLabel(TranslateText(QStringLiteral("ATTENTION: this action will REPLACE current data")),
+                   buttons);
+    warning->setObjectName(QStringLiteral("LabelRestoreWarning"));
+    grid->addWidget(m_backupButton, 0, 0);
+    grid->addWidget(m_restoreButton, 1, 0);
+    grid->addWidget(warning, 1, 1);
+    grid->setColumnStretch(2, 1);
+    return buttons;
+}
+
+void BackupPage::showSettings()
+{
+    m_directory->setText(m_settings.backupDirectory);
+    if (QAbstractButton* item = m_choices->button(m_settings.automaticBackupChoice))
+        item->setChecked(true);
+    m_contactsAdded->setText(m_settings.contactsAddedThreshold);
+    m_daysPassed->setText(m_settings.daysPassedThreshold);
+    RadioGroupBackupChoicesClick();
+}
+
+void BackupPage::RadioGroupBackupChoicesClick()
+{
+    const int rule = m_choices->checkedId();
+    m_contactsAdded->setVisible(rule == 1 || rule == 3);
+    m_daysPassed->setVisible(rule == 2 || rule == 3);
+}
+
+void BackupPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    RadioGroupBackupChoicesClick();
+}
+
+void BackupPage::BitBtnBackupClick(QPushButton* button)
+{
+    if (!m_backup)
+        return;
+    const auto operation = button && button == m_restoreButton
+                               ? DatabaseBackup::Operation::Restore
+                               : DatabaseBackup::Operation::Backup;
+    if (button) {
+        button->setEnabled(false);
+        button->repaint();
+    }
+    QWidget* mainWindow = window();
+    const QString caption = mainWindow->windowTitle();
+    mainWindow->setWindowTitle(DatabaseBackup::operationCaption(operation));
+    m_backup->BitBtnBackupClick(operation, m_settings);
+    mainWindow->setWindowTitle(caption);
+    if (button)
+        button->setEnabled(true);
+}
+
+void BackupPage::BitBtn9Click()
+{
+    if (!m_prompter)
+        return;
+    QString directory = m_directory->text();
+    if (!directory.isEmpty() && !directory.endsWith(u'/'))
+        directory += u'/';
+    FileDialogRequest request;
+    request.title = TranslateText(QStringLiteral("Database backup directory"));
+    request.proposed = directory + QStringLiteral("files");
+    request.mustExist = false;
+    const QString chosen = m_prompter->fileName(request);
+    if (!chosen.isEmpty())
+        m_directory->setText(QFileInfo(chosen).absolutePath() + u'/');
+}
