@@ -2,7 +2,8 @@
 // Run under Xvfb: xvfb-run -a -s "-screen 0 1280x1024x24" screenshot_main_window out.png
 // A second argument "splash" draws the splash instead; "portuguese" the main window in
 // Portuguese, with the shipped translation table. Further words: "contacts" fills the data
-// directory with 200 generated contacts first, "contact-page" shows the Contact page.
+// directory with 200 generated contacts first, "contact-page" shows the Contact page,
+// "backup-page" the Setup tab's "Database backup" page.
 #include "ContactGenerator.h"
 #include "ContactTables.h"
 #include "ContactsVeltrano.h"
@@ -55,6 +56,11 @@ int main(int argc, char* argv[])
         if (words.contains("contact-page"))
             if (auto* pages = program.mainWindow().findChild<QTabWidget*>("PageControl1"))
                 pages->setCurrentIndex(2);
+        if (words.contains("backup-page")) {
+            auto& main = program.mainWindow();
+            main.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(5);
+            main.findChild<QTabWidget*>("PageControlHelp")->setCurrentIndex(1);
+        }
         QTest::qWaitForWindowExposed(&program.mainWindow());
     } else {
         QTest::qWaitForWindowExposed(&program.splash());
