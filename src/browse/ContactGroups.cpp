@@ -1,6 +1,7 @@
 #include "ContactGroups.h"
 #include "ContactLifecycle.h"
 
+#include "ContactSearch.h"
 #include "ContactTables.h"
 
 QString GroupValue(const QString& name)
@@ -28,6 +29,60 @@ bool JoinToGroup(ContactTables& tables, ContactLifecycle& lifecycle, const QStri
         if (memberships.bookmarkValid(current))
             memberships.gotoBookmark(current);
         return true;
+    } catch (const TableError&) {
+        memberships.cancel();
+        return false;
+    }
+}
+
+namespace {
+
+struct RowPlace {
+    qint64 contact;
+    QString group;
+};
+
+RowPlace placeOf(const Table& memberships)
+{
+    return {memberships.asInteger(QStringLiteral("OrderPhotos")),
+            memberships.asString(QStringLiteral("Group"))};
+}
+
+// Saves the current row with another contact and group. A save writes the key of the contact
+// the contacts table stands on, so that table goes to the new contact first; the search then
+// finds the row by what it holds now.
+bool storePlace(ContactTables& tables, ContactLifecycle& lifecycle, ContactSearch& search,
+                const RowPlace& place)
+{
+    if (!lifecycle.SyncContactToMembership(QString::number(place.contact)))
+        return false;
+    Table& memberships = tables.ClientDataSetNamesGroups;
+    memberships.edit();
+    memberships.setInteger(QStringLiteral("OrderPhotos"), place.contact);
+    memberships.setString(QStringLiteral("Group"), place.group);
+    memberships.post();
+    search.UpdateIndexEntry(memberships);
+    return true;
+}
+
+} // namespace
+
+bool SwapMembershipRows(ContactTables& tables, ContactLifecycle& lifecycle, ContactSearch& search,
+                        qint64 first, qint64 second)
+{
+    Table& memberships = tables.ClientDataSetNamesGroups;
+    try {
+        if (!memberships.findKey({first}))
+            return false;
+        const RowPlace firstPlace = placeOf(memberships);
+        if (!memberships.findKey({second}))
+            return false;
+        const RowPlace secondPlace = placeOf(memberships);
+        const bool swapped = storePlace(tables, lifecycle, search, firstPlace) &&
+                             memberships.findKey({first}) &&
+                             storePlace(tables, lifecycle, search, secondPlace);
+        memberships.findKey({second});
+        return swapped;
     } catch (const TableError&) {
         memberships.cancel();
         return false;

@@ -7,6 +7,7 @@
 #include "PanelDelegates.h"
 #include "ThumbnailCache.h"
 #include "ViewsContextMenu.h"
+#include "ViewsDragDrop.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -61,8 +62,11 @@ BrowsingViews::BrowsingViews(ContactTables& tables, ContactSearch& search,
     : QObject(parent), m_tables(tables), m_search(search), m_lifecycle(lifecycle), m_pages(pages),
       m_scrollBar(scrollBar), m_pictures(new ThumbnailCache(tables.ClientDataSetPhotos, this)),
       m_panelModel(new MembershipModel(tables.ClientDataSetNamesGroups, panelColumns(), this)),
-      m_contextMenu(new ViewsContextMenu(pages))
+      m_contextMenu(new ViewsContextMenu(pages)),
+      m_dragDrop(new ViewsDragDrop(tables, lifecycle, search, this))
 {
+    // The views and their page control take any drop; only the panel grids act on it.
+    m_dragDrop->addTarget(pages, [] { return true; }, {});
     const PanelPictures pictures{*m_pictures, [this] { return m_search.ResultCount() > 0; }};
     using Name = PicturePanelDelegate::NameStyle;
     m_complete = addGrid(Complete, "DBGridPhotos", {486, 66}, 1, 9,
@@ -100,6 +104,12 @@ BrowsingViews::BrowsingViews(ContactTables& tables, ContactSearch& search,
             [this] { m_lifecycle.RemoveCurrentRow(); });
 }
 
+void BrowsingViews::addDropTarget(QWidget* target, std::function<bool()> accepts,
+                                  std::function<void()> drop)
+{
+    m_dragDrop->addTarget(target, std::move(accepts), std::move(drop));
+}
+
 void BrowsingViews::attach(QAbstractItemView* view, MembershipModel* model, int page)
 {
     view->setModel(model);
@@ -129,6 +139,7 @@ ControlGridView* BrowsingViews::addGrid(int page, const char* objectName, const 
     grid->setObjectName(QLatin1String(objectName));
     grid->setItemDelegate(delegate);
     attach(grid, m_panelModel, page);
+    m_dragDrop->addGrid(grid);
     connect(grid, &ControlGridView::shapeChanged, this, [this, grid] {
         if (m_views.value(m_pages->currentIndex()) == grid)
             ConfigureScrollBar();

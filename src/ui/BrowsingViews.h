@@ -17,6 +17,7 @@ class QScrollBar;
 class QTabWidget;
 class ThumbnailCache;
 class ViewsContextMenu;
+class ViewsDragDrop;
 
 // The six views of the visible membership rows on the views' page control, the scroll bar
 // beside them that walks the search result, and the status line in the window's caption.
@@ -34,6 +35,10 @@ public:
     std::function<bool()> contactPageBeside;
     // The context menu's "Join to album" / "Remove from album".
     std::function<void()> joinOrRemoveCurrent;
+
+    // Contacts dragged from the panel grids may also be dropped on `target` while `accepts`
+    // says so; `drop` then acts on the dragged contact, which is the current one.
+    void addDropTarget(QWidget* target, std::function<bool()> accepts, std::function<void()> drop);
 
     // Scroll bar range and steps for the active view and the number of results.
     void ConfigureScrollBar();
@@ -71,6 +76,7 @@ private:
     ThumbnailCache* m_pictures;
     MembershipModel* m_panelModel;
     ViewsContextMenu* m_contextMenu;
+    ViewsDragDrop* m_dragDrop;
     ControlGridView* m_complete = nullptr;
     QList<QAbstractItemView*> m_views;
     bool m_scrollSync = false;

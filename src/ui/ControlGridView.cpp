@@ -1,5 +1,7 @@
 #include "ControlGridView.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -183,19 +185,67 @@ void ControlGridView::wheelEvent(QWheelEvent* event)
 
 void ControlGridView::mousePressEvent(QMouseEvent* event)
 {
+    if (m_dragging)
+        return;
     // Any button makes the panel under the mouse the current one, so a right click acts on it.
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid())
         setCurrentIndex(index);
+    m_pressPoint = event->position().toPoint();
     QAbstractItemView::mousePressEvent(event);
+}
+
+// Moving with exactly the left or exactly the right button held, more than 8 pixels away from
+// the press (across plus down), drags the current panel. Held buttons never select other
+// panels on the way.
+void ControlGridView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::NoButton) {
+        QAbstractItemView::mouseMoveEvent(event);
+        return;
+    }
+    constexpr int DragDistance = 8;
+    const bool oneButton =
+        event->buttons() == Qt::LeftButton || event->buttons() == Qt::RightButton;
+    if (!m_dragging && m_pressPoint && oneButton && currentIndex().isValid() &&
+        (event->position().toPoint() - *m_pressPoint).manhattanLength() > DragDistance) {
+        m_dragging = true;
+        emit panelDragStarted();
+    }
+    if (m_dragging)
+        emit panelDragMoved(event->globalPosition().toPoint());
 }
 
 void ControlGridView::mouseReleaseEvent(QMouseEvent* event)
 {
+    m_pressPoint.reset();
+    const QPoint point = event->position().toPoint();
+    if (m_dragging) { // a drop is no click
+        m_dragging = false;
+        emit panelDropped(event->globalPosition().toPoint());
+        return;
+    }
     QAbstractItemView::mouseReleaseEvent(event);
-    const QModelIndex index = indexAt(event->position().toPoint());
+    const QModelIndex index = indexAt(point);
     if (event->button() == Qt::LeftButton && index.isValid())
-        emit panelClicked(index, event->position().toPoint());
+        emit panelClicked(index, point);
+    if (event->button() == Qt::RightButton) {
+        QContextMenuEvent menu(QContextMenuEvent::Other, point, event->globalPosition().toPoint(),
+                               event->modifiers());
+        QCoreApplication::sendEvent(viewport(), &menu);
+    }
+}
+
+// The menu of a right click opens when the button comes up without having dragged, so that
+// the right button can drag panels too.
+bool ControlGridView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse) {
+        event->accept();
+        return true;
+    }
+    return QAbstractItemView::viewportEvent(event);
 }
 
 void ControlGridView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QSize>
+#include <optional>
 
 // A grid of equal panels, one membership row each, columns × rows of them at a time; the
 // shown page moves with the current row. Panels keep their designed size: a larger grid
@@ -37,6 +38,11 @@ signals:
     // A left click or double click on a panel, with the point inside the grid.
     void panelClicked(const QModelIndex& index, const QPoint& point);
     void panelDoubleClicked(const QModelIndex& index, const QPoint& point);
+    // The current panel is dragged: it started, it moved to a point on the screen, and it was
+    // let go there. The grid follows the drag itself, so it never waits on the platform.
+    void panelDragStarted();
+    void panelDragMoved(const QPoint& globalPoint);
+    void panelDropped(const QPoint& globalPoint);
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -48,7 +54,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -64,4 +72,7 @@ private:
     int m_rows;
     bool m_fixedColumns;
     int m_topRow = 0;
+    // Where a button went down, until it is released; and whether that press became a drag.
+    std::optional<QPoint> m_pressPoint;
+    bool m_dragging = false;
 };

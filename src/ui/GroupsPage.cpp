@@ -263,6 +263,11 @@ void GroupsPage::ComboBoxAlbumsChange()
     ComboBoxAlbumsClick();
 }
 
+bool GroupsPage::TabSheetAlbumsDragOver() const
+{
+    return !m_albums->currentText().trimmed().isEmpty();
+}
+
 void GroupsPage::ComboBoxAlbumsClick()
 {
     const bool named = !m_albums->currentText().trimmed().isEmpty();

@@ -32,6 +32,10 @@ public:
     // Any search criterion leaves group view.
     void leaveGroupView();
 
+    // Contacts dragged from the views are taken while a group is named; the drop acts as
+    // "Selected" does.
+    bool TabSheetAlbumsDragOver() const;
+
     bool JoinToGroup();
     void RemoveFromGroup(bool all, bool fromCursor);
 

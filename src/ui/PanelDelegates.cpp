@@ -56,8 +56,7 @@ CompletePanelLayout::CompletePanelLayout(const QRect& panel)
     name = QRect(left, top, textWidth, Line);
     email = QRect(left, top + Line, textWidth, Line);
     web = QRect(left, top + 2 * Line, textWidth, Line);
-    group = QRect(left, top + 3 * Line, textWidth - 80, Line);
-    date = QRect(left + textWidth - 76, top + 3 * Line, 76, Line);
+    groupAndDate = QRect(left, top + 3 * Line, textWidth, Line);
     for (int line = 0; line < 4; ++line) {
         phoneLabels[line] = QRect(phonesLeft, top + line * Line, 50, Line);
         phones[line] = QRect(phonesLeft + 52, top + line * Line, 130, Line);
@@ -88,8 +87,11 @@ void CompletePanelDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     text(layout.name, fieldText(index, "Name"));
     font.setBold(false);
     painter->setFont(font);
-    text(layout.group, fieldText(index, "Group"));
-    text(layout.date, fieldText(index, "Date"));
+    // The date is shown whole; the group gets what is left of the line.
+    const QString date = fieldText(index, "Date");
+    const int dateWidth = painter->fontMetrics().horizontalAdvance(date);
+    painter->drawText(layout.groupAndDate, Qt::AlignRight | Qt::AlignVCenter, date);
+    text(layout.groupAndDate.adjusted(0, 0, -dateWidth - 6, 0), fieldText(index, "Group"));
     static const char* const labels[] = {"Home:", "Work:", "Mobile:", "Net IP:"};
     static const char* const phones[] = {"PhoneHome", "PhoneWork", "PhoneMobile", "PhoneIP"};
     for (int line = 0; line < 4; ++line) {

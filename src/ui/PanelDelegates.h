@@ -10,7 +10,9 @@ class ThumbnailCache;
 // Where the parts of a "Complete" panel go, for drawing and for telling what a click hit.
 struct CompletePanelLayout {
     explicit CompletePanelLayout(const QRect& panel);
-    QRect picture, name, email, web, group, date;
+    QRect picture, name, email, web;
+    // The group, with the date at the right end of the same line.
+    QRect groupAndDate;
     QRect phoneLabels[4], phones[4];
 };
 

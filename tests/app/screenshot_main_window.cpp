@@ -3,7 +3,9 @@
 // A second argument "splash" draws the splash instead; "portuguese" the main window in
 // Portuguese, with the shipped translation table. Further words: "contacts" fills the data
 // directory with 200 generated contacts first, "contact-page" shows the Contact page,
-// "backup-page" the Setup tab's "Database backup" page.
+// "backup-page" the Setup tab's "Database backup" page, "folders" the Search page's folder
+// tree opened out over contacts filed in a few folders, "group-view" group view of a small
+// group in the "Small" view. The last two generate the contacts themselves.
 #include "ContactGenerator.h"
 #include "ContactTables.h"
 #include "ContactsVeltrano.h"
@@ -15,11 +17,47 @@
 #include "SplashScreenContacts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+const QString SmallGroup = QStringLiteral("Book club");
+
+// Every third contact's folder row goes into one of a few folders, and eight contacts with
+// pictures join a small group of their own.
+void fileIntoFoldersAndGroup(ContactTables& tables)
+{
+    const QStringList folders{"C:\\Photos\\2004", "C:\\Photos\\2005", "C:\\Photos\\2005\\Holidays",
+                              "D:\\Scans\\Family albums", "EMAIL:\\mails"};
+    Table& memberships = tables.ClientDataSetNamesGroups;
+    QList<qint64> members;
+    int filed = 0;
+    for (memberships.first(); !memberships.eof(); memberships.next()) {
+        if (!memberships.asString("Group").isEmpty() || filed++ % 3 != 0)
+            continue;
+        memberships.edit();
+        memberships.setString("Group", folders[(filed / 3) % folders.size()]);
+        memberships.post();
+    }
+    Table& photos = tables.ClientDataSetPhotos;
+    for (photos.first(); !photos.eof() && members.size() < 8; photos.next())
+        if (!photos.asString("Thumbnail").isEmpty())
+            members << photos.asInteger("Ordem");
+    for (const qint64 contact : std::as_const(members)) {
+        memberships.append();
+        memberships.setInteger("OrderPhotos", contact);
+        memberships.setString("Group", QStringLiteral("GROUP:\\") + SmallGroup);
+        memberships.post();
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -35,12 +73,15 @@ int main(int argc, char* argv[])
     qputenv("VELTRANO_HOME", home.path().toUtf8());
     QFile::copy(QStringLiteral(SHIPPED_TRANSLATION_TABLE), home.filePath("inglPort.tra"));
     ContactsVeltrano::ensureDataDirectory();
-    if (words.contains("contacts")) {
+    const bool filed = words.contains("folders") || words.contains("group-view");
+    if (words.contains("contacts") || filed) {
         ContactTables tables(ProgramDirectory::dataDirectory());
         tables.openContactTables();
         GeneratorOptions options;
         options.contacts = 200;
         generateContacts(tables, options);
+        if (filed)
+            fileIntoFoldersAndGroup(tables);
         tables.closeAll();
     }
     ScriptedPrompter prompter;
@@ -60,6 +101,19 @@ int main(int argc, char* argv[])
             auto& main = program.mainWindow();
             main.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(5);
             main.findChild<QTabWidget*>("PageControlHelp")->setCurrentIndex(1);
+        }
+        if (words.contains("folders")) {
+            auto& main = program.mainWindow();
+            main.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+            main.findChild<QTabWidget*>("PageControlSearch")->setCurrentIndex(0);
+            main.findChild<QTreeWidget*>("TreeViewDirectories")->expandAll();
+        }
+        if (words.contains("group-view")) {
+            auto& main = program.mainWindow();
+            auto* topPages = main.findChild<QTabWidget*>("PageControlTopLeft");
+            topPages->setCurrentWidget(topPages->findChild<QWidget*>("TabSheetAlbums"));
+            main.findChild<QComboBox*>("ComboBoxAlbums")->setEditText(SmallGroup);
+            main.findChild<QTabWidget*>("PageControlGridsPhotos")->setCurrentIndex(4);
         }
         QTest::qWaitForWindowExposed(&program.mainWindow());
     } else {

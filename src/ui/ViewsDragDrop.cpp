@@ -1,0 +1,77 @@
+#include "ViewsDragDrop.h"
+
+#include "ContactGroups.h"
+#include "ContactTables.h"
+#include "ControlGridView.h"
+
+#include <QApplication>
+#include <QWidget>
+
+ViewsDragDrop::ViewsDragDrop(ContactTables& tables, ContactLifecycle& lifecycle,
+                             ContactSearch& search, QObject* parent)
+    : QObject(parent), m_tables(tables), m_lifecycle(lifecycle), m_search(search)
+{
+}
+
+void ViewsDragDrop::addTarget(QWidget* target, std::function<bool()> accepts,
+                              std::function<void()> drop)
+{
+    m_targets.insert(target, {std::move(accepts), std::move(drop)});
+}
+
+void ViewsDragDrop::addGrid(ControlGridView* grid)
+{
+    addTarget(grid, [] { return true; }, {});
+    connect(grid, &ControlGridView::panelDragStarted, this,
+            &ViewsDragDrop::DBCtrlGridThumbPhotosStartDrag);
+    connect(grid, &ControlGridView::panelDragMoved, this,
+            [this, grid](const QPoint& point) { DBCtrlGridThumbPhotosDragOver(grid, point); });
+    connect(grid, &ControlGridView::panelDropped, this,
+            [this, grid](const QPoint& point) { DBCtrlGridThumbPhotosEndDrag(grid, point); });
+}
+
+void ViewsDragDrop::DBCtrlGridThumbPhotosStartDrag()
+{
+    m_draggedOrder = m_tables.ClientDataSetNamesGroups.asInteger(QStringLiteral("Order"));
+    QApplication::setOverrideCursor(Qt::DragMoveCursor);
+}
+
+// The cursor tells whether the place under it would take the contact.
+void ViewsDragDrop::DBCtrlGridThumbPhotosDragOver(ControlGridView* source,
+                                                  const QPoint& globalPoint)
+{
+    QApplication::changeOverrideCursor(
+        acceptingTargetAt(source, globalPoint) ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+}
+
+void ViewsDragDrop::DBCtrlGridThumbPhotosEndDrag(ControlGridView* source, const QPoint& globalPoint)
+{
+    QApplication::restoreOverrideCursor();
+    QWidget* target = acceptingTargetAt(source, globalPoint);
+    if (auto* grid = qobject_cast<ControlGridView*>(target))
+        DBCtrlGridThumbPhotosDragDrop(grid, grid->viewport()->mapFromGlobal(globalPoint));
+    else if (target && m_targets[target].drop)
+        m_targets[target].drop();
+}
+
+// Dropped onto a panel: that panel's row and the dragged one trade contacts and groups, so
+// the two contacts swap places; the panel dropped onto stays current.
+void ViewsDragDrop::DBCtrlGridThumbPhotosDragDrop(ControlGridView* grid, const QPoint& point)
+{
+    const QModelIndex index = grid->indexAt(point);
+    if (!index.isValid())
+        return;
+    grid->setCurrentIndex(index);
+    const qint64 target = m_tables.ClientDataSetNamesGroups.asInteger(QStringLiteral("Order"));
+    if (target != m_draggedOrder)
+        SwapMembershipRows(m_tables, m_lifecycle, m_search, m_draggedOrder, target);
+}
+
+QWidget* ViewsDragDrop::acceptingTargetAt(ControlGridView* source, const QPoint& globalPoint) const
+{
+    QWidget* window = source->window();
+    QWidget* widget = window->childAt(window->mapFromGlobal(globalPoint));
+    while (widget && !m_targets.contains(widget))
+        widget = widget->parentWidget();
+    return widget && m_targets.value(widget).accepts() ? widget : nullptr;
+}
