@@ -201,6 +201,10 @@ void TFormContactManager::buildPages()
         m_pageControl1->setCurrentWidget(m_contactPage);
     };
     m_views->joinOrRemoveCurrent = [this] { m_groupsPage->BitBtnAddSelectedToAlbumClick(); };
+    // A panel dropped on the Groups page joins the page's group.
+    m_views->addDropTarget(
+        m_groupsPage, [this] { return m_groupsPage->TabSheetAlbumsDragOver(); },
+        [this] { m_groupsPage->BitBtnAddSelectedToAlbumClick(); });
     m_views->contactPageBeside = [this] {
         return !m_viewsMaximized && m_pageControl1->currentWidget() == m_contactPage;
     };
@@ -246,6 +250,7 @@ void TFormContactManager::setPrompter(Prompter* prompter)
     m_prompter = prompter;
     m_contactPage->setPrompter(prompter);
     m_backupPage->setPrompter(prompter);
+    m_groupsPage->setPrompter(prompter);
 }
 
 void TFormContactManager::setDatabaseBackup(DatabaseBackup* backup)

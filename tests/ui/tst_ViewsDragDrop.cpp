@@ -177,13 +177,8 @@ private slots:
         w.addAll({"Ann", "Bob", "Cid"});
         w.showSmallView();
         auto* groups = w.find<GroupsPage>("TabSheetAlbums");
-        groups->setPrompter(&w.prompter);
         w.find<QTabWidget>("PageControlTopLeft")->setCurrentWidget(groups);
         w.find<QComboBox>("ComboBoxAlbums")->setEditText(name);
-        // The window adds the Groups page as a drop target the same way.
-        w.main.findChild<BrowsingViews*>()->addDropTarget(
-            groups, [groups] { return groups->TabSheetAlbumsDragOver(); },
-            [groups] { groups->BitBtnAddSelectedToAlbumClick(); });
 
         w.press(Qt::LeftButton, w.panel(1));
         w.moveTo(w.centreOf(groups));
