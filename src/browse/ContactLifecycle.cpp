@@ -72,7 +72,8 @@ void ContactLifecycle::installContactHandlers()
         m_contactPosted = true;
         ++m_saveCounter;
         m_search.snapshotsStale = true;
-        m_snapshots.RefreshSnapshot(t);
+        if (!memberships.inBatch())
+            m_snapshots.RefreshSnapshot(t);
         if (memberships.state() == TableState::Browse)
             ReopenTable(memberships);
         restingCaptions();
@@ -123,7 +124,8 @@ void ContactLifecycle::installMembershipHandlers()
     };
     memberships.afterPost = [this](Table& t) {
         membershipSaved = true;
-        m_search.AddIndexEntry(t);
+        if (!t.inBatch())
+            m_search.AddIndexEntry(t);
     };
     memberships.afterCancel = [this](Table&) { restingCaptions(); };
     memberships.beforeDelete = [this](Table& t) { m_deletion = m_search.rememberDeletion(t); };

@@ -33,6 +33,8 @@ public:
 // The rules that run when a contact or a membership row is created, edited, saved, cancelled
 // or deleted, keeping the contacts table, the membership table, the snapshots and the search
 // index in step. A contact is born with its first membership row and dies with its last.
+// Saves made while the membership table is in a batch are bulk work, which ends with
+// `RebuildIndexes`: until then the snapshots and the search index do not follow them.
 class ContactLifecycle {
 public:
     ContactLifecycle(ContactTables& tables, ContactSnapshots& snapshots, ContactSearch& search,

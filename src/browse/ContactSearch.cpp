@@ -5,6 +5,7 @@
 #include "ProgramState.h"
 #include "Table.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -21,11 +22,21 @@ void ContactSearch::RebuildSnapshots(Table& photos, const std::function<void()>&
     snapshotsStale = false;
     lists.TreatmentValues.clear();
     lists.GenderValues.clear();
+    // Contacts share a handful of values; each goes into its list once, to be sorted once.
+    QSet<QString> treatments, genders;
+    const auto addOnce = [](QSet<QString>& seen, SortedStringList& list, const QString& value) {
+        const qsizetype before = seen.size();
+        seen.insert(value);
+        if (seen.size() != before)
+            list.appendUnsorted(value);
+    };
     m_snapshots.RebuildSnapshots(
         photos,
-        [this](const Table& contact) {
-            lists.TreatmentValues.appendUnsorted(contact.asString(QStringLiteral("Treatment")));
-            lists.GenderValues.appendUnsorted(foldAZ(contact.asString(QStringLiteral("Gender"))));
+        [&](const Table& contact) {
+            addOnce(treatments, lists.TreatmentValues,
+                    contact.asString(QStringLiteral("Treatment")));
+            addOnce(genders, lists.GenderValues,
+                    foldAZ(contact.asString(QStringLiteral("Gender"))));
         },
         ProgramState::StartupInProgress ? pump : std::function<void()>());
     lists.TreatmentValues.sort();
@@ -59,9 +70,9 @@ valoresDeTabelas ContactSearch::entryFor(const Table& namesGroups)
 void ContactSearch::addToLists(const valoresDeTabelas& entry, bool bulk)
 {
     const QString& group = entry.Group;
-    if (group.left(6).compare(QLatin1String("GROUP:"), Qt::CaseInsensitive) == 0)
+    if (group.startsWith(QLatin1String("GROUP:"), Qt::CaseInsensitive))
         lists.GroupNames.add(group.mid(7));
-    else if (group.left(9).compare(QLatin1String("VELTRANO:"), Qt::CaseInsensitive) == 0)
+    else if (group.startsWith(QLatin1String("VELTRANO:"), Qt::CaseInsensitive))
         lists.GroupNames.add(group);
     m_highWater = std::max(m_highWater, entry.Order);
     const QString key = membershipKey(entry.OrderPhotos, group, entry.Name);
@@ -104,6 +115,8 @@ void ContactSearch::BuildSearchIndex(Table& namesGroups, const std::function<voi
     namesGroups.disableControls();
     try {
         namesGroups.setFiltered(false);
+        m_index.reserve(namesGroups.recordCount());
+        cache.reserve(namesGroups.recordCount());
         int visited = 0;
         for (namesGroups.first(); !namesGroups.eof(); namesGroups.next()) {
             AddIndexEntry(namesGroups);

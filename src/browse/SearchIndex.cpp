@@ -5,50 +5,46 @@
 #include <algorithm>
 #include <cmath>
 
-void FoldedContacts::append(Text which, QStringView value)
+void FoldedContacts::append(Text which, std::initializer_list<QStringView> parts,
+                            QLatin1String separator)
 {
-    Column& column = m_columns[which];
-    const size_t start = column.text.size();
-    column.text.resize(start + size_t(value.size()));
-    char16_t* out = column.text.data() + start;
-    for (QChar c : value) {
-        const char16_t u = c.unicode();
-        *out++ = (u >= u'a' && u <= u'z') ? char16_t(u - (u'a' - u'A')) : u;
+    std::u16string& text = m_columns[which].text;
+    const size_t start = text.size();
+    bool first = true;
+    for (QStringView part : parts) {
+        if (!first)
+            for (char c : separator)
+                text.push_back(char16_t(c));
+        text.append(reinterpret_cast<const char16_t*>(part.utf16()), size_t(part.size()));
+        first = false;
     }
-    column.ends.push_back(quint32(column.text.size()));
+    for (auto c = text.begin() + qsizetype(start); c != text.end(); ++c)
+        if (*c >= u'a' && *c <= u'z')
+            *c = char16_t(*c - (u'a' - u'A'));
+    m_columns[which].ends.push_back(quint32(text.size()));
 }
 
 int FoldedContacts::add(const TmeuPhotosData* snapshot)
 {
     using S = TmeuPhotosData;
     const auto field = [snapshot](S::Field f) { return snapshot ? snapshot->text(f) : QStringView(); };
-    const auto joined = [&field](std::initializer_list<S::Field> fields, QLatin1String separator) {
-        QString text;
-        bool first = true;
-        for (S::Field f : fields) {
-            if (!first)
-                text += separator;
-            text += field(f);
-            first = false;
-        }
-        return text;
-    };
-    append(Name, field(S::Name));
-    append(Treatment, field(S::Treatment));
-    append(Code, field(S::Code));
-    append(Company, field(S::Company));
-    append(NameOriginal, field(S::NameOriginal));
-    append(Phones, joined({S::PhoneHome, S::PhoneWork, S::PhoneMobile, S::PhoneIP},
-                          QLatin1String("   ")));
-    append(Fax, field(S::Fax));
-    append(Pager, field(S::Pager));
-    append(Email, field(S::EmailAddress));
-    append(Gender, field(S::Gender));
-    append(ZipCode, field(S::ZipCode));
-    append(Street, joined({S::Address1, S::Address2}, QLatin1String("  ")));
-    append(City, field(S::City));
-    append(StateProvince, field(S::StateProvince));
-    append(CountryRegion, field(S::CountryRegion));
+    append(Name, {field(S::Name)});
+    append(Treatment, {field(S::Treatment)});
+    append(Code, {field(S::Code)});
+    append(Company, {field(S::Company)});
+    append(NameOriginal, {field(S::NameOriginal)});
+    append(Phones,
+           {field(S::PhoneHome), field(S::PhoneWork), field(S::PhoneMobile), field(S::PhoneIP)},
+           QLatin1String("   "));
+    append(Fax, {field(S::Fax)});
+    append(Pager, {field(S::Pager)});
+    append(Email, {field(S::EmailAddress)});
+    append(Gender, {field(S::Gender)});
+    append(ZipCode, {field(S::ZipCode)});
+    append(Street, {field(S::Address1), field(S::Address2)}, QLatin1String("  "));
+    append(City, {field(S::City)});
+    append(StateProvince, {field(S::StateProvince)});
+    append(CountryRegion, {field(S::CountryRegion)});
     m_dates.push_back(snapshot ? qint64(std::trunc(snapshot->number(S::Date))) : 0);
     m_pictures.push_back(snapshot && snapshot->hasPicture());
     return int(m_dates.size()) - 1;
@@ -66,7 +62,9 @@ void FoldedContacts::clear()
 
 QString membershipKey(qint32 orderPhotos, const QString& group, const QString& name)
 {
-    return QString::number(orderPhotos) + QLatin1Char(' ') + group + name;
+    QString key = QString::number(orderPhotos);
+    key.reserve(key.size() + 1 + group.size() + name.size());
+    return key.append(QLatin1Char(' ')).append(group).append(name);
 }
 
 void SearchIndex::clear()

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@ private:
         std::u16string text;
         std::vector<quint32> ends;
     };
-    void append(Text which, QStringView value);
+    // Appends the parts joined by the separator, folded, as the contact's text in that column.
+    void append(Text which, std::initializer_list<QStringView> parts,
+                QLatin1String separator = QLatin1String());
 
     std::array<Column, TextCount> m_columns;
     std::vector<qint64> m_dates;
@@ -78,6 +81,8 @@ public:
     qint32 maxOrderPhotos() const { return m_maxOrderPhotos; }
 
     void clear();
+    // Room for that many entries at once, for a build that knows how many are coming.
+    void reserve(int count) { m_entries.reserve(size_t(count)); }
     void append(valoresDeTabelas entry);
     // The first entry with this `Order`, or -1.
     int findOrder(qint32 order) const;

@@ -17,16 +17,21 @@ struct BadValue {
     QString value;
 };
 
-// Saves made during the import reach the file together, also when the import stops early.
+// Saves made during the import reach the file together, also when the import stops early;
+// the views stay detached meanwhile.
 class BatchGuard {
 public:
     explicit BatchGuard(ContactTables& tables) : m_tables(tables)
     {
         m_tables.ClientDataSetPhotos.beginBatch();
         m_tables.ClientDataSetNamesGroups.beginBatch();
+        m_tables.ClientDataSetPhotos.disableControls();
+        m_tables.ClientDataSetNamesGroups.disableControls();
     }
     ~BatchGuard()
     {
+        m_tables.ClientDataSetNamesGroups.enableControls();
+        m_tables.ClientDataSetPhotos.enableControls();
         m_tables.ClientDataSetNamesGroups.endBatch();
         m_tables.ClientDataSetPhotos.endBatch();
     }
@@ -55,16 +60,17 @@ int ContactImport::BitBtn1Click(const ImportSource& source, const std::vector<in
     Table& memberships = m_tables.ClientDataSetNamesGroups;
     const QString group = QStringLiteral("GROUP:\\") + groupName;
     const bool append = source.kind == ImportSource::Kind::TextFile;
+    const std::vector<Destination> destinations = destinationsOf(targets);
+    const int groupField = memberships.fieldIndex(QStringLiteral("Group"));
     int count = 0;
     QString stoppedAt;
     {
         BatchGuard batch(m_tables);
-        memberships.disableControls();
         for (size_t row = 0; row < source.rows.size(); ++row) {
             memberships.append();
             bool valid = false;
             try {
-                valid = writeRow(source.rows[row], targets, append);
+                valid = writeRow(source.rows[row], destinations, append);
             } catch (const BadValue& bad) {
                 // The import ends here; the rows before it stay.
                 stoppedAt = TranslateText(QStringLiteral("The import stopped at row ")) +
@@ -72,7 +78,7 @@ int ContactImport::BitBtn1Click(const ImportSource& source, const std::vector<in
                             TranslateText(QStringLiteral("\" is not a date."));
             }
             if (valid && stoppedAt.isEmpty()) {
-                memberships.setString(QStringLiteral("Group"), group);
+                memberships.setValue(groupField, group);
                 memberships.post();
                 ++count;
             } else {
@@ -82,7 +88,6 @@ int ContactImport::BitBtn1Click(const ImportSource& source, const std::vector<in
             if (!stoppedAt.isEmpty())
                 break;
         }
-        memberships.enableControls();
     }
     if (RebuildIndexes)
         RebuildIndexes();
@@ -94,33 +99,49 @@ int ContactImport::BitBtn1Click(const ImportSource& source, const std::vector<in
     return count;
 }
 
-bool ContactImport::writeRow(const QStringList& cells, const std::vector<int>& targets, bool append)
+std::vector<ContactImport::Destination>
+ContactImport::destinationsOf(const std::vector<int>& targets) const
 {
-    Table& photos = m_tables.ClientDataSetPhotos;
     const auto& list = ImportTargets();
     const int name = ImportTargetPosition("Name");
     const int date = ImportTargetPosition("Date");
-    bool valid = false;
-    const qsizetype columns = std::min(cells.size(), qsizetype(targets.size()));
-    for (qsizetype column = 0; column < columns; ++column) {
-        const int target = targets[size_t(column)];
+    std::vector<Destination> destinations;
+    for (size_t column = 0; column < targets.size(); ++column) {
+        const int target = targets[column];
         if (target <= 0 || target >= int(list.size()))
             continue;
-        const QString field = QString::fromLatin1(list[size_t(target)].field);
-        const QString& cell = cells[column];
-        if (target == date) {
+        const int field = m_tables.ClientDataSetPhotos.fieldIndex(
+            QString::fromLatin1(list[size_t(target)].field));
+        destinations.push_back({qsizetype(column), field, target == date, target == name});
+    }
+    return destinations;
+}
+
+bool ContactImport::writeRow(const QStringList& cells, const std::vector<Destination>& destinations,
+                             bool append)
+{
+    Table& photos = m_tables.ClientDataSetPhotos;
+    bool valid = false;
+    for (const Destination& to : destinations) {
+        if (to.column >= cells.size())
+            break;
+        const QString& cell = cells[to.column];
+        if (to.date) {
             if (cell.trimmed().isEmpty())
                 continue;
             const QDate parsed = ShortDateFromText(cell);
             if (!parsed.isValid())
                 throw BadValue{cell};
-            photos.setDate(field, DayNumber::fromDate(parsed));
-        } else if (append && !cell.isEmpty() && !photos.asString(field).isEmpty()) {
-            photos.setString(field, photos.asString(field) + QLatin1Char(' ') + cell);
-        } else if (!append || !cell.isEmpty()) {
-            photos.setString(field, cell);
+            photos.setValue(to.field, DayNumber::fromDate(parsed));
+            continue;
         }
-        if (target == name && !cell.isEmpty())
+        if (append && !cell.isEmpty()) {
+            const QString stored = photos.value(to.field).toString();
+            photos.setValue(to.field, stored.isEmpty() ? cell : stored + QLatin1Char(' ') + cell);
+        } else if (!append || !cell.isEmpty()) {
+            photos.setValue(to.field, cell);
+        }
+        if (to.name && !cell.isEmpty())
             valid = true;
     }
     return valid;

@@ -26,9 +26,18 @@ public:
                      const QString& groupName);
 
 private:
+    // Where a source column goes: the contact field, looked up once per import.
+    struct Destination {
+        qsizetype column;
+        int field;
+        bool date;
+        bool name;
+    };
+    std::vector<Destination> destinationsOf(const std::vector<int>& targets) const;
     // Writes one row into the new contact; answers whether a Name was given, throws on a value
     // the field cannot take.
-    bool writeRow(const QStringList& cells, const std::vector<int>& targets, bool append);
+    bool writeRow(const QStringList& cells, const std::vector<Destination>& destinations,
+                  bool append);
 
     ContactTables& m_tables;
     Prompter& m_prompter;

@@ -31,10 +31,12 @@ private:
     qsizetype m_position = 0;
 };
 
-// The ";" form: the next value up to ";", the way NextToken cuts it.
-QStringList splitSemicolons(QStringView line)
+// The ";" form: the next value up to ";", the way NextToken cuts it. `expected` values make
+// room for themselves at once.
+QStringList splitSemicolons(QStringView line, qsizetype expected = 0)
 {
     QStringList values;
+    values.reserve(expected);
     while (!line.isEmpty()) {
         const qsizetype end = line.indexOf(u';');
         values << (end < 0 ? line : line.left(end)).toString();
@@ -107,7 +109,7 @@ ImportSource ParseDelimitedText(const QString& text)
     if (semicolons) {
         source.columns = splitSemicolons(header);
         while (!lines.atEnd()) {
-            QStringList values = splitSemicolons(lines.next());
+            QStringList values = splitSemicolons(lines.next(), source.columns.size());
             fitToColumns(values, source.columns.size());
             source.rows.push_back(std::move(values));
         }

@@ -9,7 +9,8 @@ public:
     virtual QDateTime now() const = 0;
 };
 
+// The local date and time, held as an offset from UTC.
 class SystemClock : public Clock {
 public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    QDateTime now() const override;
 };

@@ -2,8 +2,10 @@
 
 #include "TranslateText.h"
 
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QUuid>
+#include <array>
 #include <limits>
 
 namespace {
@@ -131,7 +133,16 @@ QString TailFrom(const QString& text, qsizetype position)
 
 QString NewGuidText()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    // A random (version 4) identifier. The system generator behind QUuid::createUuid costs
+    // about a microsecond per call, which a bulk import of contacts feels; the securely seeded
+    // global generator is as good for identifiers.
+    std::array<quint64, 2> random;
+    QRandomGenerator::global()->fillRange(random.data(), random.size());
+    QByteArray bytes(reinterpret_cast<const char*>(random.data()), 16);
+    bytes[6] = char((bytes[6] & 0x0F) | 0x40); // version 4
+    bytes[8] = char((bytes[8] & 0x3F) | 0x80); // the variant of RFC 4122
+    return QString::fromLatin1(
+        QUuid::fromRfc4122(bytes).toByteArray(QUuid::WithoutBraces).toUpper());
 }
 
 QString DecodeFileText(const QByteArray& bytes)

@@ -157,6 +157,7 @@ void ContactSnapshots::RebuildSnapshots(Table& photos, const std::function<void(
             photos.open();
         const Bookmark current = photos.bookmark();
         contactSnapshotIndex.clear();
+        contactSnapshotIndex.reserve(photos.recordCount());
         originalNameIndex.clear();
         photos.disableControls();
         try {

@@ -41,6 +41,7 @@ public:
     const TmeuPhotosData* find(qint64 ordem) const;
     void insert(qint64 ordem, const TmeuPhotosData& snapshot) { m_snapshots.insert(ordem, snapshot); }
     void clear() { m_snapshots.clear(); }
+    void reserve(int count) { m_snapshots.reserve(count); }
     int count() const { return int(m_snapshots.size()); }
 
 private:

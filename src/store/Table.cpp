@@ -56,6 +56,7 @@ void Table::setFields(FieldList fields)
             m_keyField = i;
     }
     m_layout = RecordLayout(m_fields);
+    m_packer.reset();
 }
 
 Table::~Table()
@@ -132,7 +133,6 @@ void Table::removeObserver(TableObserver* observer)
 
 void Table::clearRows()
 {
-    qDeleteAll(m_rowsByKey);
     m_rowsByKey.clear();
     m_ordered.clear();
     m_view.clear();
@@ -179,10 +179,9 @@ void Table::loadFile()
     else
         file->checkFields(m_fields);
     clearRows();
-    m_rowsByKey.reserve(1024);
     file->loadRows(m_layout, [this](qint64 key, RecordValues&& values) {
         Row* row = new Row{key, std::move(values)};
-        m_rowsByKey.insert(key, row);
+        m_rowsByKey.add(row);
         m_ordered.push_back(row); // arrives in key order
     });
     m_file = std::move(file);
@@ -256,6 +255,11 @@ void Table::endBatch()
         m_file->commitBatch();
 }
 
+bool Table::inBatch() const
+{
+    return m_file && m_file->inBatch();
+}
+
 // ---- ordering and visibility -------------------------------------------------------------------
 
 int Table::compareFieldOf(const Row* a, const Row* b, int fieldIndex) const
@@ -285,6 +289,9 @@ bool Table::rowLess(const Row* a, const Row* b) const
 
 int Table::lowerBound(const std::vector<Row*>& rows, const Row* row) const
 {
+    // A new row mostly goes last (keys only grow), which one comparison settles.
+    if (rows.empty() || rowLess(rows.back(), row))
+        return int(rows.size());
     return int(std::lower_bound(rows.begin(), rows.end(), row,
                                 [this](const Row* a, const Row* b) { return rowLess(a, b); }) -
                rows.begin());
@@ -331,11 +338,14 @@ bool Table::accepts(const Row& row)
     return !m_filterCallback || m_filterCallback(*this);
 }
 
-void Table::placeRow(Row* row)
+int Table::placeRow(Row* row)
 {
     m_ordered.insert(m_ordered.begin() + lowerBound(m_ordered, row), row);
-    if (accepts(*row))
-        m_view.insert(m_view.begin() + lowerBound(m_view, row), row);
+    if (!accepts(*row))
+        return -1;
+    const int position = lowerBound(m_view, row);
+    m_view.insert(m_view.begin() + position, row);
+    return position;
 }
 
 void Table::unplaceRow(Row* row)
@@ -534,13 +544,13 @@ Bookmark Table::bookmark() const
 
 bool Table::bookmarkValid(const Bookmark& bookmark) const
 {
-    const Row* row = m_rowsByKey.value(bookmark.key);
+    const Row* row = m_rowsByKey.find(bookmark.key);
     return row && positionOf(row) >= 0;
 }
 
 void Table::gotoBookmark(const Bookmark& bookmark)
 {
-    const Row* row = m_rowsByKey.value(bookmark.key);
+    const Row* row = m_rowsByKey.find(bookmark.key);
     const int position = row ? positionOf(row) : -1;
     if (position < 0)
         throw TableError(QStringLiteral("%1: record not found.").arg(m_name));
@@ -673,7 +683,9 @@ void Table::edit()
 
 RecordValues Table::packBuffer() const
 {
-    RecordValues::Builder builder(m_layout);
+    if (!m_packer)
+        m_packer.emplace(m_layout);
+    RecordValues::Builder& builder = *m_packer;
     for (int slot = 0; slot < m_layout.slotCount(); ++slot)
         builder.setValue(slot, m_buffer[size_t(m_layout.slot(slot).fieldIndex)]);
     return builder.finish();
@@ -687,15 +699,14 @@ void Table::savePost()
     if (m_state == TableState::Insert) {
         const qint64 key = file.insertRow(m_layout, values, m_bufferBlobs);
         row = new Row{key, std::move(values)};
-        m_rowsByKey.insert(key, row);
+        m_rowsByKey.add(row);
     } else {
         file.updateRow(m_layout, row->key, values, m_bufferBlobs);
         unplaceRow(row);
         row->values = std::move(values);
     }
     m_state = TableState::Browse; // the filter sees the saved row, not the buffer
-    placeRow(row);
-    const int position = positionOf(row);
+    const int position = placeRow(row);
     // A saved row the filter hides leaves the cursor on its neighbour.
     setPosition(position >= 0 ? position : lowerBound(m_view, row));
     m_bof = m_eof = false;
@@ -766,8 +777,7 @@ void Table::deleteRecord()
     ensureFile().deleteRow(row->key);
     const int position = m_position;
     unplaceRow(row);
-    m_rowsByKey.remove(row->key);
-    delete row;
+    m_rowsByKey.remove(row);
     setPosition(position);
     m_bof = m_eof = m_view.empty();
     if (afterDelete)
@@ -847,7 +857,7 @@ QVariant Table::lookupValue(const RecordContext& context, int index) const
         return {};
     const Row* found = nullptr;
     if (otherKey == other->m_keyField) {
-        found = other->m_rowsByKey.value(key.toLongLong());
+        found = other->m_rowsByKey.find(key.toLongLong());
     } else {
         for (const Row* row : other->m_ordered)
             if (other->storedValue({row, false}, otherKey) == key) {

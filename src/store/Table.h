@@ -2,6 +2,7 @@
 
 #include "FieldDef.h"
 #include "RecordValues.h"
+#include "RowsByKey.h"
 #include "TableError.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TableFile;
@@ -90,6 +92,7 @@ public:
     // Saves made between these two calls reach the file together, for bulk work.
     void beginBatch();
     void endBatch();
+    bool inBatch() const;
 
     // Fields of the current row (or of the row a filter or computed-fields hook is looking at).
     QVariant value(const QString& fieldName) const;
@@ -188,7 +191,7 @@ private:
     int compareRowToValues(const Row* row, const QVariantList& values) const;
     int lowerBound(const std::vector<Row*>& rows, const Row* row) const;
     int positionOf(const Row* row) const;
-    void placeRow(Row* row);
+    int placeRow(Row* row); // answers its position among the visible rows, or -1
     void unplaceRow(Row* row);
     void startBuffer(const Row* from);
     RecordContext currentContext() const;
@@ -213,7 +216,7 @@ private:
     std::unique_ptr<TableFile> m_file;
 
     TableState m_state = TableState::Inactive;
-    QHash<qint64, Row*> m_rowsByKey; // owns the rows
+    RowsByKey<Row> m_rowsByKey;
     std::vector<Row*> m_ordered;     // every row in the current ordering
     std::vector<Row*> m_view;        // the visible rows, same order
     int m_position = -1;
@@ -241,6 +244,8 @@ private:
     mutable std::vector<QVariant> m_calcValues;
     mutable const RecordContext* m_override = nullptr;
     mutable bool m_calculating = false;
+    // Packs the edit buffer when it is saved; kept between saves for its memory.
+    mutable std::optional<RecordValues::Builder> m_packer;
 
     QHash<int, Table*> m_lookupTables;
     int m_disableCount = 0;

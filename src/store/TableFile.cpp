@@ -371,9 +371,9 @@ void TableFile::writeBlobs(qint64 key, const QHash<int, QByteArray>& blobs)
     }
 }
 
-const QString& TableFile::insertSql(const RecordLayout& layout)
+TableFile::Statement& TableFile::insertStatement(const RecordLayout& layout)
 {
-    if (m_insertSql.isEmpty()) {
+    if (!m_insert) {
         QStringList columns, parameters;
         for (int slot = 0; slot < layout.slotCount(); ++slot) {
             columns << quoted(m_fields[layout.slot(slot).fieldIndex].name);
@@ -381,18 +381,19 @@ const QString& TableFile::insertSql(const RecordLayout& layout)
         }
         columns << keyColumn(m_fields);
         parameters << QStringLiteral("?");
-        m_insertSql = QStringLiteral("INSERT INTO data(%1) VALUES(%2)")
-                          .arg(columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
+        m_insert =
+            &cached(QStringLiteral("INSERT INTO data(%1) VALUES(%2)")
+                        .arg(columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(','))));
     }
-    return m_insertSql;
+    sqlite3_reset(m_insert->get()); // every parameter is bound again, so none is cleared
+    return *m_insert;
 }
 
 qint64 TableFile::insertRow(const RecordLayout& layout, const RecordValues& values,
                             const QHash<int, QByteArray>& blobs, qint64 key)
 {
-    const QString& sql = insertSql(layout);
     return saving([&] {
-        Statement& insert = cached(sql);
+        Statement& insert = insertStatement(layout);
         bindValues(insert.get(), layout, values);
         if (key >= 0)
             sqlite3_bind_int64(insert.get(), layout.slotCount() + 1, key);

@@ -44,6 +44,7 @@ public:
     // Saves between begin and commit reach the file together.
     void beginBatch();
     void commitBatch();
+    bool inBatch() const { return m_batchDepth > 0; }
 
 private:
     class Statement;
@@ -51,8 +52,9 @@ private:
     void execute(const char* sql);
     void fail(const QString& what) const;
     void writeBlobs(qint64 key, const QHash<int, QByteArray>& blobs);
-    // The statements that save rows; their text depends only on the fields, so it is made once.
-    const QString& insertSql(const RecordLayout& layout);
+    // The statements that save rows; their text depends only on the fields, so it is made once
+    // (the insert is prepared once too: bulk saves would feel even a look-up of its text).
+    Statement& insertStatement(const RecordLayout& layout);
     const QString& updateSql(const RecordLayout& layout);
     template <typename Work>
     auto saving(Work&& work);
@@ -64,6 +66,6 @@ private:
     FieldList m_fields;
     int m_batchDepth = 0;
     QHash<QString, Statement*> m_statements;
-    QString m_insertSql;
+    Statement* m_insert = nullptr;
     QString m_updateSql;
 };

@@ -70,6 +70,7 @@ private slots:
     void encodings_data();
     void encodings();
     void rowsWithoutNameAreSkippedAndDoubledTargetsJoin();
+    void importedContactsAreFoundAndListed();
     void missingNameTargetImportsNothing();
     void datesFollowTheShortFormat();
     void badInputEndsClearlyAndKeepsWhatIsStored_data();
@@ -229,6 +230,40 @@ void TestTextImport::rowsWithoutNameAreSkippedAndDoubledTargetsJoin()
     QCOMPARE(reopened.ClientDataSetNamesGroups.recordCount(), 3);
     reopened.closeAll();
     world.tables->openContactTables();
+}
+
+// The import leaves the snapshots and the search index to the rebuild at its end; afterwards
+// both hold every contact, old and new, and single saves are indexed at once again.
+void TestTextImport::importedContactsAreFoundAndListed()
+{
+    ContactWorld world;
+    world.addContact(QStringLiteral("Kept Lee"), QStringLiteral("GROUP:\\old"));
+    const QString path = world.home.filePath(QStringLiteral("people.csv"));
+    writeFile(path, "Name;City\r\nAnn Lee;Porto\r\nBob;Faro\r\n");
+    ImportRun run(world, path);
+    QCOMPARE(run.count, 2);
+
+    const auto namesFound = [&world](const QString& name, const QString& city) {
+        world.view.criteria.searchView = true;
+        world.view.criteria.name = name;
+        world.view.criteria.city = city;
+        world.lifecycle->ReapplyFilter();
+        QStringList names;
+        for (world.memberships().first(); !world.memberships().eof(); world.memberships().next())
+            names << world.memberships().asString(QStringLiteral("Name"));
+        return names;
+    };
+    QCOMPARE(namesFound(QStringLiteral("lee"), {}), (QStringList{"Kept Lee", "Ann Lee"}));
+    QCOMPARE(namesFound({}, QStringLiteral("faro")), QStringList{"Bob"});
+    QVERIFY(world.search.lists.GroupNames.contains(QStringLiteral("friends")));
+    QVERIFY(world.search.lists.FolderSet.contains(QStringLiteral("GROUP:\\friends\\")));
+    QCOMPARE(world.search.lists.MembershipKeys.count(), 3);
+
+    world.addContact(QStringLiteral("Cid Lee"), QStringLiteral("GROUP:\\later"));
+    QCOMPARE(world.search.searchIndex().SearchIndexCount(), 4);
+    QVERIFY(world.search.lists.GroupNames.contains(QStringLiteral("later")));
+    QCOMPARE(namesFound(QStringLiteral("lee"), {}),
+             (QStringList{"Kept Lee", "Ann Lee", "Cid Lee"}));
 }
 
 void TestTextImport::missingNameTargetImportsNothing()

@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "FileHelpers.h"
 #include "GraphicsHelpers.h"
 #include "NumberHelpers.h"
@@ -8,6 +9,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QScopeGuard>
 #include <QTest>
 #include <QtEndian>
 
@@ -51,6 +53,8 @@ private slots:
     void iconBitmap();
     void fileSizeAndStreamCopy();
     void runProgram();
+    void systemClockFollowsTheZone_data();
+    void systemClockFollowsTheZone();
 };
 
 void TestHelpers::inRange_data()
@@ -183,6 +187,39 @@ void TestHelpers::runProgram()
     QVERIFY(QTest::qWaitFor([&] { return QFile::exists(marker); }));
     QCOMPARE(RunProgram(QStringLiteral("/no/such/program")), qint64(0));
     QCOMPARE(RunProgram(QString()), qint64(0));
+}
+
+void TestHelpers::systemClockFollowsTheZone_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<int>("offset"); // seconds east of UTC
+    QTest::newRow("UTC") << QByteArray("UTC0") << 0;
+    QTest::newRow("east, with minutes") << QByteArray("<+0545>-5:45") << 5 * 3600 + 45 * 60;
+    QTest::newRow("west") << QByteArray("<-03>3") << -3 * 3600;
+}
+
+void TestHelpers::systemClockFollowsTheZone()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(int, offset);
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const QByteArray previous = qgetenv("TZ");
+    const auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+    });
+    qputenv("TZ", zone);
+    const SystemClock clock;
+    // The clock reads the zone once a second.
+    QVERIFY(QTest::qWaitFor([&] { return clock.now().offsetFromUtc() == offset; }, 3000));
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime now = clock.now();
+    const QDateTime after = QDateTime::currentDateTime();
+    QCOMPARE(before.offsetFromUtc(), offset);
+    QVERIFY(before <= now && now <= after);
+    QVERIFY(before.date() <= now.date() && now.date() <= after.date());
 }
 
 QTEST_GUILESS_MAIN(TestHelpers)

@@ -194,7 +194,7 @@ void TestTextHelpers::tailFrom()
 void TestTextHelpers::newGuidText()
 {
     const QRegularExpression form(
-        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$"));
     const QString first = NewGuidText();
     QVERIFY2(form.match(first).hasMatch(), qPrintable(first));
     QVERIFY(NewGuidText() != first);
