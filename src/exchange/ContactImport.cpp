@@ -30,10 +30,12 @@ public:
     }
     ~BatchGuard()
     {
+        // Contacts reach the file before the rows that point at them, and the views come back
+        // once both are saved.
+        m_tables.ClientDataSetPhotos.endBatch();
+        m_tables.ClientDataSetNamesGroups.endBatch();
         m_tables.ClientDataSetNamesGroups.enableControls();
         m_tables.ClientDataSetPhotos.enableControls();
-        m_tables.ClientDataSetNamesGroups.endBatch();
-        m_tables.ClientDataSetPhotos.endBatch();
     }
 
 private:
