@@ -2,6 +2,7 @@
 
 #include "ContactSnapshot.h"
 
+#include <QStringBuilder>
 #include <algorithm>
 #include <cmath>
 
@@ -60,11 +61,21 @@ void FoldedContacts::clear()
     m_pictures.clear();
 }
 
+void FoldedContacts::reserve(int contacts)
+{
+    // Texts are short; room for a dozen characters each spares most of the regrowing, and
+    // memory that is reserved but never written costs no more than its addresses.
+    for (Column& column : m_columns) {
+        column.text.reserve(size_t(contacts) * 12);
+        column.ends.reserve(size_t(contacts));
+    }
+    m_dates.reserve(size_t(contacts));
+    m_pictures.reserve(size_t(contacts));
+}
+
 QString membershipKey(qint32 orderPhotos, const QString& group, const QString& name)
 {
-    QString key = QString::number(orderPhotos);
-    key.reserve(key.size() + 1 + group.size() + name.size());
-    return key.append(QLatin1Char(' ')).append(group).append(name);
+    return QString::number(orderPhotos) % QLatin1Char(' ') % group % name;
 }
 
 void SearchIndex::clear()

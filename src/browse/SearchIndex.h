@@ -24,6 +24,7 @@ public:
     // Adds a contact (no snapshot gives empty values) and answers its slot.
     int add(const TmeuPhotosData* snapshot);
     void clear();
+    void reserve(int contacts);
     QStringView text(int slot, Text which) const
     {
         const Column& column = m_columns[which];
@@ -82,7 +83,11 @@ public:
 
     void clear();
     // Room for that many entries at once, for a build that knows how many are coming.
-    void reserve(int count) { m_entries.reserve(size_t(count)); }
+    void reserve(int count)
+    {
+        m_entries.reserve(size_t(count));
+        m_contacts.reserve(count);
+    }
     void append(valoresDeTabelas entry);
     // The first entry with this `Order`, or -1.
     int findOrder(qint32 order) const;
