@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <utility>
 
 ControlGridView::ControlGridView(const QSize& designedPanel, int columns, int rows,
                                  bool fixedColumns, QWidget* parent)
@@ -185,7 +186,7 @@ void ControlGridView::wheelEvent(QWheelEvent* event)
 
 void ControlGridView::mousePressEvent(QMouseEvent* event)
 {
-    if (m_dragging)
+    if (m_drag != DragState::None)
         return;
     // Any button makes the panel under the mouse the current one, so a right click acts on it.
     const QModelIndex index = indexAt(event->position().toPoint());
@@ -207,12 +208,12 @@ void ControlGridView::mouseMoveEvent(QMouseEvent* event)
     constexpr int DragDistance = 8;
     const bool oneButton =
         event->buttons() == Qt::LeftButton || event->buttons() == Qt::RightButton;
-    if (!m_dragging && m_pressPoint && oneButton && currentIndex().isValid() &&
+    if (m_drag == DragState::None && m_pressPoint && oneButton && currentIndex().isValid() &&
         (event->position().toPoint() - *m_pressPoint).manhattanLength() > DragDistance) {
-        m_dragging = true;
+        m_drag = DragState::Dragging;
         emit panelDragStarted();
     }
-    if (m_dragging)
+    if (m_drag == DragState::Dragging)
         emit panelDragMoved(event->globalPosition().toPoint());
 }
 
@@ -220,11 +221,11 @@ void ControlGridView::mouseReleaseEvent(QMouseEvent* event)
 {
     m_pressPoint.reset();
     const QPoint point = event->position().toPoint();
-    if (m_dragging) { // a drop is no click
-        m_dragging = false;
+    const DragState drag = std::exchange(m_drag, DragState::None);
+    if (drag == DragState::Dragging) // a drop is no click
         emit panelDropped(event->globalPosition().toPoint());
+    if (drag != DragState::None)
         return;
-    }
     QAbstractItemView::mouseReleaseEvent(event);
     const QModelIndex index = indexAt(point);
     if (event->button() == Qt::LeftButton && index.isValid())
@@ -246,6 +247,16 @@ bool ControlGridView::viewportEvent(QEvent* event)
         return true;
     }
     return QAbstractItemView::viewportEvent(event);
+}
+
+void ControlGridView::keyPressEvent(QKeyEvent* event)
+{
+    if (m_drag == DragState::Dragging && event->key() == Qt::Key_Escape) {
+        m_drag = DragState::Cancelled;
+        emit panelDragCancelled();
+        return;
+    }
+    QAbstractItemView::keyPressEvent(event);
 }
 
 void ControlGridView::mouseDoubleClickEvent(QMouseEvent* event)

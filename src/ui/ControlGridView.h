@@ -43,6 +43,8 @@ signals:
     void panelDragStarted();
     void panelDragMoved(const QPoint& globalPoint);
     void panelDropped(const QPoint& globalPoint);
+    // Escape during a drag: nothing is dropped when the button comes up.
+    void panelDragCancelled();
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -58,6 +60,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
@@ -72,7 +75,8 @@ private:
     int m_rows;
     bool m_fixedColumns;
     int m_topRow = 0;
-    // Where a button went down, until it is released; and whether that press became a drag.
+    // Where a button went down, until it is released; and what became of that press.
+    enum class DragState { None, Dragging, Cancelled };
     std::optional<QPoint> m_pressPoint;
-    bool m_dragging = false;
+    DragState m_drag = DragState::None;
 };

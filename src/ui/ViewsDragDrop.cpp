@@ -28,6 +28,8 @@ void ViewsDragDrop::addGrid(ControlGridView* grid)
             [this, grid](const QPoint& point) { DBCtrlGridThumbPhotosDragOver(grid, point); });
     connect(grid, &ControlGridView::panelDropped, this,
             [this, grid](const QPoint& point) { DBCtrlGridThumbPhotosEndDrag(grid, point); });
+    connect(grid, &ControlGridView::panelDragCancelled, this,
+            [] { QApplication::restoreOverrideCursor(); });
 }
 
 void ViewsDragDrop::DBCtrlGridThumbPhotosStartDrag()

@@ -114,6 +114,7 @@ private slots:
         QTest::addColumn<int>("target");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<bool>("escape");
         const QStringList unchanged{"Zed | GROUP:\\Family2", "Ann | GROUP:\\Family",
                                     "Bob | GROUP:\\Family",  "Cid | GROUP:\\Family",
                                     "Dan | GROUP:\\Family",  "Eve | GROUP:\\Family\\Cousins"};
@@ -121,13 +122,20 @@ private slots:
                                   "Eve | GROUP:\\Family\\Cousins", "Cid | GROUP:\\Family",
                                   "Dan | GROUP:\\Family",          "Bob | GROUP:\\Family"};
         QTest::newRow("second panel of a group dragged onto the fifth swaps their places")
-            << Qt::LeftButton << 4 << QStringList{"Ann", "Eve", "Cid", "Dan", "Bob"} << swapped;
+            << Qt::LeftButton << 4 << QStringList{"Ann", "Eve", "Cid", "Dan", "Bob"} << swapped
+            << false;
         QTest::newRow("dragged with the right button")
-            << Qt::RightButton << 4 << QStringList{"Ann", "Eve", "Cid", "Dan", "Bob"} << swapped;
+            << Qt::RightButton << 4 << QStringList{"Ann", "Eve", "Cid", "Dan", "Bob"} << swapped
+            << false;
         QTest::newRow("onto itself changes nothing")
-            << Qt::LeftButton << 1 << QStringList{"Ann", "Bob", "Cid", "Dan", "Eve"} << unchanged;
+            << Qt::LeftButton << 1 << QStringList{"Ann", "Bob", "Cid", "Dan", "Eve"} << unchanged
+            << false;
         QTest::newRow("onto an empty panel changes nothing")
-            << Qt::LeftButton << 6 << QStringList{"Ann", "Bob", "Cid", "Dan", "Eve"} << unchanged;
+            << Qt::LeftButton << 6 << QStringList{"Ann", "Bob", "Cid", "Dan", "Eve"} << unchanged
+            << false;
+        QTest::newRow("escape before letting go changes nothing")
+            << Qt::LeftButton << 4 << QStringList{"Ann", "Bob", "Cid", "Dan", "Eve"} << unchanged
+            << true;
     }
 
     // Group view of Family, which takes in Family\Cousins; Bob, the second, is dragged.
@@ -137,6 +145,7 @@ private slots:
         QFETCH(int, target);
         QFETCH(QStringList, shown);
         QFETCH(QStringList, stored);
+        QFETCH(bool, escape);
         DragWindow w;
         w.addAll({"Zed"}, "GROUP:\\Family2");
         w.addAll({"Ann", "Bob", "Cid", "Dan"}, "GROUP:\\Family");
@@ -147,11 +156,15 @@ private slots:
 
         w.press(button, w.panel(1) - QPoint(20, 20));
         w.moveTo(w.panel(target) + QPoint(20, 20));
+        if (escape)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         w.release(button, w.panel(target) + QPoint(20, 20));
+        QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!w.find<QMenu>("PopupMenuPhoto")->isVisible());
         QCOMPARE(w.shownNames("DBCtrlGridSmallPhotos"), shown);
         QCOMPARE(w.storedRows(), stored);
-        QCOMPARE(w.grid->currentIndex().row(), target < shown.size() ? target : 1);
+        const int current = !escape && target < shown.size() ? target : 1;
+        QCOMPARE(w.grid->currentIndex().row(), current);
         QCOMPARE(w.photos().asString("Name"), shown[w.grid->currentIndex().row()]);
         w.main.lifecycle().ReapplyFilter();
         QCOMPARE(w.shownNames("DBCtrlGridSmallPhotos"), shown);
