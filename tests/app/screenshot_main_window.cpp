@@ -115,10 +115,11 @@ int main(int argc, char* argv[])
             main.findChild<QComboBox*>("ComboBoxAlbums")->setEditText(SmallGroup);
             main.findChild<QTabWidget*>("PageControlGridsPhotos")->setCurrentIndex(4);
         }
-        QTest::qWaitForWindowExposed(&program.mainWindow());
-    } else {
-        QTest::qWaitForWindowExposed(&program.splash());
     }
+    QWidget& shown = splashOnly ? static_cast<QWidget&>(program.splash())
+                                : static_cast<QWidget&>(program.mainWindow());
+    if (!QTest::qWaitForWindowExposed(&shown))
+        return 1;
     QTest::qWait(300); // let the window manager-less server settle the maximised geometry
     return QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[1]))
                ? 0
