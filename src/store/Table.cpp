@@ -138,9 +138,15 @@ void Table::clearRows()
     m_view.clear();
     m_position = -1;
     m_eof = m_bof = true;
+    dropBuffer();
+}
+
+void Table::dropBuffer()
+{
     m_editRow = nullptr;
     m_buffer.clear();
     m_bufferBlobs.clear();
+    m_modified = false;
 }
 
 void Table::createDataSet()
@@ -200,8 +206,13 @@ void Table::open()
         m_file.reset();
         throw;
     }
-    m_state = TableState::Browse;
     buildOrdering();
+    showRows();
+}
+
+void Table::showRows()
+{
+    m_state = TableState::Browse;
     buildView();
     setPosition(m_view.empty() ? -1 : 0);
     if (afterOpen)
@@ -222,11 +233,34 @@ void Table::close()
         TableFile::create(m_fileName, m_fields);
     m_file.reset();
     clearRows();
+    closed();
+}
+
+void Table::closed()
+{
     m_state = TableState::Inactive;
-    m_modified = false;
     if (afterClose)
         afterClose(*this);
     notify();
+}
+
+void Table::reopen()
+{
+    // Rows read from a file that only this table wrote to since are what reading it again
+    // would give; the hooks, the filter and the cursor go through a reopening all the same.
+    const bool keepRows = isActive() && m_file && m_file->path() == m_fileName &&
+                          !m_file->changedElsewhere();
+    if (!keepRows) {
+        close();
+        return open();
+    }
+    if (beforeClose)
+        beforeClose(*this);
+    dropBuffer();
+    closed();
+    if (beforeOpen)
+        beforeOpen(*this);
+    showRows();
 }
 
 TableFile& Table::ensureFile()
@@ -732,10 +766,7 @@ void Table::post()
             return;
         throw;
     }
-    m_editRow = nullptr;
-    m_buffer.clear();
-    m_bufferBlobs.clear();
-    m_modified = false;
+    dropBuffer();
     if (afterPost)
         afterPost(*this);
     notify();
@@ -749,10 +780,7 @@ void Table::cancel()
         beforeCancel(*this);
     const bool wasInsert = m_state == TableState::Insert;
     m_state = TableState::Browse;
-    m_editRow = nullptr;
-    m_buffer.clear();
-    m_bufferBlobs.clear();
-    m_modified = false;
+    dropBuffer();
     if (afterCancel)
         afterCancel(*this);
     if (wasInsert && afterScroll)
@@ -1080,8 +1108,7 @@ bool ReopenTable(Table& table)
         if (ordered && !table.isEmpty())
             for (const QString& name : table.indexFieldNames().split(QLatin1Char(';'), Qt::SkipEmptyParts))
                 current << table.value(name.trimmed());
-        table.close();
-        table.open();
+        table.reopen();
         if (!current.isEmpty())
             table.findKey(current);
         return true;

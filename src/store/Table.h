@@ -64,6 +64,9 @@ public:
     void saveToFile(const QString& path);
     void open();
     void close();
+    // Closes and opens the table, reading its file again only when another connection has
+    // changed it.
+    void reopen();
     bool isActive() const { return m_state != TableState::Inactive; }
     TableState state() const { return m_state; }
     bool isEditing() const { return m_state == TableState::Edit || m_state == TableState::Insert; }
@@ -182,6 +185,8 @@ private:
     void setPosition(int position);
     void clearRows();
     void loadFile();
+    void showRows(); // the end of opening, once the rows are in their ordering
+    void closed();   // the end of closing, once the rows are gone
     void buildOrdering();
     void buildView();
     bool accepts(const Row& row);
@@ -194,6 +199,7 @@ private:
     int placeRow(Row* row); // answers its position among the visible rows, or -1
     void unplaceRow(Row* row);
     void startBuffer(const Row* from);
+    void dropBuffer();
     RecordContext currentContext() const;
     QVariant storedValue(const RecordContext& context, int fieldIndex) const;
     QVariant calculatedValue(const RecordContext& context, int fieldIndex) const;

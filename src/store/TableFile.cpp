@@ -281,6 +281,7 @@ void TableFile::loadRows(const RecordLayout& layout,
     QStringList columns{keyColumn(m_fields)};
     for (int slot = 0; slot < layout.slotCount(); ++slot)
         columns << quoted(m_fields[layout.slot(slot).fieldIndex].name);
+    m_loadedVersion = dataVersion();
     Statement query(*this, QStringLiteral("SELECT %1 FROM data ORDER BY 1")
                                .arg(columns.join(QStringLiteral(", "))));
     sqlite3_stmt* s = query.get();
@@ -306,6 +307,19 @@ void TableFile::loadRows(const RecordLayout& layout,
         }
         take(sqlite3_column_int64(s, 0), builder.finish());
     }
+}
+
+qint64 TableFile::dataVersion()
+{
+    Statement& query = cached(QStringLiteral("PRAGMA data_version"));
+    const qint64 version = query.step() ? sqlite3_column_int64(query.get(), 0) : -1;
+    query.reset();
+    return version;
+}
+
+bool TableFile::changedElsewhere()
+{
+    return m_loadedVersion < 0 || dataVersion() != m_loadedVersion;
 }
 
 namespace {

@@ -32,6 +32,9 @@ public:
 
     void loadRows(const RecordLayout& layout,
                   const std::function<void(qint64 key, RecordValues&& values)>& take);
+    // Whether another connection has committed to the file since the rows were loaded; saves
+    // through this one do not count.
+    bool changedElsewhere();
     // Adds a row and answers its key: the given one, or a new one when it is negative.
     qint64 insertRow(const RecordLayout& layout, const RecordValues& values,
                      const QHash<int, QByteArray>& blobs, qint64 key = -1);
@@ -51,6 +54,7 @@ private:
     void openConnection();
     void execute(const char* sql);
     void fail(const QString& what) const;
+    qint64 dataVersion();
     void writeBlobs(qint64 key, const QHash<int, QByteArray>& blobs);
     // The statements that save rows; their text depends only on the fields, so it is made once
     // (the insert is prepared once too: bulk saves would feel even a look-up of its text).
@@ -65,6 +69,7 @@ private:
     sqlite3* m_db = nullptr;
     FieldList m_fields;
     int m_batchDepth = 0;
+    qint64 m_loadedVersion = -1; // the file's data version when the rows were loaded
     QHash<QString, Statement*> m_statements;
     Statement* m_insert = nullptr;
     QString m_updateSql;

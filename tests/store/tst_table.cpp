@@ -444,6 +444,33 @@ private slots:
         QVERIFY(!ReopenTable(table));
     }
 
+    void reopenShowsTheFileAndRunsTheOpeningHooks_data()
+    {
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("rows saved through this table") << false;
+        QTest::newRow("rows saved through another connection") << true;
+    }
+
+    void reopenShowsTheFileAndRunsTheOpeningHooks()
+    {
+        QFETCH(bool, elsewhere);
+        Table& table = *m_table;
+        addPeople(table, {{"A", "Ana", 1}});
+        Table other(QStringLiteral("Other"), sampleFields());
+        other.setFileName(path());
+        other.open();
+        addPeople(elsewhere ? other : table, {{"B", "Bruno", 2}, {"C", "Carla", 3}});
+        int minimumAge = 0;
+        int opened = 0;
+        table.setOnFilterRecord([&](Table& t) { return t.asInteger("Age") >= minimumAge; });
+        table.setFiltered(true);
+        table.beforeOpen = [&](Table&) { minimumAge = 2; };
+        table.afterOpen = [&](Table&) { ++opened; };
+        QVERIFY(ReopenTable(table));
+        QCOMPARE(opened, 1);
+        QCOMPARE(namesInOrder(table), QStringList({"Bruno", "Carla"}));
+    }
+
     void emptyingRemovesEveryRowFromTheFile()
     {
         Table& table = *m_table;
