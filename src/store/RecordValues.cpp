@@ -21,26 +21,6 @@ RecordLayout::RecordLayout(const FieldList& fields)
     }
 }
 
-// Memory after the header: null bits, numbers, text end offsets, UTF-16 text.
-struct RecordValues::Block {
-    std::atomic<int> ref{1};
-    quint32 nullWords = 0;
-    quint32 numberCount = 0;
-    quint32 textCount = 0;
-
-    quint64* nulls() { return reinterpret_cast<quint64*>(this + 1); }
-    const quint64* nulls() const { return reinterpret_cast<const quint64*>(this + 1); }
-    const qint64* numbers() const { return reinterpret_cast<const qint64*>(nulls() + nullWords); }
-    const quint32* textEnds() const
-    {
-        return reinterpret_cast<const quint32*>(numbers() + numberCount);
-    }
-    const char16_t* text() const
-    {
-        return reinterpret_cast<const char16_t*>(textEnds() + textCount);
-    }
-};
-
 RecordValues::RecordValues(const RecordValues& other) : m_block(other.m_block)
 {
     if (m_block)
@@ -66,13 +46,6 @@ RecordValues::~RecordValues()
     }
 }
 
-bool RecordValues::isNull(const RecordLayout&, int slot) const
-{
-    if (!m_block)
-        return true;
-    return (m_block->nulls()[slot / 64] >> (slot % 64)) & 1;
-}
-
 qint64 RecordValues::integer(const RecordLayout& layout, int slot) const
 {
     if (isNull(layout, slot))
@@ -95,16 +68,6 @@ double RecordValues::real(const RecordLayout& layout, int slot) const
         return value;
     }
     return double(bits);
-}
-
-QStringView RecordValues::text(const RecordLayout& layout, int slot) const
-{
-    if (!m_block)
-        return {};
-    const int index = layout.slot(slot).index;
-    const quint32 begin = index == 0 ? 0 : m_block->textEnds()[index - 1];
-    const quint32 end = m_block->textEnds()[index];
-    return QStringView(m_block->text() + begin, qsizetype(end - begin));
 }
 
 QVariant RecordValues::value(const RecordLayout& layout, int slot) const

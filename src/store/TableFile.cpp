@@ -324,14 +324,15 @@ bool TableFile::changedElsewhere()
 
 namespace {
 
+// Binds the values that are not null; the statement's parameters start cleared.
 void bindValues(sqlite3_stmt* s, const RecordLayout& layout, const RecordValues& values)
 {
     for (int slot = 0; slot < layout.slotCount(); ++slot) {
         const int parameter = slot + 1;
         const RecordLayout::Slot& info = layout.slot(slot);
         if (values.isNull(layout, slot))
-            sqlite3_bind_null(s, parameter);
-        else if (info.text) {
+            continue;
+        if (info.text) {
             const QStringView text = values.text(layout, slot);
             sqlite3_bind_text16(s, parameter, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
         } else if (info.type == FieldType::Date || info.type == FieldType::DateTime)
@@ -399,7 +400,7 @@ TableFile::Statement& TableFile::insertStatement(const RecordLayout& layout)
             &cached(QStringLiteral("INSERT INTO data(%1) VALUES(%2)")
                         .arg(columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(','))));
     }
-    sqlite3_reset(m_insert->get()); // every parameter is bound again, so none is cleared
+    m_insert->reset();
     return *m_insert;
 }
 
@@ -411,8 +412,6 @@ qint64 TableFile::insertRow(const RecordLayout& layout, const RecordValues& valu
         bindValues(insert.get(), layout, values);
         if (key >= 0)
             sqlite3_bind_int64(insert.get(), layout.slotCount() + 1, key);
-        else
-            sqlite3_bind_null(insert.get(), layout.slotCount() + 1);
         insert.step();
         const qint64 newKey = sqlite3_last_insert_rowid(m_db);
         writeBlobs(newKey, blobs);
