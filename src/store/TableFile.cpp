@@ -114,6 +114,7 @@ TableFile::TableFile(const QString& path, bool readOnly) : m_path(path), m_readO
 
 TableFile::~TableFile()
 {
+    m_writer.reset();
     qDeleteAll(m_statements);
     if (m_db) {
         if (!m_readOnly)
@@ -319,6 +320,7 @@ qint64 TableFile::dataVersion()
 
 bool TableFile::changedElsewhere()
 {
+    settle();
     return m_loadedVersion < 0 || dataVersion() != m_loadedVersion;
 }
 
@@ -347,6 +349,7 @@ void bindValues(sqlite3_stmt* s, const RecordLayout& layout, const RecordValues&
 template <typename Work>
 auto TableFile::saving(Work&& work)
 {
+    settle();
     // Outside a batch every save is a transaction of its own that has committed on return.
     if (m_batchDepth > 0)
         return work();
@@ -404,19 +407,31 @@ TableFile::Statement& TableFile::insertStatement(const RecordLayout& layout)
     return *m_insert;
 }
 
+qint64 TableFile::storeRow(const RecordLayout& layout, const RecordValues& values,
+                           const QHash<int, QByteArray>& blobs, qint64 key)
+{
+    Statement& insert = insertStatement(layout);
+    bindValues(insert.get(), layout, values);
+    if (key >= 0)
+        sqlite3_bind_int64(insert.get(), layout.slotCount() + 1, key);
+    insert.step();
+    const qint64 newKey = sqlite3_last_insert_rowid(m_db);
+    writeBlobs(newKey, blobs);
+    return newKey;
+}
+
 qint64 TableFile::insertRow(const RecordLayout& layout, const RecordValues& values,
                             const QHash<int, QByteArray>& blobs, qint64 key)
 {
-    return saving([&] {
-        Statement& insert = insertStatement(layout);
-        bindValues(insert.get(), layout, values);
-        if (key >= 0)
-            sqlite3_bind_int64(insert.get(), layout.slotCount() + 1, key);
-        insert.step();
-        const qint64 newKey = sqlite3_last_insert_rowid(m_db);
-        writeBlobs(newKey, blobs);
-        return newKey;
-    });
+    if (!m_writer)
+        return saving([&] { return storeRow(layout, values, blobs, key); });
+    // The batch holds the file's write lock, so a new row takes the key after the largest one
+    // the table has had, as SQLite would give it.
+    if (key < 0)
+        key = m_nextKey;
+    m_nextKey = std::max(m_nextKey, key + 1);
+    m_writer->add({&layout, values, blobs, key});
+    return key;
 }
 
 const QString& TableFile::updateSql(const RecordLayout& layout)
@@ -478,6 +493,7 @@ void TableFile::deleteAllRows()
 
 QByteArray TableFile::readBlob(int fieldIndex, qint64 key)
 {
+    settle();
     Statement& read = cached(QStringLiteral("SELECT data FROM %1 WHERE key = ?")
                                  .arg(blobTableName(m_fields[fieldIndex])));
     sqlite3_bind_int64(read.get(), 1, key);
@@ -491,12 +507,35 @@ QByteArray TableFile::readBlob(int fieldIndex, qint64 key)
 
 void TableFile::beginBatch()
 {
-    if (m_batchDepth++ == 0)
-        execute("BEGIN IMMEDIATE");
+    if (m_batchDepth++ > 0)
+        return;
+    execute("BEGIN IMMEDIATE");
+    Statement next(*this, QStringLiteral(
+                              "SELECT max(ifnull((SELECT seq FROM sqlite_sequence WHERE name = "
+                              "'data'), 0), ifnull((SELECT max(rowid) FROM data), 0)) + 1"));
+    m_nextKey = next.step() ? sqlite3_column_int64(next.get(), 0) : 1;
+    m_writer = std::make_unique<BatchWriter>([this](const BatchWriter::Row& row) {
+        storeRow(*row.layout, row.values, row.blobs, row.key);
+    });
+}
+
+void TableFile::settle()
+{
+    if (m_writer)
+        m_writer->finish();
 }
 
 void TableFile::commitBatch()
 {
-    if (m_batchDepth > 0 && --m_batchDepth == 0)
-        execute("COMMIT");
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    const std::unique_ptr<BatchWriter> writer = std::move(m_writer);
+    try {
+        writer->finish();
+    } catch (...) {
+        // The batch's rows reach the file together or not at all.
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    execute("COMMIT");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BatchWriter.h"
 #include "FieldDef.h"
 #include "RecordValues.h"
 
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -44,7 +46,9 @@ public:
     void deleteAllRows();
     QByteArray readBlob(int fieldIndex, qint64 key);
 
-    // Saves between begin and commit reach the file together.
+    // Saves between begin and commit reach the file together. The rows a batch adds are
+    // stored by a thread of their own meanwhile; anything else done with the file waits for
+    // them, and an error storing one is raised by the next such call.
     void beginBatch();
     void commitBatch();
     bool inBatch() const { return m_batchDepth > 0; }
@@ -56,6 +60,9 @@ private:
     void fail(const QString& what) const;
     qint64 dataVersion();
     void writeBlobs(qint64 key, const QHash<int, QByteArray>& blobs);
+    qint64 storeRow(const RecordLayout& layout, const RecordValues& values,
+                    const QHash<int, QByteArray>& blobs, qint64 key);
+    void settle(); // waits for the batch's rows to be stored
     // The statements that save rows; their text depends only on the fields, so it is made once
     // (the insert is prepared once too: bulk saves would feel even a look-up of its text).
     Statement& insertStatement(const RecordLayout& layout);
@@ -69,6 +76,8 @@ private:
     sqlite3* m_db = nullptr;
     FieldList m_fields;
     int m_batchDepth = 0;
+    std::unique_ptr<BatchWriter> m_writer; // while a batch is open
+    qint64 m_nextKey = 1;                  // the key a batch's next new row takes
     qint64 m_loadedVersion = -1; // the file's data version when the rows were loaded
     QHash<QString, Statement*> m_statements;
     Statement* m_insert = nullptr;

@@ -1,3 +1,4 @@
+#include "BatchWriter.h"
 #include "Table.h"
 #include "TableFile.h"
 
@@ -509,6 +510,53 @@ private slots:
         QCOMPARE(openTableViewCount(), 0);
         table.endBatch();
         QCOMPARE(openTableViewCount(), 2);
+    }
+
+    void batchedRowsTakeTheKeysTheFileWouldGive()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"A", "One", 1}, {"B", "Two", 2}, {"C", "Three", 3}});
+        table.last();
+        table.deleteRecord(); // key 3 is never given again
+        table.beginBatch();
+        addPeople(table, {{"D", "Four", 4}});
+        table.append();
+        table.setString("Name", "Five");
+        table.setBlob("Picture", "png bytes");
+        table.post();
+        table.endBatch();
+        addPeople(table, {{"F", "Six", 6}});
+        const auto keysAndNames = [&table] {
+            QStringList rows;
+            for (table.first(); !table.eof(); table.next())
+                rows << table.asString("Id") + QLatin1Char(' ') + table.asString("Name");
+            return rows;
+        };
+        const QStringList expected{"1 One", "2 Two", "4 Four", "5 Five", "6 Six"};
+        QCOMPARE(keysAndNames(), expected);
+        table.close();
+        table.open();
+        QCOMPARE(keysAndNames(), expected);
+        table.last();
+        table.prior();
+        QCOMPARE(table.asBlob("Picture"), QByteArray("png bytes"));
+    }
+
+    void batchWriterStopsAtTheFirstError()
+    {
+        QList<qint64> stored;
+        BatchWriter writer([&stored](const BatchWriter::Row& row) {
+            if (row.key == 3)
+                throw TableError(QStringLiteral("refused"));
+            stored << row.key;
+        });
+        for (qint64 key = 1; key <= 600; ++key)
+            writer.add({nullptr, {}, {}, key});
+        QVERIFY_THROWS_EXCEPTION(TableError, writer.finish());
+        QCOMPARE(stored, QList<qint64>({1, 2}));
+        writer.add({nullptr, {}, {}, 601});
+        QVERIFY_THROWS_EXCEPTION(TableError, writer.finish());
+        QCOMPARE(stored.size(), 2);
     }
 
     void unreadableFilesAreRefusedAndKept_data()
