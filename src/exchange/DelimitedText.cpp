@@ -31,15 +31,16 @@ private:
     qsizetype m_position = 0;
 };
 
-// The ";" form: the next value up to ";", the way NextToken cuts it. `expected` values make
-// room for themselves at once.
-QStringList splitSemicolons(QStringView line, qsizetype expected = 0)
+// The ";" form: the next value up to ";", the way NextToken cuts it. Shared values point into
+// the line's text instead of copying it. `expected` values make room for themselves at once.
+QStringList splitSemicolons(QStringView line, bool shared, qsizetype expected = 0)
 {
     QStringList values;
     values.reserve(expected);
     while (!line.isEmpty()) {
         const qsizetype end = line.indexOf(u';');
-        values << (end < 0 ? line : line.left(end)).toString();
+        const QStringView value = end < 0 ? line : line.left(end);
+        values << (shared ? QString::fromRawData(value.data(), value.size()) : value.toString());
         line = end < 0 ? QStringView() : line.mid(end + 1);
     }
     return values;
@@ -107,9 +108,10 @@ ImportSource ParseDelimitedText(const QString& text)
     const bool semicolons =
         header.contains(u';') || (!header.contains(u'\t') && !header.contains(u','));
     if (semicolons) {
-        source.columns = splitSemicolons(header);
+        source.columns = splitSemicolons(header, false);
+        source.text = std::make_shared<const QString>(text);
         while (!lines.atEnd()) {
-            QStringList values = splitSemicolons(lines.next(), source.columns.size());
+            QStringList values = splitSemicolons(lines.next(), true, source.columns.size());
             fitToColumns(values, source.columns.size());
             source.rows.push_back(std::move(values));
         }

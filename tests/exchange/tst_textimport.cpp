@@ -137,7 +137,9 @@ void TestTextImport::semicolonFilesKeepTheirOwnRules()
     QFETCH(QString, text);
     QFETCH(QStringList, columns);
     QFETCH(QStringList, rows);
-    const ImportSource source = ParseDelimitedText(text);
+    QString own(text.constData(), text.size()); // the only reference to its memory
+    const ImportSource source = ParseDelimitedText(own);
+    own.fill(u'#'); // the values share the text the source keeps, not this one
     QCOMPARE(source.columns, columns);
     QStringList got;
     for (const QStringList& row : source.rows)
