@@ -67,8 +67,7 @@ void BatchWriter::run()
         lock.unlock();
         try {
             if (!failed)
-                for (const Row& row : rows)
-                    m_store(row);
+                m_store(rows);
         } catch (...) {
             lock.lock();
             m_error = std::current_exception();

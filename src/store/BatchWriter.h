@@ -22,7 +22,7 @@ public:
         QHash<int, QByteArray> blobs;
         qint64 key = -1;
     };
-    using Store = std::function<void(const Row&)>;
+    using Store = std::function<void(const std::vector<Row>&)>; // stores rows in order
 
     explicit BatchWriter(Store store);
     ~BatchWriter(); // stores what was given, then stops; an error is dropped
@@ -31,7 +31,7 @@ public:
 
     void add(Row row);
     // Waits until every row given is stored. Rethrows the first error `store` raised, now and
-    // on every later call; no row after it is stored.
+    // on every later call; no rows are given to it after that.
     void finish();
 
 private:

@@ -9,6 +9,8 @@ namespace {
 // Marks a database as one of this program's table files ("VCMT").
 constexpr int kApplicationId = 0x56434D54;
 constexpr int kFormatVersion = 1;
+// Rows a batch stores with one statement.
+constexpr size_t RowsPerInsert = 16;
 
 QString quoted(const QString& identifier)
 {
@@ -326,11 +328,12 @@ bool TableFile::changedElsewhere()
 
 namespace {
 
-// Binds the values that are not null; the statement's parameters start cleared.
-void bindValues(sqlite3_stmt* s, const RecordLayout& layout, const RecordValues& values)
+// Binds the values that are not null to the parameters from `first` on; the statement's
+// parameters start cleared.
+void bindValues(sqlite3_stmt* s, const RecordLayout& layout, const RecordValues& values, int first)
 {
     for (int slot = 0; slot < layout.slotCount(); ++slot) {
-        const int parameter = slot + 1;
+        const int parameter = first + slot;
         const RecordLayout::Slot& info = layout.slot(slot);
         if (values.isNull(layout, slot))
             continue;
@@ -389,9 +392,10 @@ void TableFile::writeBlobs(qint64 key, const QHash<int, QByteArray>& blobs)
     }
 }
 
-TableFile::Statement& TableFile::insertStatement(const RecordLayout& layout)
+TableFile::Statement& TableFile::insertStatement(const RecordLayout& layout, int rows)
 {
-    if (!m_insert) {
+    Statement*& insert = rows == 1 ? m_insert : m_insertMany;
+    if (!insert) {
         QStringList columns, parameters;
         for (int slot = 0; slot < layout.slotCount(); ++slot) {
             columns << quoted(m_fields[layout.slot(slot).fieldIndex].name);
@@ -399,25 +403,51 @@ TableFile::Statement& TableFile::insertStatement(const RecordLayout& layout)
         }
         columns << keyColumn(m_fields);
         parameters << QStringLiteral("?");
-        m_insert =
-            &cached(QStringLiteral("INSERT INTO data(%1) VALUES(%2)")
-                        .arg(columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(','))));
+        const QString row = QLatin1Char('(') + parameters.join(QLatin1Char(',')) + QLatin1Char(')');
+        insert = &cached(QStringLiteral("INSERT INTO data(%1) VALUES%2")
+                             .arg(columns.join(QLatin1Char(',')),
+                                  QStringList(rows, row).join(QLatin1Char(','))));
     }
-    m_insert->reset();
-    return *m_insert;
+    insert->reset();
+    return *insert;
 }
 
 qint64 TableFile::storeRow(const RecordLayout& layout, const RecordValues& values,
                            const QHash<int, QByteArray>& blobs, qint64 key)
 {
-    Statement& insert = insertStatement(layout);
-    bindValues(insert.get(), layout, values);
+    Statement& insert = insertStatement(layout, 1);
+    bindValues(insert.get(), layout, values, 1);
     if (key >= 0)
         sqlite3_bind_int64(insert.get(), layout.slotCount() + 1, key);
     insert.step();
     const qint64 newKey = sqlite3_last_insert_rowid(m_db);
     writeBlobs(newKey, blobs);
     return newKey;
+}
+
+void TableFile::storeRows(const std::vector<BatchWriter::Row>& rows)
+{
+    // SQLite's work for each statement, the table's key sequence among it, is shared by the
+    // rows of a many-row insert; their keys are given, so none needs to be read back.
+    size_t stored = 0;
+    if (rows.size() >= RowsPerInsert) {
+        const RecordLayout& layout = *rows.front().layout;
+        const int parameters = layout.slotCount() + 1;
+        for (; stored + RowsPerInsert <= rows.size(); stored += RowsPerInsert) {
+            Statement& insert = insertStatement(layout, RowsPerInsert);
+            for (size_t i = 0; i < RowsPerInsert; ++i) {
+                const BatchWriter::Row& row = rows[stored + i];
+                const int first = int(i) * parameters + 1;
+                bindValues(insert.get(), layout, row.values, first);
+                sqlite3_bind_int64(insert.get(), first + layout.slotCount(), row.key);
+            }
+            insert.step();
+            for (size_t i = 0; i < RowsPerInsert; ++i)
+                writeBlobs(rows[stored + i].key, rows[stored + i].blobs);
+        }
+    }
+    for (; stored < rows.size(); ++stored)
+        storeRow(*rows[stored].layout, rows[stored].values, rows[stored].blobs, rows[stored].key);
 }
 
 qint64 TableFile::insertRow(const RecordLayout& layout, const RecordValues& values,
@@ -454,7 +484,7 @@ void TableFile::updateRow(const RecordLayout& layout, qint64 key, const RecordVa
     saving([&] {
         if (!sql.isEmpty()) {
             Statement& update = cached(sql);
-            bindValues(update.get(), layout, values);
+            bindValues(update.get(), layout, values, 1);
             sqlite3_bind_int64(update.get(), layout.slotCount() + 1, key);
             update.step();
         }
@@ -514,9 +544,8 @@ void TableFile::beginBatch()
                               "SELECT max(ifnull((SELECT seq FROM sqlite_sequence WHERE name = "
                               "'data'), 0), ifnull((SELECT max(rowid) FROM data), 0)) + 1"));
     m_nextKey = next.step() ? sqlite3_column_int64(next.get(), 0) : 1;
-    m_writer = std::make_unique<BatchWriter>([this](const BatchWriter::Row& row) {
-        storeRow(*row.layout, row.values, row.blobs, row.key);
-    });
+    m_writer = std::make_unique<BatchWriter>(
+        [this](const std::vector<BatchWriter::Row>& rows) { storeRows(rows); });
 }
 
 void TableFile::settle()

@@ -62,10 +62,11 @@ private:
     void writeBlobs(qint64 key, const QHash<int, QByteArray>& blobs);
     qint64 storeRow(const RecordLayout& layout, const RecordValues& values,
                     const QHash<int, QByteArray>& blobs, qint64 key);
+    void storeRows(const std::vector<BatchWriter::Row>& rows);
     void settle(); // waits for the batch's rows to be stored
     // The statements that save rows; their text depends only on the fields, so it is made once
     // (the insert is prepared once too: bulk saves would feel even a look-up of its text).
-    Statement& insertStatement(const RecordLayout& layout);
+    Statement& insertStatement(const RecordLayout& layout, int rows);
     const QString& updateSql(const RecordLayout& layout);
     template <typename Work>
     auto saving(Work&& work);
@@ -80,6 +81,7 @@ private:
     qint64 m_nextKey = 1;                  // the key a batch's next new row takes
     qint64 m_loadedVersion = -1; // the file's data version when the rows were loaded
     QHash<QString, Statement*> m_statements;
-    Statement* m_insert = nullptr;
+    Statement* m_insert = nullptr;     // one row
+    Statement* m_insertMany = nullptr; // a batch's rows, several at a time
     QString m_updateSql;
 };

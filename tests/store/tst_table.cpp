@@ -518,37 +518,50 @@ private slots:
         addPeople(table, {{"A", "One", 1}, {"B", "Two", 2}, {"C", "Three", 3}});
         table.last();
         table.deleteRecord(); // key 3 is never given again
+        // Enough rows for several rows to a statement and a few left over, one with a picture
+        // and one with nothing but its key.
+        QStringList expected{"1 One 1", "2 Two 2"};
         table.beginBatch();
-        addPeople(table, {{"D", "Four", 4}});
-        table.append();
-        table.setString("Name", "Five");
-        table.setBlob("Picture", "png bytes");
-        table.post();
+        for (int i = 4; i < 44; ++i) {
+            table.append();
+            if (i != 21) {
+                table.setString("Name", QString::number(i * 7));
+                table.setInteger("Age", i);
+            }
+            if (i == 20)
+                table.setBlob("Picture", "png bytes");
+            table.post();
+            expected << (i == 21 ? QStringLiteral("21  ") : QStringLiteral("%1 %2 %1").arg(i).arg(i * 7));
+        }
         table.endBatch();
-        addPeople(table, {{"F", "Six", 6}});
-        const auto keysAndNames = [&table] {
+        addPeople(table, {{"F", "Last", 44}});
+        expected << "44 Last 44";
+        const auto rows = [&table] {
             QStringList rows;
             for (table.first(); !table.eof(); table.next())
-                rows << table.asString("Id") + QLatin1Char(' ') + table.asString("Name");
+                rows << QStringList{table.asString("Id"), table.asString("Name"),
+                                    table.asString("Age")}.join(u' ');
             return rows;
         };
-        const QStringList expected{"1 One", "2 Two", "4 Four", "5 Five", "6 Six"};
-        QCOMPARE(keysAndNames(), expected);
+        QCOMPARE(rows(), expected);
         table.close();
         table.open();
-        QCOMPARE(keysAndNames(), expected);
-        table.last();
-        table.prior();
+        QCOMPARE(rows(), expected);
+        QVERIFY(table.findKey({20}));
         QCOMPARE(table.asBlob("Picture"), QByteArray("png bytes"));
+        QVERIFY(table.findKey({21}));
+        QVERIFY(table.isNull("Age"));
     }
 
     void batchWriterStopsAtTheFirstError()
     {
         QList<qint64> stored;
-        BatchWriter writer([&stored](const BatchWriter::Row& row) {
-            if (row.key == 3)
-                throw TableError(QStringLiteral("refused"));
-            stored << row.key;
+        BatchWriter writer([&stored](const std::vector<BatchWriter::Row>& rows) {
+            for (const BatchWriter::Row& row : rows) {
+                if (row.key == 3)
+                    throw TableError(QStringLiteral("refused"));
+                stored << row.key;
+            }
         });
         for (qint64 key = 1; key <= 600; ++key)
             writer.add({nullptr, {}, {}, key});
