@@ -11,6 +11,8 @@ constexpr int kApplicationId = 0x56434D54;
 constexpr int kFormatVersion = 1;
 // Rows a batch stores with one statement.
 constexpr size_t RowsPerInsert = 16;
+// The log grows to this many pages before a commit copies it into the file (SQLite's default).
+constexpr int AutoCheckpointPages = 1000;
 
 QString quoted(const QString& identifier)
 {
@@ -117,6 +119,8 @@ TableFile::TableFile(const QString& path, bool readOnly) : m_path(path), m_readO
 TableFile::~TableFile()
 {
     m_writer.reset();
+    if (m_checkpoint.valid())
+        m_checkpoint.wait();
     qDeleteAll(m_statements);
     if (m_db) {
         if (!m_readOnly)
@@ -187,6 +191,7 @@ void TableFile::openConnection()
     if (!m_readOnly) {
         execute("PRAGMA journal_mode=WAL");
         execute("PRAGMA synchronous=NORMAL");
+        sqlite3_wal_autocheckpoint(m_db, AutoCheckpointPages);
     }
 }
 
@@ -552,6 +557,8 @@ void TableFile::settle()
 {
     if (m_writer)
         m_writer->finish();
+    if (m_checkpoint.valid())
+        m_checkpoint.get();
 }
 
 void TableFile::commitBatch()
@@ -566,5 +573,14 @@ void TableFile::commitBatch()
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
-    execute("COMMIT");
+    // Once committed the batch is safe in the log; copying its pages into the file is left to
+    // a thread of its own.
+    sqlite3_wal_autocheckpoint(m_db, 0);
+    const int committed = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_wal_autocheckpoint(m_db, AutoCheckpointPages);
+    if (committed != SQLITE_OK)
+        fail(QStringLiteral("cannot commit"));
+    m_checkpoint = std::async(std::launch::async, [db = m_db] {
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    });
 }

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <future>
 #include <memory>
 
 struct sqlite3;
@@ -47,8 +48,9 @@ public:
     QByteArray readBlob(int fieldIndex, qint64 key);
 
     // Saves between begin and commit reach the file together. The rows a batch adds are
-    // stored by a thread of their own meanwhile; anything else done with the file waits for
-    // them, and an error storing one is raised by the next such call.
+    // stored by a thread of their own meanwhile, and its pages are copied from the log into
+    // the file by another after the commit; anything else done with the file waits for them,
+    // and an error storing a row is raised by the next such call.
     void beginBatch();
     void commitBatch();
     bool inBatch() const { return m_batchDepth > 0; }
@@ -63,7 +65,7 @@ private:
     qint64 storeRow(const RecordLayout& layout, const RecordValues& values,
                     const QHash<int, QByteArray>& blobs, qint64 key);
     void storeRows(const std::vector<BatchWriter::Row>& rows);
-    void settle(); // waits for the batch's rows to be stored
+    void settle(); // waits for the batch's rows to be stored and its pages copied
     // The statements that save rows; their text depends only on the fields, so it is made once
     // (the insert is prepared once too: bulk saves would feel even a look-up of its text).
     Statement& insertStatement(const RecordLayout& layout, int rows);
@@ -79,6 +81,7 @@ private:
     int m_batchDepth = 0;
     std::unique_ptr<BatchWriter> m_writer; // while a batch is open
     qint64 m_nextKey = 1;                  // the key a batch's next new row takes
+    std::future<void> m_checkpoint;        // after a batch
     qint64 m_loadedVersion = -1; // the file's data version when the rows were loaded
     QHash<QString, Statement*> m_statements;
     Statement* m_insert = nullptr;     // one row
