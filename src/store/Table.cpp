@@ -57,6 +57,7 @@ void Table::setFields(FieldList fields)
     }
     m_layout = RecordLayout(m_fields);
     m_packer.reset();
+    m_recentNames.fill({});
 }
 
 Table::~Table()
@@ -66,11 +67,18 @@ Table::~Table()
 
 int Table::fieldIndex(const QString& fieldName) const
 {
+    // Most callers name fields with literals, whose text stays at one address: what a name at
+    // that address found last time, checked against the name, spares hashing it.
+    RecentName& recent =
+        m_recentNames[(quintptr(fieldName.constData()) / sizeof(QChar)) % m_recentNames.size()];
+    if (recent.text == fieldName.constData() && m_fields[recent.index].name == fieldName)
+        return recent.index;
     // Names are matched regardless of case; most callers spell them exactly.
     const auto exact = m_fieldIndexByExactName.constFind(fieldName);
-    if (exact != m_fieldIndexByExactName.cend())
-        return exact.value();
-    return m_fieldIndexByName.value(fieldName.toLower(), -1);
+    if (exact == m_fieldIndexByExactName.cend())
+        return m_fieldIndexByName.value(fieldName.toLower(), -1);
+    recent = {fieldName.constData(), exact.value()};
+    return exact.value();
 }
 
 const FieldDef& Table::field(const QString& fieldName) const

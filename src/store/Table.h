@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -214,6 +215,11 @@ private:
     FieldList m_fields;
     QHash<QString, int> m_fieldIndexByName; // lower-cased names
     QHash<QString, int> m_fieldIndexByExactName;
+    struct RecentName {
+        const QChar* text = nullptr;
+        int index = -1;
+    };
+    mutable std::array<RecentName, 32> m_recentNames;
     RecordLayout m_layout;
     int m_keyField = -1;
 
