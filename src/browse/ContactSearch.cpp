@@ -7,6 +7,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -52,17 +53,17 @@ valoresDeTabelas ContactSearch::entryFor(const Table& namesGroups)
     const TmeuPhotosData* snapshot = m_snapshots.contactSnapshotIndex.find(entry.OrderPhotos);
     if (snapshot) // as the membership row's computed name shows it
         entry.Name = snapshot->text(TmeuPhotosData::Name).left(80).toString();
-    FoldedContacts& contacts = m_index.contacts();
-    if (m_buildCache) {
-        const auto cached = m_buildCache->constFind(entry.OrderPhotos);
-        if (cached != m_buildCache->cend()) {
-            entry.contact = cached.value();
-        } else {
-            entry.contact = contacts.add(snapshot);
-            m_buildCache->insert(entry.OrderPhotos, entry.contact);
-        }
+    if (!m_build) {
+        entry.contact = m_index.contacts().add(snapshot);
+        return entry;
+    }
+    const auto cached = m_build->slotOf.constFind(entry.OrderPhotos);
+    if (cached != m_build->slotOf.cend()) {
+        entry.contact = cached.value();
     } else {
-        entry.contact = contacts.add(snapshot);
+        entry.contact = int(m_build->unfolded.size()); // the build starts with no contacts
+        m_build->unfolded.push_back(snapshot ? *snapshot : TmeuPhotosData());
+        m_build->slotOf.insert(entry.OrderPhotos, entry.contact);
     }
     return entry;
 }
@@ -89,7 +90,7 @@ void ContactSearch::addToLists(const valoresDeTabelas& entry, bool bulk)
 void ContactSearch::AddIndexEntry(const Table& namesGroups)
 {
     valoresDeTabelas entry = entryFor(namesGroups);
-    addToLists(entry, m_buildCache != nullptr);
+    addToLists(entry, m_build != nullptr);
     m_index.append(std::move(entry));
 }
 
@@ -109,14 +110,15 @@ void ContactSearch::BuildSearchIndex(Table& namesGroups, const std::function<voi
     lists.FolderSet.clear();
     lists.MembershipKeys.clear();
     m_index.clear();
-    QHash<qint32, int> cache;
-    m_buildCache = &cache;
+    Build build;
+    m_build = &build;
     const Bookmark current = namesGroups.bookmark();
     namesGroups.disableControls();
     try {
         namesGroups.setFiltered(false);
         m_index.reserve(namesGroups.recordCount());
-        cache.reserve(namesGroups.recordCount());
+        build.slotOf.reserve(namesGroups.recordCount());
+        build.unfolded.reserve(size_t(namesGroups.recordCount()));
         int visited = 0;
         for (namesGroups.first(); !namesGroups.eof(); namesGroups.next()) {
             AddIndexEntry(namesGroups);
@@ -127,8 +129,14 @@ void ContactSearch::BuildSearchIndex(Table& namesGroups, const std::function<voi
     } catch (const TableError&) {
         // the index keeps what was built so far
     }
-    m_buildCache = nullptr;
+    m_build = nullptr;
+    // The contacts' texts are folded on another core while the keys are sorted.
+    std::future<void> folded = std::async(std::launch::async, [this, &build] {
+        for (const TmeuPhotosData& snapshot : build.unfolded)
+            m_index.contacts().add(&snapshot);
+    });
     lists.MembershipKeys.sort();
+    folded.get();
     try {
         namesGroups.setFiltered(true);
         if (namesGroups.bookmarkValid(current))

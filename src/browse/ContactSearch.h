@@ -8,6 +8,7 @@
 #include <vector>
 
 class ContactSnapshots;
+class TmeuPhotosData;
 class Table;
 
 // One accepted membership row: its key and its contact's key, kept in `Order` order.
@@ -67,6 +68,11 @@ private:
     std::vector<SearchResultEntry> m_result;
     qint32 m_highWater = 0;
     bool m_running = false;
-    // During a build, each contact is folded once: its slot by contact key.
-    QHash<qint32, int>* m_buildCache = nullptr;
+    // During a build, each contact is folded once: its slot by contact key, and the contacts
+    // to fold once the rows are read, in slot order.
+    struct Build {
+        QHash<qint32, int> slotOf;
+        std::vector<TmeuPhotosData> unfolded;
+    };
+    Build* m_build = nullptr;
 };
