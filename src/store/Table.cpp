@@ -256,8 +256,8 @@ void Table::reopen()
 {
     // Rows read from a file that only this table wrote to since are what reading it again
     // would give; the hooks, the filter and the cursor go through a reopening all the same.
-    const bool keepRows = isActive() && m_file && m_file->path() == m_fileName &&
-                          !m_file->changedElsewhere();
+    const bool keepRows =
+        isActive() && m_file && m_file->path() == m_fileName && !m_file->changedElsewhere();
     if (!keepRows) {
         close();
         return open();

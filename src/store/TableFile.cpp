@@ -545,9 +545,9 @@ void TableFile::beginBatch()
     if (m_batchDepth++ > 0)
         return;
     execute("BEGIN IMMEDIATE");
-    Statement next(*this, QStringLiteral(
-                              "SELECT max(ifnull((SELECT seq FROM sqlite_sequence WHERE name = "
-                              "'data'), 0), ifnull((SELECT max(rowid) FROM data), 0)) + 1"));
+    Statement next(*this,
+                   QStringLiteral("SELECT max(ifnull((SELECT seq FROM sqlite_sequence WHERE name = "
+                                  "'data'), 0), ifnull((SELECT max(rowid) FROM data), 0)) + 1"));
     m_nextKey = next.step() ? sqlite3_column_int64(next.get(), 0) : 1;
     m_writer = std::make_unique<BatchWriter>(
         [this](const std::vector<BatchWriter::Row>& rows) { storeRows(rows); });

@@ -82,7 +82,7 @@ private:
     std::unique_ptr<BatchWriter> m_writer; // while a batch is open
     qint64 m_nextKey = 1;                  // the key a batch's next new row takes
     std::future<void> m_checkpoint;        // after a batch
-    qint64 m_loadedVersion = -1; // the file's data version when the rows were loaded
+    qint64 m_loadedVersion = -1;           // the file's data version when the rows were loaded
     QHash<QString, Statement*> m_statements;
     Statement* m_insert = nullptr;     // one row
     Statement* m_insertMany = nullptr; // a batch's rows, several at a time

@@ -531,7 +531,8 @@ private slots:
             if (i == 20)
                 table.setBlob("Picture", "png bytes");
             table.post();
-            expected << (i == 21 ? QStringLiteral("21  ") : QStringLiteral("%1 %2 %1").arg(i).arg(i * 7));
+            expected << (i == 21 ? QStringLiteral("21  ")
+                                 : QStringLiteral("%1 %2 %1").arg(i).arg(i * 7));
         }
         table.endBatch();
         addPeople(table, {{"F", "Last", 44}});
@@ -540,7 +541,8 @@ private slots:
             QStringList rows;
             for (table.first(); !table.eof(); table.next())
                 rows << QStringList{table.asString("Id"), table.asString("Name"),
-                                    table.asString("Age")}.join(u' ');
+                                    table.asString("Age")}
+                            .join(u' ');
             return rows;
         };
         QCOMPARE(rows(), expected);
