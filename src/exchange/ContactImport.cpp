@@ -28,18 +28,38 @@ public:
         m_tables.ClientDataSetPhotos.disableControls();
         m_tables.ClientDataSetNamesGroups.disableControls();
     }
-    ~BatchGuard()
+    ~BatchGuard() { end(); }
+
+    // Contacts reach the file before the rows that point at them, and the views come back
+    // once both are saved. Answers why the saves could not be completed, empty when they were.
+    QString end()
     {
-        // Contacts reach the file before the rows that point at them, and the views come back
-        // once both are saved.
-        m_tables.ClientDataSetPhotos.endBatch();
-        m_tables.ClientDataSetNamesGroups.endBatch();
+        if (m_ended)
+            return {};
+        m_ended = true;
+        QString failure;
+        try {
+            m_tables.ClientDataSetPhotos.endBatch();
+        } catch (const TableError& error) {
+            // Rows must not point at contacts that were never saved.
+            failure = error.message();
+            m_tables.ClientDataSetNamesGroups.rollbackBatch();
+        }
+        if (failure.isEmpty()) {
+            try {
+                m_tables.ClientDataSetNamesGroups.endBatch();
+            } catch (const TableError& error) {
+                failure = error.message();
+            }
+        }
         m_tables.ClientDataSetNamesGroups.enableControls();
         m_tables.ClientDataSetPhotos.enableControls();
+        return failure;
     }
 
 private:
     ContactTables& m_tables;
+    bool m_ended = false;
 };
 
 } // namespace
@@ -58,47 +78,69 @@ int ContactImport::BitBtn1Click(const ImportSource& source, const std::vector<in
             TranslateText(QStringLiteral("ERROR: field \"Name\" must de defined.")));
         return -1;
     }
-    Table& photos = m_tables.ClientDataSetPhotos;
-    Table& memberships = m_tables.ClientDataSetNamesGroups;
     const QString group = QStringLiteral("GROUP:\\") + groupName;
     const bool append = source.kind == ImportSource::Kind::TextFile;
     const std::vector<Destination> destinations = destinationsOf(targets);
-    const int groupField = memberships.fieldIndex(QStringLiteral("Group"));
-    int count = 0;
-    QString stoppedAt;
+    Outcome outcome;
+    QString failure;
     {
         BatchGuard batch(m_tables);
-        for (size_t row = 0; row < source.rows.size(); ++row) {
-            memberships.append();
-            bool valid = false;
-            try {
-                valid = writeRow(source.rows[row], destinations, append);
-            } catch (const BadValue& bad) {
-                // The import ends here; the rows before it stay.
-                stoppedAt = TranslateText(QStringLiteral("The import stopped at row ")) +
-                            QString::number(row + 1) + QStringLiteral(": \"") + bad.value +
-                            TranslateText(QStringLiteral("\" is not a date."));
-            }
-            if (valid && stoppedAt.isEmpty()) {
-                memberships.setValue(groupField, group);
-                memberships.post();
-                ++count;
-            } else {
-                memberships.cancel();
-                photos.cancel();
-            }
-            if (!stoppedAt.isEmpty())
-                break;
+        try {
+            importRows(source, destinations, append, group, outcome);
+        } catch (const TableError& error) {
+            failure = error.message();
+            for (Table* table : {&m_tables.ClientDataSetNamesGroups, &m_tables.ClientDataSetPhotos})
+                if (table->isEditing())
+                    table->cancel();
         }
+        const QString saveFailure = batch.end();
+        if (failure.isEmpty())
+            failure = saveFailure;
     }
     if (RebuildIndexes)
         RebuildIndexes();
-    QString message =
-        TranslateText(QStringLiteral("Number of contacts imported: ")) + QString::number(count);
-    if (!stoppedAt.isEmpty())
-        message += QLatin1Char('\n') + stoppedAt;
+    if (!failure.isEmpty()) {
+        m_prompter.error(TranslateText(QStringLiteral("The contacts could not be saved:")) +
+                         QLatin1Char('\n') + failure);
+        return -1;
+    }
+    QString message = TranslateText(QStringLiteral("Number of contacts imported: ")) +
+                      QString::number(outcome.count);
+    if (!outcome.stoppedAt.isEmpty())
+        message += QLatin1Char('\n') + outcome.stoppedAt;
     m_prompter.confirmation(message);
-    return count;
+    return outcome.count;
+}
+
+void ContactImport::importRows(const ImportSource& source,
+                               const std::vector<Destination>& destinations, bool append,
+                               const QString& group, Outcome& outcome)
+{
+    Table& photos = m_tables.ClientDataSetPhotos;
+    Table& memberships = m_tables.ClientDataSetNamesGroups;
+    const int groupField = memberships.fieldIndex(QStringLiteral("Group"));
+    for (size_t row = 0; row < source.rows.size(); ++row) {
+        memberships.append();
+        bool valid = false;
+        try {
+            valid = writeRow(source.rows[row], destinations, append);
+        } catch (const BadValue& bad) {
+            // The import ends here; the rows before it stay.
+            outcome.stoppedAt = TranslateText(QStringLiteral("The import stopped at row ")) +
+                                QString::number(row + 1) + QStringLiteral(": \"") + bad.value +
+                                TranslateText(QStringLiteral("\" is not a date."));
+        }
+        if (valid && outcome.stoppedAt.isEmpty()) {
+            memberships.setValue(groupField, group);
+            memberships.post();
+            ++outcome.count;
+        } else {
+            memberships.cancel();
+            photos.cancel();
+        }
+        if (!outcome.stoppedAt.isEmpty())
+            break;
+    }
 }
 
 std::vector<ContactImport::Destination>

@@ -34,6 +34,15 @@ private:
         bool name;
     };
     std::vector<Destination> destinationsOf(const std::vector<int>& targets) const;
+    // How far the rows went: the contacts saved, and why the import stopped early, if it did.
+    struct Outcome {
+        int count = 0;
+        QString stoppedAt;
+    };
+    // Saves a contact and its row in `group` for every source row with a Name; throws when a
+    // save fails.
+    void importRows(const ImportSource& source, const std::vector<Destination>& destinations,
+                    bool append, const QString& group, Outcome& outcome);
     // Writes one row into the new contact; answers whether a Name was given, throws on a value
     // the field cannot take.
     bool writeRow(const QStringList& cells, const std::vector<Destination>& destinations,

@@ -293,8 +293,33 @@ void Table::beginBatch()
 
 void Table::endBatch()
 {
-    if (m_file)
+    if (!m_file)
+        return;
+    try {
         m_file->commitBatch();
+    } catch (const TableError&) {
+        reloadAfterRollback();
+        throw;
+    }
+}
+
+void Table::rollbackBatch()
+{
+    if (!m_file)
+        return;
+    m_file->rollbackBatch();
+    reloadAfterRollback();
+}
+
+// Rows saved in a batch that never reached the file must not stay on show.
+void Table::reloadAfterRollback()
+{
+    if (inBatch())
+        return;
+    if (isEditing())
+        cancel();
+    close();
+    open();
 }
 
 bool Table::inBatch() const

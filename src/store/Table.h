@@ -93,9 +93,12 @@ public:
     void cancel();
     void deleteRecord();
     void emptyDataSet();
-    // Saves made between these two calls reach the file together, for bulk work.
+    // Saves made between these two calls reach the file together, for bulk work. When they
+    // cannot, endBatch reads the file again, so the rows shown are the rows stored, and throws.
     void beginBatch();
     void endBatch();
+    // Drops the saves made since beginBatch and reads the file again.
+    void rollbackBatch();
     bool inBatch() const;
 
     // Fields of the current row (or of the row a filter or computed-fields hook is looking at).
@@ -188,6 +191,7 @@ private:
     void loadFile();
     void showRows(); // the end of opening, once the rows are in their ordering
     void closed();   // the end of closing, once the rows are gone
+    void reloadAfterRollback();
     void buildOrdering();
     void buildView();
     bool accepts(const Row& row);

@@ -286,6 +286,7 @@ TableFile::Statement& TableFile::cached(const QString& sql)
 void TableFile::loadRows(const RecordLayout& layout,
                          const std::function<void(qint64, RecordValues&&)>& take)
 {
+    settle();
     QStringList columns{keyColumn(m_fields)};
     for (int slot = 0; slot < layout.slotCount(); ++slot)
         columns << quoted(m_fields[layout.slot(slot).fieldIndex].name);
@@ -544,6 +545,7 @@ void TableFile::beginBatch()
 {
     if (m_batchDepth++ > 0)
         return;
+    settle(); // the previous batch's pages may still be on their way into the file
     execute("BEGIN IMMEDIATE");
     Statement next(*this,
                    QStringLiteral("SELECT max(ifnull((SELECT seq FROM sqlite_sequence WHERE name = "
@@ -559,6 +561,14 @@ void TableFile::settle()
         m_writer->finish();
     if (m_checkpoint.valid())
         m_checkpoint.get();
+}
+
+void TableFile::rollbackBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    m_writer.reset();
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void TableFile::commitBatch()

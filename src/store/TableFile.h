@@ -53,6 +53,8 @@ public:
     // and an error storing a row is raised by the next such call.
     void beginBatch();
     void commitBatch();
+    // Drops the batch's saves: none of them reaches the file.
+    void rollbackBatch();
     bool inBatch() const { return m_batchDepth > 0; }
 
 private:

@@ -6,6 +6,7 @@
 #include "ScriptedPrompter.h"
 
 #include <QLocale>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -46,12 +47,11 @@ struct ImportRun {
         if (!source)
             return;
         ContactImport import(*world.tables, prompter);
-        import.RebuildIndexes = [&world] { world.lifecycle->RebuildIndexes();
-    };
-    count = import.BitBtn1Click(*source, targetsOf(proposalsFor(source->columns)),
-                                QStringLiteral("friends"));
-}
-}; // namespace
+        import.RebuildIndexes = [&world] { world.lifecycle->RebuildIndexes(); };
+        count = import.BitBtn1Click(*source, targetsOf(proposalsFor(source->columns)),
+                                    QStringLiteral("friends"));
+    }
+};
 
 } // namespace
 
@@ -75,6 +75,7 @@ private slots:
     void datesFollowTheShortFormat();
     void badInputEndsClearlyAndKeepsWhatIsStored_data();
     void badInputEndsClearlyAndKeepsWhatIsStored();
+    void refusedSaveEndsClearlyAndKeepsWhatIsStored();
 };
 
 void TestTextImport::proposals_data()
@@ -293,22 +294,21 @@ void TestTextImport::datesFollowTheShortFormat()
     QVERIFY(source);
     ContactImport import(*world.tables, prompter);
     bool rebuilt = false;
-    import.RebuildIndexes = [&rebuilt] { rebuilt = true;
-};
-const int count = import.BitBtn1Click(
-    *source, {ImportTargetPosition("Name"), ImportTargetPosition("Date")}, "dated");
-// The row that is not a date ends the import; the rows before it stay.
-QCOMPARE(count, 2);
-QVERIFY(rebuilt);
-QCOMPARE(prompter.shown.size(), 1);
-QVERIFY(prompter.shown[0].startsWith("Number of contacts imported: 2\n"));
-QVERIFY(prompter.shown[0].contains("row 3"));
-QVERIFY(prompter.shown[0].contains("soon"));
-QCOMPARE(world.contactValues("Name"), (QStringList{"Ann", "Bob"}));
-world.photos().first();
-QCOMPARE(DayNumber::toDate(world.photos().asDate("Date")), QDate(2024, 3, 15));
-world.photos().next();
-QVERIFY(world.photos().isNull("Date"));
+    import.RebuildIndexes = [&rebuilt] { rebuilt = true; };
+    const int count = import.BitBtn1Click(
+        *source, {ImportTargetPosition("Name"), ImportTargetPosition("Date")}, "dated");
+    // The row that is not a date ends the import; the rows before it stay.
+    QCOMPARE(count, 2);
+    QVERIFY(rebuilt);
+    QCOMPARE(prompter.shown.size(), 1);
+    QVERIFY(prompter.shown[0].startsWith("Number of contacts imported: 2\n"));
+    QVERIFY(prompter.shown[0].contains("row 3"));
+    QVERIFY(prompter.shown[0].contains("soon"));
+    QCOMPARE(world.contactValues("Name"), (QStringList{"Ann", "Bob"}));
+    world.photos().first();
+    QCOMPARE(DayNumber::toDate(world.photos().asDate("Date")), QDate(2024, 3, 15));
+    world.photos().next();
+    QVERIFY(world.photos().isNull("Date"));
 }
 
 void TestTextImport::badInputEndsClearlyAndKeepsWhatIsStored_data()
@@ -355,6 +355,35 @@ void TestTextImport::badInputEndsClearlyAndKeepsWhatIsStored()
     QCOMPARE(names.size(), 1 + std::max(count, 0));
     if (count == 2)
         QCOMPARE(names[1], QString(120, u'a')); // cut to the field's size
+}
+
+// The contacts file refuses a save in the middle of the import, as a full disk would: the
+// import says so, and the tables hold what they held before, in memory as in the files.
+void TestTextImport::refusedSaveEndsClearlyAndKeepsWhatIsStored()
+{
+    ContactWorld world;
+    world.addContact(QStringLiteral("Kept"));
+    QCOMPARE(QProcess::execute(QStringLiteral("sqlite3"),
+                               {world.photos().fileName(),
+                                QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON data WHEN "
+                                               "NEW.\"Name\" = 'Boom' BEGIN SELECT "
+                                               "RAISE(ABORT, 'no space left'); END;")}),
+             0);
+    const QString path = world.home.filePath(QStringLiteral("input.csv"));
+    writeFile(path, "Name;City\r\nAnn;Porto\r\nBoom;Faro\r\nCid;Braga\r\n");
+
+    ImportRun run(world, path);
+    QCOMPARE(run.count, -1);
+    QCOMPARE(run.prompter.shown.size(), 1);
+    QVERIFY(run.prompter.shown[0].startsWith("The contacts could not be saved:\n"));
+    QVERIFY(run.prompter.shown[0].contains("no space left"));
+    QCOMPARE(world.contactValues("Name"), QStringList{"Kept"});
+    QCOMPARE(world.memberships().recordCount(), 1);
+    for (Table* table : {&world.photos(), &world.memberships()})
+        QCOMPARE(openTableView(table->fileName())->recordCount(), 1);
+    // The tables go on taking saves.
+    world.addContact(QStringLiteral("Later"));
+    QCOMPARE(world.contactValues("Name"), (QStringList{"Kept", "Later"}));
 }
 
 QTEST_GUILESS_MAIN(TestTextImport)
