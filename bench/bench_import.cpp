@@ -93,7 +93,7 @@ int main(int argc, char* argv[])
     Contacts target(dir.filePath(QStringLiteral("target")));
     SilentPrompter prompter;
     int imported = 0;
-    bench::report("import_rows_ms", bench::timeMs([&] {
+    const double importMs = bench::timeMs([&] {
         QString error;
         const auto source = ReadDelimitedText(file, error);
         if (!source)
@@ -106,26 +106,26 @@ int main(int argc, char* argv[])
             targets.push_back(row.target);
         ContactImport import(target.tables, prompter);
         import.RebuildIndexes = [&target] { target.lifecycle.RebuildIndexes(); };
-                      imported = import.BitBtn1Click(*source, targets, QStringLiteral("bench"));
-}),
-                  "ms");
-if (imported != rows) {
-    qWarning("imported %d of %d rows", imported, rows);
-    return 1;
-}
+        imported = import.BitBtn1Click(*source, targets, QStringLiteral("bench"));
+    });
+    bench::report("import_rows_ms", importMs, "ms");
+    if (imported != rows) {
+        qWarning("imported %d of %d rows", imported, rows);
+        return 1;
+    }
 
-const QString reference = dir.filePath(QStringLiteral("reference.db"));
-QProcess sqlite;
-sqlite.setProgram(QStringLiteral("sqlite3"));
-sqlite.setArguments({reference});
-bench::report(
-    "sqlite_import_ms", bench::timeMs([&] {
-        sqlite.start();
-        sqlite.write(
-            QStringLiteral(".mode csv\n.separator ;\n.import '%1' data\n").arg(file).toUtf8());
-        sqlite.closeWriteChannel();
-        sqlite.waitForFinished(-1);
-    }),
-    "ms");
-return sqlite.exitCode();
+    const QString reference = dir.filePath(QStringLiteral("reference.db"));
+    QProcess sqlite;
+    sqlite.setProgram(QStringLiteral("sqlite3"));
+    sqlite.setArguments({reference});
+    bench::report(
+        "sqlite_import_ms", bench::timeMs([&] {
+            sqlite.start();
+            sqlite.write(
+                QStringLiteral(".mode csv\n.separator ;\n.import '%1' data\n").arg(file).toUtf8());
+            sqlite.closeWriteChannel();
+            sqlite.waitForFinished(-1);
+        }),
+        "ms");
+    return sqlite.exitCode();
 }
