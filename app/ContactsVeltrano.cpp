@@ -69,7 +69,9 @@ void ContactsVeltrano::createWindows()
 {
     m_main = new TFormContactManager(m_tables, m_snapshots, m_clock);
     m_windows.emplace_back(m_main);
-    m_backup->RebuildIndexes = [this] { m_main->lifecycle().RebuildIndexes(); };
+    // A restore and an import both end with the indexes rebuilt from the tables.
+    const auto rebuildIndexes = [this] { m_main->lifecycle().RebuildIndexes(); };
+    m_backup->RebuildIndexes = rebuildIndexes;
     m_main->setDatabaseBackup(m_backup.get());
     m_main->setProgramCopy(m_programCopy.get());
     m_main->setPrompter(&m_prompter);
@@ -84,7 +86,7 @@ void ContactsVeltrano::createWindows()
     m_help = create<TFormContactManagerhelp>();
     auto* importWindow = new TFormImportExportFromExcel(m_tables, m_prompter);
     m_windows.emplace_back(importWindow);
-    importWindow->RebuildIndexes = [this] { m_main->lifecycle().RebuildIndexes(); };
+    importWindow->RebuildIndexes = rebuildIndexes;
     m_main->setImportWindow(importWindow);
     create<TFormSyncML>();
     create<TFormInputText>();

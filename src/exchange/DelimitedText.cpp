@@ -109,9 +109,12 @@ ImportSource ParseDelimitedText(const QString& text)
         header.contains(u';') || (!header.contains(u'\t') && !header.contains(u','));
     if (semicolons) {
         source.columns = splitSemicolons(header, false);
+        // The rows are cut from the text the source keeps, so their values live as long as it.
         source.text = std::make_shared<const QString>(text);
-        while (!lines.atEnd()) {
-            QStringList values = splitSemicolons(lines.next(), true, source.columns.size());
+        LineReader rows(*source.text);
+        rows.next(); // the header, read above
+        while (!rows.atEnd()) {
+            QStringList values = splitSemicolons(rows.next(), true, source.columns.size());
             fitToColumns(values, source.columns.size());
             source.rows.push_back(std::move(values));
         }
