@@ -1,6 +1,7 @@
 #include "ContactLifecycle.h"
 
 #include "Clock.h"
+#include "ContactGroups.h"
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
 #include "DayNumber.h"
@@ -102,11 +103,8 @@ void ContactLifecycle::installMembershipHandlers()
         if (newContactFlag)
             photos.insert();
         const QString group = m_view ? m_view->shownGroup() : QString();
-        if (!group.isNull()) {
-            const bool online =
-                group.left(10).compare(QLatin1String("VELTRANO:\\"), Qt::CaseInsensitive) == 0;
-            t.setString(QStringLiteral("Group"), online ? group : QStringLiteral("GROUP:\\") + group);
-        }
+        if (!group.isNull())
+            t.setString(QStringLiteral("Group"), GroupValue(group));
         newContactFlag = true;
     };
     memberships.afterEdit = [this](Table&) { editingCaptions(); };
