@@ -3,6 +3,7 @@
 #include "Prompter.h"
 #include "SettingsFile.h"
 #include "TranslateText.h"
+#include "TranslatedButton.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
@@ -15,13 +16,6 @@
 #include <QRadioButton>
 
 namespace {
-
-QPushButton* button(const char* objectName, const char* caption, QWidget* parent)
-{
-    auto* pushButton = new QPushButton(TranslateText(QString::fromUtf8(caption)), parent);
-    pushButton->setObjectName(QString::fromLatin1(objectName));
-    return pushButton;
-}
 
 QLineEdit* thresholdEdit(const char* objectName, QWidget* parent)
 {
@@ -51,7 +45,7 @@ QWidget* BackupPage::buildDirectoryRow()
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    QPushButton* choose = button("BitBtn9", "Database backup directory", row);
+    QPushButton* choose = TranslatedButton("BitBtn9", "Database backup directory", row);
     connect(choose, &QPushButton::clicked, this, &BackupPage::BitBtn9Click);
     m_directory = new QLineEdit(row);
     m_directory->setObjectName(QStringLiteral("EditDatabaseBackupDirectory"));
@@ -98,8 +92,8 @@ QWidget* BackupPage::buildButtons()
     auto* buttons = new QWidget(this);
     auto* grid = new QGridLayout(buttons);
     grid->setContentsMargins(0, 0, 0, 0);
-    m_backupButton = button("BitBtnBackup", "Start database backup now", buttons);
-    m_restoreButton = button("BitBtnRestore", "Restore from backup", buttons);
+    m_backupButton = TranslatedButton("BitBtnBackup", "Start database backup now", buttons);
+    m_restoreButton = TranslatedButton("BitBtnRestore", "Restore from backup", buttons);
     for (QPushButton* pushButton : {m_backupButton, m_restoreButton})
         connect(pushButton, &QPushButton::clicked, this,
                 [this, pushButton] { BitBtnBackupClick(pushButton); });

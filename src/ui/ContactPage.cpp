@@ -9,6 +9,7 @@
 #include "Prompter.h"
 #include "ShowPictureBlob.h"
 #include "TranslateText.h"
+#include "TranslatedButton.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -86,11 +87,9 @@ ContactPage::ContactPage(ContactTables& tables, ContactLifecycle& lifecycle, Con
     layout->addWidget(createNavigator(this, "DBNavigatorContacts"));
 
     auto* buttons = new QHBoxLayout;
-    m_newContact = new QPushButton(TranslateText(QStringLiteral("Add contact")), this);
-    m_newContact->setObjectName(QStringLiteral("BitBtnNewContact"));
+    m_newContact = TranslatedButton("BitBtnNewContact", "Add contact", this);
     m_newContact->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    m_cancelContact = new QPushButton(TranslateText(QStringLiteral("Delete contact")), this);
-    m_cancelContact->setObjectName(QStringLiteral("BitBtnCancelContact"));
+    m_cancelContact = TranslatedButton("BitBtnCancelContact", "Delete contact", this);
     m_cancelContact->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     connect(m_newContact, &QPushButton::clicked, this, &ContactPage::BitBtnNewContactClick);
     connect(m_cancelContact, &QPushButton::clicked, this, &ContactPage::BitBtnCancelContactClick);
@@ -245,8 +244,7 @@ QWidget* ContactPage::buildPhotoBox(QWidget* parent)
     open->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     open->setToolTip(TranslateText(QStringLiteral("Load the picture from a file")));
     connect(open, &QPushButton::clicked, this, &ContactPage::BitBtnImportOneImageClick);
-    auto* clear = new QPushButton(TranslateText(QStringLiteral("Clear")), photo);
-    clear->setObjectName(QStringLiteral("BitBtnLimparFoto"));
+    auto* clear = TranslatedButton("BitBtnLimparFoto", "Clear", photo);
     connect(clear, &QPushButton::clicked, this, &ContactPage::BitBtnLimparFotoClick);
     layout->addWidget(open, 1, 0);
     layout->addWidget(clear, 1, 1);

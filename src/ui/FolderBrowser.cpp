@@ -2,6 +2,7 @@
 
 #include "SearchIndex.h"
 #include "TranslateText.h"
+#include "TranslatedButton.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -43,8 +44,7 @@ FolderBrowser::FolderBrowser(QWidget* parent) : QWidget(parent)
 
     m_find = new QLineEdit(this);
     m_find->setObjectName(QStringLiteral("EditSearchDirectory"));
-    auto* unselect = new QPushButton(TranslateText(QStringLiteral("Unselect all")), this);
-    unselect->setObjectName(QStringLiteral("Button30"));
+    auto* unselect = TranslatedButton("Button30", "Unselect all", this);
 
     layout->addWidget(m_tabs, 1);
     layout->addWidget(m_find);

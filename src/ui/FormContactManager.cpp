@@ -22,6 +22,7 @@
 #include "StartupSeams.h"
 #include "TranslateText.h"
 #include "WindowColor.h"
+#include "TranslatedButton.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -182,8 +183,7 @@ void TFormContactManager::buildPages()
     addPage(m_pageControlGridsPhotos, "TabSheetView2", "Small");
     addPage(m_pageControlGridsPhotos, "TabSheetView3", "Thumbnail");
 
-    m_buttonMaxMin = new QPushButton(TranslateText(QStringLiteral("Max")), central);
-    m_buttonMaxMin->setObjectName(QStringLiteral("ButtonMaxMin"));
+    m_buttonMaxMin = TranslatedButton("ButtonMaxMin", "Max", central);
     m_buttonMaxMin->setFixedWidth(40);
     connect(m_buttonMaxMin, &QPushButton::clicked, this, &TFormContactManager::ButtonMaxMinClick);
     m_scrollBar1 = new QScrollBar(Qt::Vertical, central);
@@ -229,10 +229,8 @@ void TFormContactManager::buildPages()
 void TFormContactManager::buildContactPair(QWidget* onePage)
 {
     auto* row = new QHBoxLayout(onePage);
-    auto* add = new QPushButton(TranslateText(QStringLiteral("Add contact")), onePage);
-    add->setObjectName(QStringLiteral("BitBtnNewContact2"));
-    auto* remove = new QPushButton(TranslateText(QStringLiteral("Delete contact")), onePage);
-    remove->setObjectName(QStringLiteral("BitBtnCancelContact2"));
+    auto* add = TranslatedButton("BitBtnNewContact2", "Add contact", onePage);
+    auto* remove = TranslatedButton("BitBtnCancelContact2", "Delete contact", onePage);
     connect(add, &QPushButton::clicked, m_contactPage, &ContactPage::BitBtnNewContactClick);
     connect(remove, &QPushButton::clicked, m_contactPage, &ContactPage::BitBtnCancelContactClick);
     connect(m_contactPage, &ContactPage::captionsChanged, onePage,
@@ -350,8 +348,7 @@ void TFormContactManager::ExportToCSVClick()
 void TFormContactManager::buildRemoveAll(QWidget* allPage)
 {
     auto* row = new QHBoxLayout(allPage);
-    auto* removeAll = new QPushButton(TranslateText(QStringLiteral("Remove all")), allPage);
-    removeAll->setObjectName(QStringLiteral("BitBtn14"));
+    auto* removeAll = TranslatedButton("BitBtn14", "Remove all", allPage);
     row->addWidget(removeAll, 0, Qt::AlignTop);
     row->addStretch(1);
     connect(removeAll, &QPushButton::clicked, this, [this, removeAll] {
@@ -380,13 +377,9 @@ QWidget* TFormContactManager::buildEraseControls(QWidget* parent)
                               parent);
     box->setObjectName(QStringLiteral("GroupBoxErase"));
     auto* layout = new QVBoxLayout(box);
-    auto* contacts = new QPushButton(
-        TranslateText(QStringLiteral("ERASE ALL DATA FROM CONTACT DATABASE !!!")), box);
-    contacts->setObjectName(QStringLiteral("Button28"));
+    auto* contacts = TranslatedButton("Button28", "ERASE ALL DATA FROM CONTACT DATABASE !!!", box);
     connect(contacts, &QPushButton::clicked, this, [this] { m_lifecycle.EraseAllContacts(); });
-    auto* people = new QPushButton(
-        TranslateText(QStringLiteral("ERASE ALL DATA FROM PEOPLE DATABASE !!!")), box);
-    people->setObjectName(QStringLiteral("Button29"));
+    auto* people = TranslatedButton("Button29", "ERASE ALL DATA FROM PEOPLE DATABASE !!!", box);
     connect(people, &QPushButton::clicked, this, [this] { m_lifecycle.EraseAllPeople(); });
     layout->addWidget(contacts);
     layout->addWidget(people);
@@ -431,16 +424,14 @@ QWidget* TFormContactManager::buildImportPage()
     m_splashSmall = small;
     layout->addWidget(small, 0, Qt::AlignHCenter);
 
-    auto* fromText = new QPushButton(TranslateText(QStringLiteral("Contacts from text file")), page);
-    fromText->setObjectName(QStringLiteral("BitBtnFromTextFile"));
+    auto* fromText = TranslatedButton("BitBtnFromTextFile", "Contacts from text file", page);
     fromText->setToolTip(TranslateText(QStringLiteral("Use ';' as the field separator ")));
     connect(fromText, &QPushButton::clicked, this, &TFormContactManager::FromTextFileClick);
     layout->insertWidget(0, fromText, 0, Qt::AlignHCenter);
     m_programCopyBox = new ProgramCopyBox(page);
     layout->insertWidget(1, m_programCopyBox);
 
-    m_exit = new QPushButton(TranslateText(QStringLiteral("E X I T")), page);
-    m_exit->setObjectName(QStringLiteral("BitBtnExit"));
+    m_exit = TranslatedButton("BitBtnExit", "E X I T", page);
     m_exit->setMinimumWidth(160);
     connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
     layout->addWidget(m_exit, 0, Qt::AlignHCenter);

@@ -5,6 +5,7 @@
 #include "Prompter.h"
 #include "SourceRowsModel.h"
 #include "TranslateText.h"
+#include "TranslatedButton.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -69,12 +70,10 @@ TFormImportExportFromExcel::TFormImportExportFromExcel(ContactTables& tables, Pr
     m_grid->horizontalHeader()->setDefaultSectionSize(100);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectColumns);
 
-    auto* import = new QPushButton(TranslateText(QStringLiteral("   Import")), this);
-    import->setObjectName(QStringLiteral("BitBtn1"));
+    auto* import = TranslatedButton("BitBtn1", "   Import", this);
     import->setDefault(true);
     connect(import, &QPushButton::clicked, this, &TFormImportExportFromExcel::BitBtn1Click);
-    auto* exit = new QPushButton(TranslateText(QStringLiteral("Exit")), this);
-    exit->setObjectName(QStringLiteral("BitBtnExit"));
+    auto* exit = TranslatedButton("BitBtnExit", "Exit", this);
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
 
     auto* side = new QVBoxLayout;

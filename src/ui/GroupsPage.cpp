@@ -6,6 +6,7 @@
 #include "SearchIndex.h"
 #include "Prompter.h"
 #include "TranslateText.h"
+#include "TranslatedButton.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,24 +42,19 @@ GroupsPage::GroupsPage(ContactTables& tables, ContactLifecycle& lifecycle, Conta
     m_showAlbum->setObjectName(QStringLiteral("CheckBoxShowAlbum"));
     connect(m_showAlbum, &QCheckBox::clicked, this, &GroupsPage::CheckBoxShowAlbumClick);
 
-    auto* newAlbum = new QPushButton(TranslateText(QStringLiteral("New Group")), this);
-    newAlbum->setObjectName(QStringLiteral("BitBtnNewAlbum"));
+    auto* newAlbum = TranslatedButton("BitBtnNewAlbum", "New Group", this);
     newAlbum->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     connect(newAlbum, &QPushButton::clicked, this, &GroupsPage::BitBtnNewAlbumClick);
-    m_deleteAlbum = new QPushButton(TranslateText(QStringLiteral("Delete Group")), this);
-    m_deleteAlbum->setObjectName(QStringLiteral("ButtonDeleteAlbum"));
+    m_deleteAlbum = TranslatedButton("ButtonDeleteAlbum", "Delete Group", this);
     m_deleteAlbum->setEnabled(false);
     connect(m_deleteAlbum, &QPushButton::clicked, this, &GroupsPage::ButtonDeleteAlbumClick);
 
     m_addRemove = new QGroupBox(TranslateText(QStringLiteral("Add")), this);
     m_addRemove->setObjectName(QStringLiteral("GroupBoxAddRemove"));
     auto* buttons = new QHBoxLayout(m_addRemove);
-    m_selected = new QPushButton(TranslateText(QStringLiteral("Selected")), m_addRemove);
-    m_selected->setObjectName(QStringLiteral("BitBtnAddSelectedToAlbum"));
-    m_untilCursor = new QPushButton(TranslateText(QStringLiteral("Until cursor")), m_addRemove);
-    m_untilCursor->setObjectName(QStringLiteral("BitBtnAddUntilCursor"));
-    m_fromCursor = new QPushButton(TranslateText(QStringLiteral("From cursor")), m_addRemove);
-    m_fromCursor->setObjectName(QStringLiteral("BitBtnJuntarTodas"));
+    m_selected = TranslatedButton("BitBtnAddSelectedToAlbum", "Selected", m_addRemove);
+    m_untilCursor = TranslatedButton("BitBtnAddUntilCursor", "Until cursor", m_addRemove);
+    m_fromCursor = TranslatedButton("BitBtnJuntarTodas", "From cursor", m_addRemove);
     for (QPushButton* button : {m_selected, m_untilCursor, m_fromCursor}) {
         button->setEnabled(false);
         buttons->addWidget(button);

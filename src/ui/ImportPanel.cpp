@@ -2,6 +2,7 @@
 
 #include "PictureImport.h"
 #include "TranslateText.h"
+#include "TranslatedButton.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -35,8 +36,7 @@ ImportPanel::ImportPanel(PictureImport& pictures, QWidget* parent)
     m_existing = addCount(3, "Existing", "LabelExisting");
     layout->addLayout(counts);
     layout->addSpacing(12);
-    m_stop = new QPushButton(TranslateText(QStringLiteral("S T O P")), this);
-    m_stop->setObjectName(QStringLiteral("BitBtnStopImport"));
+    m_stop = TranslatedButton("BitBtnStopImport", "S T O P", this);
     m_stop->setMinimumWidth(200);
     connect(m_stop, &QPushButton::clicked, this, [this] { m_pictures.BitBtnStopImportClick(); });
     layout->addWidget(m_stop, 0, Qt::AlignHCenter);

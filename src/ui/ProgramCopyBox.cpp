@@ -2,6 +2,7 @@
 
 #include "ProgramCopy.h"
 #include "TranslateText.h"
+#include "TranslatedButton.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,8 +15,7 @@ ProgramCopyBox::ProgramCopyBox(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(
         TranslateText(QStringLiteral("To a Hard drive, CD, DVD, Pen USB, Memory card, etc.")), this);
-    auto* copyNow = new QPushButton(TranslateText(QStringLiteral("Copy now")), this);
-    copyNow->setObjectName(QStringLiteral("BitBtnCopyExeFilesToDirectory"));
+    auto* copyNow = TranslatedButton("BitBtnCopyExeFilesToDirectory", "Copy now", this);
     connect(copyNow, &QPushButton::clicked, this, [this] {
         if (m_copy)
             m_copy->BitBtnCopyExeFilesToDirectoryClick();

@@ -6,6 +6,7 @@
 #include "DayNumber.h"
 #include "SearchIndex.h"
 #include "TranslateText.h"
+#include "TranslatedButton.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -48,13 +49,6 @@ const struct {
     {"EditSearchFax", "Fax", &SearchCriteria::fax},
     {"EditSearchPager", "Pager", &SearchCriteria::pager},
 };
-
-QPushButton* button(const char* objectName, const QString& caption, QWidget* parent)
-{
-    auto* pushButton = new QPushButton(caption, parent);
-    pushButton->setObjectName(QLatin1String(objectName));
-    return pushButton;
-}
 
 QString translated(const char* text)
 {
@@ -110,13 +104,13 @@ QWidget* SearchPage::buildTop()
     m_searches->setObjectName(QStringLiteral("CheckBoxSearches"));
     connect(m_searches, &QCheckBox::clicked, this, &SearchPage::CheckBoxSearchesClick);
     m_searches->installEventFilter(this);
-    QPushButton* clearAll = button("Button9", translated("Clear all search criteria"), top);
+    QPushButton* clearAll = TranslatedButton("Button9", "Clear all search criteria", top);
     connect(clearAll, &QPushButton::clicked, this, &SearchPage::Button6Click);
     QLineEdit* name = criterionEdit("EditSearchName");
-    QPushButton* refresh = button("BitBtn15", translated("Refresh"), top);
+    QPushButton* refresh = TranslatedButton("BitBtn15", "Refresh", top);
     connect(refresh, &QPushButton::clicked, this, &SearchPage::BitBtn15Click);
     // The search tour comes with the guided tours.
-    QPushButton* tour = button("BitBtn4", {}, top);
+    QPushButton* tour = TranslatedButton("BitBtn4", "", top);
     tour->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     tour->setEnabled(false);
 
@@ -223,11 +217,11 @@ QWidget* SearchPage::buildDates()
     auto* active = new QWidget(page);
     auto* activeColumn = new QVBoxLayout(active);
     QPushButton* fromContact =
-        button("Button38", translated("<------- Set from active contact"), active);
+        TranslatedButton("Button38", "<------- Set from active contact", active);
     connect(fromContact, &QPushButton::clicked, this,
             [this] { m_first->setSelectedDate(m_activeDate->date()); });
     QPushButton* toContact =
-        button("ButtonCalendarToPhotoDate", translated("--------> Set to active contact"), active);
+        TranslatedButton("ButtonCalendarToPhotoDate", "--------> Set to active contact", active);
     m_activeDate = new QDateTimeEdit(active);
     m_activeDate->setObjectName(QStringLiteral("DateTimeActivePhotoInSearch"));
     m_activeDate->setCalendarPopup(true);
@@ -248,13 +242,13 @@ QWidget* SearchPage::buildDates()
 
     auto* treatments = new QVBoxLayout;
     m_treatments = selectionList("ListBoxSearchTreatments", &SearchPage::m_treatmentSelection);
-    QPushButton* noTreatment = button("Button43", translated("Unselect all treatment"), page);
+    QPushButton* noTreatment = TranslatedButton("Button43", "Unselect all treatment", page);
     connect(noTreatment, &QPushButton::clicked, this, [this] { m_treatments->clearSelection(); });
     treatments->addWidget(m_treatments);
     treatments->addWidget(noTreatment);
     auto* genders = new QVBoxLayout;
     m_genders = selectionList("ListBoxSearchGender", &SearchPage::m_genderSelection);
-    QPushButton* noGender = button("Button1", translated("Unselect all gender"), page);
+    QPushButton* noGender = TranslatedButton("Button1", "Unselect all gender", page);
     connect(noGender, &QPushButton::clicked, this, [this] { m_genders->clearSelection(); });
     genders->addWidget(m_genders);
     genders->addWidget(noGender);
@@ -284,14 +278,14 @@ QWidget* SearchPage::buildLinks()
                                  {"contacts with all together", "contacts with at least one"},
                                  &m_peopleModes));
     connect(m_peopleModes, &QButtonGroup::idClicked, this, &SearchPage::RebuildLinkMatches);
-    QPushButton* unselect = button("Button11", translated("Unselect all"), page);
+    QPushButton* unselect = TranslatedButton("Button11", "Unselect all", page);
     connect(unselect, &QPushButton::clicked, this, [this] {
         deselectAll(m_people);
         m_lifecycle.ReapplyFilter();
     });
     // Sending pictures by e-mail comes with the e-mail window.
-    QPushButton* send = button("ButtonToSelectedPeople",
-                               translated("Send photos by e-mail to selected people"), page);
+    QPushButton* send = TranslatedButton("ButtonToSelectedPeople",
+                                         "Send photos by e-mail to selected people", page);
     send->setEnabled(false);
     layout->addWidget(unselect, 0, Qt::AlignLeft);
     layout->addWidget(send, 0, Qt::AlignLeft);

@@ -1,6 +1,7 @@
 #include "FormTranslate.h"
 
 #include "TranslateText.h"
+#include "TranslatedButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,10 +11,10 @@
 
 namespace {
 
+// Enter in the dialog's fields must not press a button.
 QPushButton* button(const char* objectName, const char* caption, QWidget* parent)
 {
-    auto* pushButton = new QPushButton(TranslateText(QString::fromUtf8(caption)), parent);
-    pushButton->setObjectName(QString::fromLatin1(objectName));
+    QPushButton* pushButton = TranslatedButton(objectName, caption, parent);
     pushButton->setAutoDefault(false);
     return pushButton;
 }
