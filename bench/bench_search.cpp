@@ -77,7 +77,7 @@ int measure(const QString& directory)
     ContactSnapshots snapshots;
     ContactSearch search(snapshots);
     tables.ClientDataSetNamesGroups.setOnFilterRecord(
-        [&search](Table& row) { return search.AcceptRow(qint32(row.asInteger("Order"))); });
+        [&search](Table& row) { return search.AcceptRow(row); });
     tables.openContactTables();
     ProgramState::StartupInProgress = false;
     std::vector<double> rebuilds, snapshotsOnly, indexOnly;

@@ -59,6 +59,12 @@ void ContactLifecycle::installContactHandlers()
     Table& photos = m_tables.ClientDataSetPhotos;
     Table& memberships = m_tables.ClientDataSetNamesGroups;
     photos.afterInsert = [this](Table&) { editingCaptions(); };
+    // An edit always changes the contact of the current membership row, never one the
+    // contacts table was left on.
+    photos.beforeEdit = [this, &memberships](Table&) {
+        if (!memberships.isEditing())
+            SyncContactToMembership();
+    };
     photos.afterEdit = [this, &memberships](Table&) {
         editingCaptions();
         if (!memberships.isEditing())
@@ -95,7 +101,7 @@ void ContactLifecycle::installMembershipHandlers()
     Table& memberships = m_tables.ClientDataSetNamesGroups;
     memberships.onCalcFields = [this](Table& t) { m_snapshots.fillComputedFields(t); };
     memberships.setOnFilterRecord([this](Table& t) {
-        return m_search.AcceptRow(qint32(t.asInteger(QStringLiteral("Order"))));
+        return m_placingNewRow || m_search.AcceptRow(t);
     });
     memberships.setFiltered(true);
     memberships.beforeOpen = [this](Table&) { runSearch(); };
@@ -109,6 +115,7 @@ void ContactLifecycle::installMembershipHandlers()
     };
     memberships.afterEdit = [this](Table&) { editingCaptions(); };
     memberships.beforePost = [this, &photos](Table& t) {
+        m_savingNewRow = t.state() == TableState::Insert;
         if (photos.isEditing()) {
             m_contactPosted = false;
             photos.post();
@@ -119,36 +126,42 @@ void ContactLifecycle::installMembershipHandlers()
             }
         }
         t.setInteger(QStringLiteral("OrderPhotos"), photos.asInteger(QStringLiteral("Ordem")));
+        m_placingNewRow = m_savingNewRow;
     };
     memberships.afterPost = [this](Table& t) {
         membershipSaved = true;
-        if (!t.inBatch())
+        m_placingNewRow = false;
+        if (t.inBatch())
+            return;
+        if (m_savingNewRow) {
             m_search.AddIndexEntry(t);
+            // A contact shown through another row is shown once: the new row stays hidden.
+            if (!m_search.addToResult(t))
+                t.refilterCurrentRow();
+        } else {
+            m_search.UpdateIndexEntry(t);
+        }
+        if (m_view)
+            m_view->resultChanged();
     };
     memberships.afterCancel = [this](Table&) { restingCaptions(); };
     memberships.beforeDelete = [this](Table& t) { m_deletion = m_search.rememberDeletion(t); };
     memberships.afterDelete = [this, &photos](Table&) {
-        if (m_search.forgetDeletedRow(m_deletion) != ContactSearch::AfterDelete::ContactOrphaned)
+        const ContactSearch::AfterDelete outcome = m_search.forgetDeletedRow(m_deletion);
+        m_deletionShowsAnotherRow =
+            outcome == ContactSearch::AfterDelete::ContactShownThroughAnotherRow;
+        if (outcome != ContactSearch::AfterDelete::ContactOrphaned)
             return;
         photos.setIndexFieldNames(QStringLiteral("Ordem"));
         if (photos.findKey({m_deletion.OrderPhotos}))
             photos.deleteRecord();
     };
     memberships.afterScroll = [this](Table& t) {
-        if (m_listsRebuilding || t.controlsDisabled() || !SyncContactToMembership())
-            return;
-        if (m_view)
-            m_view->UpdateStatusLine();
-        Table& links = m_tables.ClientDataSetPhotosPeople;
-        if (links.isActive())
-            ReopenTable(links);
-        if (m_followingScroll || !m_view)
-            return;
-        m_followingScroll = true;
-        m_view->membershipScrolled();
-        m_followingScroll = false;
+        if (!m_listsRebuilding && !t.controlsDisabled())
+            followCurrentRow();
     };
-    memberships.onPostError = [&photos](Table& t, const TableError& error) {
+    memberships.onPostError = [this, &photos](Table& t, const TableError& error) {
+        m_placingNewRow = false;
         try {
             photos.cancel();
         } catch (const TableError&) {
@@ -176,6 +189,63 @@ bool ContactLifecycle::SyncContactToMembership(const QString& ordem)
     if (photos.asString(QStringLiteral("Ordem")) == key)
         return true;
     return photos.findKey({key});
+}
+
+void ContactLifecycle::followCurrentRow()
+{
+    if (!SyncContactToMembership())
+        return;
+    if (m_view)
+        m_view->UpdateStatusLine();
+    Table& links = m_tables.ClientDataSetPhotosPeople;
+    if (links.isActive())
+        ReopenTable(links);
+    if (m_followingScroll || !m_view)
+        return;
+    m_followingScroll = true;
+    m_view->membershipScrolled();
+    m_followingScroll = false;
+}
+
+bool ContactLifecycle::hasCurrentContact() const
+{
+    const Table& memberships = m_tables.ClientDataSetNamesGroups;
+    return m_tables.ClientDataSetPhotos.state() == TableState::Insert ||
+           (memberships.isActive() && !memberships.isEmpty());
+}
+
+std::optional<QDate> ContactLifecycle::currentContactDate() const
+{
+    const Table& photos = m_tables.ClientDataSetPhotos;
+    if (!photos.isActive() || !hasCurrentContact() || photos.isNull(QStringLiteral("Date")))
+        return std::nullopt;
+    return DayNumber::toDate(photos.asDate(QStringLiteral("Date")));
+}
+
+bool ContactLifecycle::setCurrentContactDate(std::optional<QDate> date)
+{
+    Table& photos = m_tables.ClientDataSetPhotos;
+    if (!photos.isActive() || !hasCurrentContact())
+        return false;
+    if (date == currentContactDate())
+        return true;
+    const bool adding = photos.state() == TableState::Insert;
+    photos.edit();
+    if (date)
+        photos.setDate(QStringLiteral("Date"), DayNumber::fromDate(*date));
+    else
+        photos.clearField(QStringLiteral("Date"));
+    if (!adding)
+        m_tables.ClientDataSetNamesGroups.post();
+    return true;
+}
+
+void ContactLifecycle::cancelCurrentContact()
+{
+    m_tables.ClientDataSetNamesGroups.cancel();
+    m_tables.ClientDataSetPhotos.cancel();
+    // The contacts table went back to the row it stood on before: make it the shown one's.
+    followCurrentRow();
 }
 
 void ContactLifecycle::runSearch()
@@ -228,6 +298,7 @@ bool ContactLifecycle::RemoveCurrentRow()
     Table& memberships = m_tables.ClientDataSetNamesGroups;
     const int place = m_search.resultPosition(qint32(memberships.asInteger(QStringLiteral("Order"))));
     bool removed = true;
+    m_deletionShowsAnotherRow = false;
     memberships.disableControls();
     try {
         memberships.deleteRecord();
@@ -235,6 +306,8 @@ bool ContactLifecycle::RemoveCurrentRow()
         removed = false;
     }
     memberships.enableControls();
+    if (removed && m_deletionShowsAnotherRow)
+        memberships.refilter();
     // The views stay at the same place among the results.
     const int position = std::min(place, m_search.ResultCount() - 1);
     if (removed && position >= 0) {
@@ -242,8 +315,11 @@ bool ContactLifecycle::RemoveCurrentRow()
         if (memberships.asInteger(QStringLiteral("Order")) != order)
             memberships.findKey({order});
     }
+    // The scroll events of the delete went by while the controls were detached.
+    if (removed)
+        followCurrentRow();
     if (m_view)
-        m_view->UpdateStatusLine();
+        m_view->resultChanged();
     return removed;
 }
 

@@ -2,7 +2,9 @@
 
 #include "ContactSearch.h"
 
+#include <QDate>
 #include <QString>
+#include <optional>
 
 class Clock;
 class ContactSnapshots;
@@ -26,6 +28,8 @@ public:
     virtual void refillSearchLists(const SearchLists& lists) {}
     // The current membership row changed: the views follow it.
     virtual void membershipScrolled() {}
+    // A row joined or left the result without a new search: scroll bar and status line.
+    virtual void resultChanged() {}
     // Lets pending user-interface events through during long rebuilds at start-up.
     virtual void letEventsThrough() {}
 };
@@ -52,6 +56,17 @@ public:
     // Positions the contacts table on the contact of the current membership row (or on the
     // contact whose key is given); answers whether it stands there.
     bool SyncContactToMembership(const QString& ordem = {});
+    // The contacts table, the Contact page and the views go to the current membership row.
+    void followCurrentRow();
+    // Whether a contact is shown to work on: one being added, or the current row's.
+    bool hasCurrentContact() const;
+    // The current contact's date; none when it has none or no contact is shown.
+    std::optional<QDate> currentContactDate() const;
+    // Gives the current contact that date, or none. A contact being added keeps it until it
+    // is validated; a saved one is saved at once. Answers false when no contact is shown.
+    bool setCurrentContactDate(std::optional<QDate> date);
+    // Discards the contact being added or edited, with its membership row.
+    void cancelCurrentContact();
     // The full rebuild after bulk changes.
     void RebuildIndexes();
     void FillSearchLists();
@@ -80,6 +95,11 @@ private:
     ContactLifecycleView* m_view = nullptr;
     ContactSearch::DeletionMemory m_deletion;
     bool m_contactPosted = false;
+    bool m_savingNewRow = false;
+    // A new row is placed among the visible ones while it is saved, so that its save handlers
+    // read it; the filter decides about it afterwards.
+    bool m_placingNewRow = false;
+    bool m_deletionShowsAnotherRow = false;
     bool m_listsRebuilding = false;
     bool m_followingScroll = false;
 };

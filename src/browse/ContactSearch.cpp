@@ -94,12 +94,24 @@ void ContactSearch::AddIndexEntry(const Table& namesGroups)
     m_index.append(std::move(entry));
 }
 
+int ContactSearch::removeMembershipKey(const valoresDeTabelas& entry)
+{
+    SortedStringList& keys = lists.MembershipKeys;
+    const int at = keys.indexOf(membershipKey(entry.OrderPhotos, entry.Group, entry.Name));
+    if (at >= 0)
+        keys.removeAt(at);
+    return at;
+}
+
 void ContactSearch::UpdateIndexEntry(const Table& namesGroups)
 {
     const int index =
         m_index.findOrder(qint32(namesGroups.asInteger(QStringLiteral("Order"))));
     if (index < 0)
         return;
+    // The row's key names the contact, group and name it had: a renamed contact or a moved
+    // row must not leave its old key behind to stand for a membership that is gone.
+    removeMembershipKey(m_index.at(index));
     valoresDeTabelas entry = entryFor(namesGroups);
     addToLists(entry, false);
     m_index.replace(index, std::move(entry));
@@ -152,17 +164,20 @@ bool ContactSearch::RunSearch(const SearchCriteria& criteria)
         return false;
     m_running = true;
     m_result.clear();
-    const CompiledCriteria compiled(criteria, m_index.contacts());
+    m_shownContacts.clear();
+    m_criteria = criteria;
+    const CompiledCriteria compiled(m_criteria, m_index.contacts());
     // Contacts already shown, by key: each contact appears once, through its first accepted row.
     std::vector<bool> shown(size_t(std::max<qint32>(m_index.maxOrderPhotos(), 0)) + 1);
     for (const valoresDeTabelas& entry : m_index.entries()) {
-        m_highWater = std::max(m_highWater, entry.OrderPhotos);
+        m_highWater = std::max(m_highWater, entry.Order);
         const size_t contact = size_t(std::max<qint32>(entry.OrderPhotos, 0));
         if (shown[contact])
             continue;
         if (compiled.accepts(entry)) {
             shown[contact] = true;
             m_result.push_back({entry.Order, entry.OrderPhotos});
+            m_shownContacts.insert(entry.OrderPhotos);
         }
     }
     std::sort(m_result.begin(), m_result.end(),
@@ -179,9 +194,35 @@ int ContactSearch::resultPosition(qint32 order) const
     return found != m_result.end() && found->Order == order ? int(found - m_result.begin()) : -1;
 }
 
-bool ContactSearch::AcceptRow(qint32 order) const
+bool ContactSearch::AcceptRow(qint32 order, qint32 orderPhotos) const
 {
-    return order > m_highWater || resultPosition(order) >= 0;
+    return resultPosition(order) >= 0 ||
+           (order > m_highWater && !m_shownContacts.contains(orderPhotos));
+}
+
+bool ContactSearch::AcceptRow(const Table& namesGroups) const
+{
+    return AcceptRow(qint32(namesGroups.asInteger(QStringLiteral("Order"))),
+                     qint32(namesGroups.asInteger(QStringLiteral("OrderPhotos"))));
+}
+
+void ContactSearch::insertIntoResult(const SearchResultEntry& entry)
+{
+    const auto place = std::lower_bound(
+        m_result.begin(), m_result.end(), entry.Order,
+        [](const SearchResultEntry& e, qint32 key) { return e.Order < key; });
+    m_result.insert(place, entry);
+    m_shownContacts.insert(entry.OrderPhotos);
+}
+
+bool ContactSearch::addToResult(const Table& namesGroups)
+{
+    const SearchResultEntry entry{qint32(namesGroups.asInteger(QStringLiteral("Order"))),
+                                  qint32(namesGroups.asInteger(QStringLiteral("OrderPhotos")))};
+    if (m_shownContacts.contains(entry.OrderPhotos) || resultPosition(entry.Order) >= 0)
+        return false;
+    insertIntoResult(entry);
+    return true;
 }
 
 ContactSearch::DeletionMemory ContactSearch::rememberDeletion(const Table& namesGroups) const
@@ -200,14 +241,33 @@ ContactSearch::AfterDelete ContactSearch::forgetDeletedRow(const DeletionMemory&
     if (memory.position < 0 || memory.position >= int(m_result.size()))
         return AfterDelete::Untouched;
     m_result.erase(m_result.begin() + memory.position);
-    m_index.removeFirst(memory.OrderPhotos, memory.Group);
-    SortedStringList& keys = lists.MembershipKeys;
-    const int at = keys.indexOf(membershipKey(memory.OrderPhotos, memory.Group, memory.Name));
+    m_shownContacts.remove(memory.OrderPhotos);
+    // The index entry holds the key the row was filed under, whatever the contact is called now.
+    const int index = m_index.findOrder(memory.Order);
+    if (index < 0)
+        return AfterDelete::Untouched;
+    const int at = removeMembershipKey(m_index.at(index));
+    m_index.removeAt(index);
     if (at < 0)
         return AfterDelete::Untouched;
-    keys.removeAt(at);
+    const SortedStringList& keys = lists.MembershipKeys;
     const QString contactPrefix = QString::number(memory.OrderPhotos) + QLatin1Char(' ');
     const bool before = at > 0 && keys.at(at - 1).startsWith(contactPrefix);
     const bool after = at < keys.count() && keys.at(at).startsWith(contactPrefix);
-    return before || after ? AfterDelete::ContactKept : AfterDelete::ContactOrphaned;
+    if (!before && !after)
+        return AfterDelete::ContactOrphaned;
+    return showThroughAnotherRow(memory.OrderPhotos) ? AfterDelete::ContactShownThroughAnotherRow
+                                                     : AfterDelete::ContactKept;
+}
+
+bool ContactSearch::showThroughAnotherRow(qint32 orderPhotos)
+{
+    const CompiledCriteria compiled(m_criteria, m_index.contacts());
+    for (const valoresDeTabelas& entry : m_index.entries()) {
+        if (entry.OrderPhotos != orderPhotos || !compiled.accepts(entry))
+            continue;
+        insertIntoResult({entry.Order, entry.OrderPhotos});
+        return true;
+    }
+    return false;
 }

@@ -4,6 +4,7 @@
 #include "SearchIndex.h"
 
 #include <QHash>
+#include <QSet>
 #include <functional>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     void AddIndexEntry(const Table& namesGroups);
     // Rewrites the first entry of the current row's `Order`, if there is one.
     void UpdateIndexEntry(const Table& namesGroups);
+    // Shows a row saved since the last search, unless its contact is shown already: each
+    // contact appears once. Answers whether the result took it.
+    bool addToResult(const Table& namesGroups);
     const SearchIndex& searchIndex() const { return m_index; }
     const ContactSnapshots& snapshots() const { return m_snapshots; }
 
@@ -43,8 +47,10 @@ public:
     int ResultCount() const { return int(m_result.size()); }
     int resultPosition(qint32 order) const; // -1 when absent
     qint32 SearchHighWater() const { return m_highWater; }
-    // The record filter: rows added since the last search stay visible.
-    bool AcceptRow(qint32 order) const;
+    // The record filter: rows added since the last search stay visible, unless their contact
+    // is shown through another row.
+    bool AcceptRow(qint32 order, qint32 orderPhotos) const;
+    bool AcceptRow(const Table& namesGroups) const;
 
     // What is remembered of a membership row about to be deleted.
     struct DeletionMemory {
@@ -55,17 +61,26 @@ public:
         int position = -1; // in SearchResult
     };
     DeletionMemory rememberDeletion(const Table& namesGroups) const;
-    enum class AfterDelete { Untouched, ContactKept, ContactOrphaned };
+    // A kept contact whose row was the one shown is shown through another of its rows when
+    // the last search accepts one: the record filter must then be applied again.
+    enum class AfterDelete { Untouched, ContactKept, ContactShownThroughAnotherRow, ContactOrphaned };
     // Index maintenance once the row is gone; says whether its contact has no row left.
     AfterDelete forgetDeletedRow(const DeletionMemory& memory);
 
 private:
     valoresDeTabelas entryFor(const Table& namesGroups);
     void addToLists(const valoresDeTabelas& entry, bool bulk);
+    // Takes the entry's text out of `MembershipKeys`; answers where it stood, or -1.
+    int removeMembershipKey(const valoresDeTabelas& entry);
+    void insertIntoResult(const SearchResultEntry& entry);
+    // Shows a contact that lost its shown row through its next row the last search accepts.
+    bool showThroughAnotherRow(qint32 orderPhotos);
 
     ContactSnapshots& m_snapshots;
     SearchIndex m_index;
     std::vector<SearchResultEntry> m_result;
+    QSet<qint32> m_shownContacts; // the contacts of m_result
+    SearchCriteria m_criteria;        // of the last search
     qint32 m_highWater = 0;
     bool m_running = false;
     // During a build, each contact is folded once: its slot by contact key, and the contacts

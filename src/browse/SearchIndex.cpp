@@ -107,13 +107,3 @@ void SearchIndex::replace(int index, valoresDeTabelas entry)
     m_entries[size_t(index)] = std::move(entry);
 }
 
-bool SearchIndex::removeFirst(qint32 orderPhotos, const QString& group)
-{
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const valoresDeTabelas& e) {
-        return e.OrderPhotos == orderPhotos && e.Group == group;
-    });
-    if (found == m_entries.end())
-        return false;
-    m_entries.erase(found);
-    return true;
-}

@@ -92,8 +92,7 @@ public:
     // The first entry with this `Order`, or -1.
     int findOrder(qint32 order) const;
     void replace(int index, valoresDeTabelas entry);
-    // Removes the first entry of that contact and group; answers whether there was one.
-    bool removeFirst(qint32 orderPhotos, const QString& group);
+    void removeAt(int index) { m_entries.erase(m_entries.begin() + index); }
 
 private:
     std::vector<valoresDeTabelas> m_entries;

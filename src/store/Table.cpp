@@ -501,6 +501,18 @@ void Table::refilter()
     notify();
 }
 
+void Table::refilterCurrentRow()
+{
+    requireActive();
+    if (isEditing() || m_position < 0 || accepts(*m_view[size_t(m_position)]))
+        return;
+    m_view.erase(m_view.begin() + m_position);
+    setPosition(m_position);
+    if (afterScroll)
+        afterScroll(*this);
+    notify();
+}
+
 // ---- navigation ------------------------------------------------------------------------------
 
 const Table::Row* Table::currentRow() const

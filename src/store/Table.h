@@ -145,6 +145,9 @@ public:
     bool isFiltered() const { return m_filtered; }
     // Evaluates the filter afresh, keeping the current row when it stays visible.
     void refilter();
+    // Evaluates the filter afresh for the current row alone; a row it now hides leaves the
+    // cursor on its neighbour.
+    void refilterCurrentRow();
 
     // Event hooks.
     Hook beforeOpen, afterOpen, beforeClose, afterClose;

@@ -3,7 +3,7 @@
 
 #include "ContactLifecycle.h"
 #include "ContactTables.h"
-#include "DayNumber.h"
+#include "OptionalDateEdit.h"
 #include "PictureDialog.h"
 #include "PictureImport.h"
 #include "Prompter.h"
@@ -12,7 +12,6 @@
 #include "TranslatedButton.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -75,6 +74,8 @@ ContactPage::ContactPage(ContactTables& tables, ContactLifecycle& lifecycle, Con
     setObjectName(QStringLiteral("TabSheetContactData"));
     setAutoFillBackground(true);
     m_binder = new TableFieldBinder(m_tables.ClientDataSetPhotos, this);
+    m_binder->rowShown = [this] { return m_lifecycle.hasCurrentContact(); };
+    connect(m_binder, &TableFieldBinder::editRefused, this, &ContactPage::refuseEditing);
     connect(m_binder, &TableFieldBinder::fieldEdited, this, [this](const QString& field) {
         if (field == QLatin1String("firstName") || field == QLatin1String("middleName") ||
             field == QLatin1String("familyName"))
@@ -123,12 +124,6 @@ QWidget* ContactPage::buildFields()
     grid->addWidget(caption("Name", fields), 0, 0);
     grid->addWidget(m_name, 0, 1, 1, 5);
 
-    m_date = new QDateEdit(fields);
-    m_date->setObjectName(QStringLiteral("DateTimePickerDate"));
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    // Programmatic changes are made with the signals blocked: what arrives here is the user's.
-    connect(m_date, &QDateEdit::dateChanged, this, &ContactPage::DateTimePickerDateChange);
     auto* gender = new QComboBox(fields);
     gender->setObjectName(QStringLiteral("DBComboBoxGender"));
     gender->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
@@ -142,7 +137,7 @@ QWidget* ContactPage::buildFields()
                          QStringLiteral("Excia.")});
     m_binder->bind(treatment, QStringLiteral("Treatment"));
     grid->addWidget(caption("Date", fields), 1, 0);
-    grid->addWidget(m_date, 1, 1);
+    grid->addWidget(buildDatePicker(fields), 1, 1);
     grid->addWidget(caption("Gender", fields), 1, 2);
     grid->addWidget(gender, 1, 3);
     grid->addWidget(caption("Treat.", fields), 1, 4);
@@ -222,6 +217,27 @@ QWidget* ContactPage::buildFields()
     grid->setColumnStretch(3, 1);
     grid->setColumnStretch(5, 1);
     return fields;
+}
+
+// The date picker with the button that takes the date away.
+QWidget* ContactPage::buildDatePicker(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    m_date = new OptionalDateEdit(box);
+    m_date->setObjectName(QStringLiteral("DateTimePickerDate"));
+    connect(m_date, &OptionalDateEdit::datePicked, this, &ContactPage::DateTimePickerDateChange);
+    auto* clear = new QToolButton(box);
+    clear->setObjectName(QStringLiteral("ButtonClearDate"));
+    clear->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+    clear->setToolTip(TranslateText(QStringLiteral("No date")));
+    clear->setAutoRaise(true);
+    connect(clear, &QToolButton::clicked, m_date, &OptionalDateEdit::clearDate);
+    row->addWidget(m_date, 1);
+    row->addWidget(clear);
+    return box;
 }
 
 QWidget* ContactPage::buildPhotoBox(QWidget* parent)
@@ -396,25 +412,28 @@ void ContactPage::composeName()
 void ContactPage::showCurrentContact()
 {
     Table& photos = m_tables.ClientDataSetPhotos;
-    const QSignalBlocker blocker(m_date);
-    m_date->setDate(photos.isActive() && !photos.isNull(QStringLiteral("Date"))
-                        ? DayNumber::toDate(photos.asDate(QStringLiteral("Date")))
-                        : QDate::currentDate());
+    const bool shown = photos.isActive() && m_lifecycle.hasCurrentContact();
+    m_binder->refresh();
+    m_date->showDate(m_lifecycle.currentContactDate());
     m_pictures.dbImagePhoto.size = m_picture->size();
-    if (photos.isActive())
+    if (shown)
         ShowPictureBlob(photos, QStringLiteral("Thumbnail"), m_pictures.dbImagePhoto);
+    else
+        m_pictures.dbImagePhoto.picture = QImage();
     showPictureControl();
 }
 
-void ContactPage::DateTimePickerDateChange()
+void ContactPage::DateTimePickerDateChange(std::optional<QDate> date)
 {
-    Table& photos = m_tables.ClientDataSetPhotos;
-    if (!photos.isActive() || m_tables.ClientDataSetNamesGroups.isEmpty())
-        return;
-    photos.edit();
-    photos.setDate(QStringLiteral("Date"), DayNumber::fromDate(m_date->date()));
-    // Saved at once, through the membership row as Validate does.
-    m_tables.ClientDataSetNamesGroups.post();
+    if (!m_lifecycle.setCurrentContactDate(date))
+        refuseEditing();
+}
+
+void ContactPage::refuseEditing()
+{
+    showCurrentContact();
+    if (m_prompter)
+        m_prompter->confirmation(TranslateText(QStringLiteral("No contact selected!")));
 }
 
 void ContactPage::BitBtnNewContactClick()
@@ -436,8 +455,7 @@ void ContactPage::BitBtnCancelContactClick()
 {
     Table& photos = m_tables.ClientDataSetPhotos;
     if (photos.isEditing()) {
-        m_tables.ClientDataSetNamesGroups.cancel();
-        photos.cancel();
+        m_lifecycle.cancelCurrentContact();
         return;
     }
     if (m_search.ResultCount() > 0) {

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <QWidget>
+#include <QDate>
 #include <functional>
+#include <optional>
 
 class ContactLifecycle;
 class ContactSearch;
 class ContactTables;
 class PictureImport;
 class Prompter;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class OptionalDateEdit;
 class TableFieldBinder;
 
 // The Contact page: the current contact's fields bound to the contacts table, its picture,
@@ -57,8 +59,10 @@ private:
     void showPictureControl();
     QWidget* buildFields();
 
+    QWidget* buildDatePicker(QWidget* parent);
     void composeName();
-    void DateTimePickerDateChange();
+    void DateTimePickerDateChange(std::optional<QDate> date);
+    void refuseEditing();
 
     ContactTables& m_tables;
     ContactLifecycle& m_lifecycle;
@@ -70,7 +74,7 @@ private:
     QLineEdit* m_first = nullptr;
     QLineEdit* m_middle = nullptr;
     QLineEdit* m_last = nullptr;
-    QDateEdit* m_date = nullptr;
+    OptionalDateEdit* m_date = nullptr;
     QLabel* m_picture = nullptr;
     QPushButton* m_newContact = nullptr;
     QPushButton* m_cancelContact = nullptr;

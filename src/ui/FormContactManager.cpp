@@ -306,6 +306,13 @@ void TFormContactManager::membershipScrolled()
     m_views->membershipScrolled();
 }
 
+void TFormContactManager::resultChanged()
+{
+    m_views->ConfigureScrollBar();
+    m_views->membershipScrolled();
+    UpdateStatusLine();
+}
+
 void TFormContactManager::letEventsThrough()
 {
     QApplication::processEvents();

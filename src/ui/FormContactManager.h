@@ -92,6 +92,7 @@ private:
     void searchFinished() override;
     void refillSearchLists(const SearchLists& lists) override;
     void membershipScrolled() override;
+    void resultChanged() override;
     void letEventsThrough() override;
 
     void buildPages();

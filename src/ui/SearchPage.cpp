@@ -4,6 +4,7 @@
 #include "ContactLifecycle.h"
 #include "ContactTables.h"
 #include "DayNumber.h"
+#include "OptionalDateEdit.h"
 #include "SearchIndex.h"
 #include "TranslateText.h"
 #include "TranslatedButton.h"
@@ -12,7 +13,6 @@
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDateTimeEdit>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -219,20 +219,18 @@ QWidget* SearchPage::buildDates()
     QPushButton* fromContact =
         TranslatedButton("Button38", "<------- Set from active contact", active);
     connect(fromContact, &QPushButton::clicked, this,
-            [this] { m_first->setSelectedDate(m_activeDate->date()); });
+            [this] {
+                if (const std::optional<QDate> date = m_activeDate->shownDate())
+                    m_first->setSelectedDate(*date);
+            });
     QPushButton* toContact =
         TranslatedButton("ButtonCalendarToPhotoDate", "--------> Set to active contact", active);
-    m_activeDate = new QDateTimeEdit(active);
+    m_activeDate = new OptionalDateEdit(active);
     m_activeDate->setObjectName(QStringLiteral("DateTimeActivePhotoInSearch"));
-    m_activeDate->setCalendarPopup(true);
-    connect(toContact, &QPushButton::clicked, this, [this] {
-        m_activeDate->setDateTime(QDateTime(m_first->selectedDate(), m_activeDate->time()));
-        DateTimeActivePhotoInSearchChange();
-    });
-    connect(m_activeDate, &QDateTimeEdit::dateChanged, this, [this] {
-        if (!m_showingContactDate)
-            DateTimeActivePhotoInSearchChange();
-    });
+    connect(toContact, &QPushButton::clicked, this,
+            [this] { DateTimeActivePhotoInSearchChange(m_first->selectedDate()); });
+    connect(m_activeDate, &OptionalDateEdit::datePicked, this,
+            &SearchPage::DateTimeActivePhotoInSearchChange);
     activeColumn->addWidget(fromContact);
     activeColumn->addWidget(toContact);
     activeColumn->addWidget(m_activeDate);
@@ -396,26 +394,14 @@ void SearchPage::RadioGroupSearchDatesClick()
 
 void SearchPage::showCurrentContactDate()
 {
-    const Table& photos = m_tables.ClientDataSetPhotos;
-    const QScopedValueRollback showing(m_showingContactDate, true);
-    m_activeDate->setDate(photos.isActive() && !photos.isNull(QStringLiteral("Date"))
-                              ? DayNumber::toDate(photos.asDate(QStringLiteral("Date")))
-                              : QDate::currentDate());
+    m_activeDate->showDate(m_lifecycle.currentContactDate());
 }
 
 // A date set here is the current contact's new date, saved at once.
-void SearchPage::DateTimeActivePhotoInSearchChange()
+void SearchPage::DateTimeActivePhotoInSearchChange(std::optional<QDate> date)
 {
-    Table& photos = m_tables.ClientDataSetPhotos;
-    Table& memberships = m_tables.ClientDataSetNamesGroups;
-    if (!photos.isActive() || photos.isEmpty() || memberships.isEmpty())
-        return;
-    const double day = DayNumber::fromDate(m_activeDate->date());
-    if (qint64(photos.asDate(QStringLiteral("Date"))) == qint64(day))
-        return;
-    photos.edit();
-    photos.setDate(QStringLiteral("Date"), day);
-    memberships.post();
+    m_lifecycle.setCurrentContactDate(date);
+    showCurrentContactDate();
 }
 
 void SearchPage::RebuildLinkMatches()

@@ -2,16 +2,18 @@
 
 #include "SearchCriteria.h"
 
+#include <QDate>
 #include <QWidget>
+#include <optional>
 #include <functional>
 
 class ContactLifecycle;
 class ContactTables;
 class QAbstractButton;
+class OptionalDateEdit;
 class QButtonGroup;
 class QCalendarWidget;
 class QCheckBox;
-class QDateTimeEdit;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
@@ -64,7 +66,7 @@ private:
                           const QList<const char*>& items, QButtonGroup** group);
     void setSearchesChecked(bool checked);
     void RadioGroupSearchDatesClick();
-    void DateTimeActivePhotoInSearchChange();
+    void DateTimeActivePhotoInSearchChange(std::optional<QDate> date);
     void RebuildLinkMatches();
     void BitBtn15Click();
 
@@ -79,7 +81,7 @@ private:
     QCalendarWidget* m_first = nullptr;
     QCalendarWidget* m_second = nullptr;
     QList<QWidget*> m_activeContactDate;
-    QDateTimeEdit* m_activeDate = nullptr;
+    OptionalDateEdit* m_activeDate = nullptr;
     QListWidget* m_treatments = nullptr;
     QListWidget* m_genders = nullptr;
     QButtonGroup* m_photoModes = nullptr;
@@ -89,5 +91,4 @@ private:
     QString m_treatmentSelection;
     QString m_genderSelection;
     QHash<qint32, int> m_linkMatches;
-    bool m_showingContactDate = false;
 };

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -24,10 +25,15 @@ public:
     void bind(QPlainTextEdit* memo, const QString& field);
     // Shows the current row in every bound control.
     void refresh();
+    // Whether the table's current row is one to show and edit; while it is not, the controls
+    // stay empty and refuse what is typed.
+    std::function<bool()> rowShown;
 
 signals:
     // A bound control was changed by the user and its field stored.
     void fieldEdited(const QString& field);
+    // Something was typed while no row is shown; the control went back to empty.
+    void editRefused();
 
 private:
     struct Binding {
@@ -35,10 +41,12 @@ private:
         QString field;
     };
     void tableChanged() override;
-    void store(const QString& field, const QString& text);
+    void store(QWidget* source, const QString& field, const QString& text);
     QString fieldText(const QString& field) const;
 
     Table& m_table;
     std::vector<Binding> m_bindings;
     bool m_refreshing = false;
+    // The control being typed in keeps its own text and cursor while its field is stored.
+    QWidget* m_typingIn = nullptr;
 };

@@ -70,7 +70,7 @@ private slots:
             m_snapshots->fillComputedFields(t);
         };
         m_tables->ClientDataSetNamesGroups.setOnFilterRecord([this](Table& t) {
-            return m_search->AcceptRow(qint32(t.asInteger("Order")));
+            return m_search->AcceptRow(t);
         });
         m_tables->openContactTables();
         Table& photos = m_tables->ClientDataSetPhotos;
@@ -238,7 +238,7 @@ private slots:
         groups.append();
         groups.setInteger("OrderPhotos", 999);
         groups.post();
-        QVERIFY(m_search->AcceptRow(qint32(groups.asInteger("Order"))));
+        QVERIFY(m_search->AcceptRow(groups));
         QCOMPARE(groups.recordCount(), 2);
         m_search->AddIndexEntry(groups);
         QVERIFY(m_search->RunSearch(c)); // the next search decides
@@ -264,7 +264,10 @@ private slots:
         QCOMPARE(plain.OrderPhotos, ana);
         QCOMPARE(plain.Name, QStringLiteral("Ana Lee"));
         groups.deleteRecord();
-        QCOMPARE(m_search->forgetDeletedRow(plain), ContactSearch::AfterDelete::ContactKept);
+        // Her Friends row shows her now.
+        QCOMPARE(m_search->forgetDeletedRow(plain),
+                 ContactSearch::AfterDelete::ContactShownThroughAnotherRow);
+        QVERIFY(m_search->resultPosition(2) >= 0);
         QCOMPARE(m_search->searchIndex().SearchIndexCount(), 5);
 
         QVERIFY(m_search->RunSearch(SearchCriteria()));

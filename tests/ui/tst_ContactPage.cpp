@@ -153,6 +153,8 @@ private slots:
         auto* picker = w.find<QDateEdit>("DateTimePickerDate");
         picker->setFocus();
         picker->setDate(QDate(2004, 2, 29));
+        QCOMPARE(w.photos().asDate("Date"), 0); // not until the date is confirmed
+        QTest::keyClick(picker, Qt::Key_Return);
         QCOMPARE(w.photos().state(), TableState::Browse);
         QCOMPARE(w.photos().asDate("Date"), DayNumber::fromDate(QDate(2004, 2, 29)));
         QCOMPARE(w.main.settings().saveCounter, 2);

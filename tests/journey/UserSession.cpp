@@ -1,0 +1,184 @@
+#include "UserSession.h"
+
+#include "ContactsVeltrano.h"
+#include "FormContactManager.h"
+#include "ProgramDirectory.h"
+#include "SplashScreenContacts.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+UserSession::UserSession() = default;
+
+UserSession::~UserSession()
+{
+    close();
+}
+
+void UserSession::start()
+{
+    ContactsVeltrano::ensureDataDirectory();
+    m_program = std::make_unique<ContactsVeltrano>(prompter, clock);
+    if (!m_program->startUp())
+        qFatal("the program did not start");
+    auto* splash = m_program->splash().findChild<QLabel*>(QStringLiteral("ImageSplash"));
+    QTest::mouseClick(splash, Qt::LeftButton);
+    m_program->waitForSplash();
+    m_program->showMainWindow();
+    window().activateWindow();
+    if (!QTest::qWaitForWindowActive(&window()))
+        qFatal("the main window was not shown");
+}
+
+void UserSession::close()
+{
+    if (!m_program)
+        return;
+    window().close();
+    m_program.reset();
+}
+
+void UserSession::restart()
+{
+    close();
+    start();
+}
+
+TFormContactManager& UserSession::window()
+{
+    return m_program->mainWindow();
+}
+
+QWidget* UserSession::findControl(const QString& name) const
+{
+    QWidget* control = m_program->mainWindow().findChild<QWidget*>(name);
+    if (!control)
+        qFatal("the main window has no control %s", qPrintable(name));
+    return control;
+}
+
+void UserSession::showPage(const QString& pageName)
+{
+    QWidget* page = findControl(pageName);
+    for (QWidget* parent = page->parentWidget(); parent; parent = parent->parentWidget()) {
+        auto* pages = qobject_cast<QTabWidget*>(parent);
+        if (!pages)
+            continue;
+        const int index = pages->indexOf(page);
+        QTabBar* tabs = pages->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        if (pages->currentIndex() != index)
+            qFatal("the tab of %s did not answer", qPrintable(pageName));
+        return;
+    }
+    qFatal("%s is not a page", qPrintable(pageName));
+}
+
+void UserSession::click(const QString& name)
+{
+    QWidget* control = findControl(name);
+    if (!control->isVisible() || !control->isEnabled())
+        qFatal("%s cannot be clicked: hidden or disabled", qPrintable(name));
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+}
+
+void UserSession::typeInto(const QString& name, const QString& text)
+{
+    click(name);
+    QTest::keyClicks(findControl(name), text);
+}
+
+void UserSession::press(const QString& name, int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(findControl(name), Qt::Key(key), modifiers);
+}
+
+void UserSession::clearText(const QString& name)
+{
+    click(name);
+    press(name, Qt::Key_A, Qt::ControlModifier);
+    press(name, Qt::Key_Delete);
+}
+
+void UserSession::showView(const QString& viewPage)
+{
+    showPage(viewPage);
+}
+
+QAbstractItemView* UserSession::shownView() const
+{
+    auto* pages = m_program->mainWindow().findChild<QTabWidget*>(
+        QStringLiteral("PageControlGridsPhotos"));
+    return pages->currentWidget()->findChild<QAbstractItemView*>();
+}
+
+void UserSession::selectRow(int row)
+{
+    QAbstractItemView* view = shownView();
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+void UserSession::selectContact(const QString& name)
+{
+    const int row = shownNames().indexOf(name);
+    if (row < 0)
+        QTest::qFail(qPrintable(name + QStringLiteral(" is not shown")), __FILE__, __LINE__);
+    else
+        selectRow(row);
+}
+
+QStringList UserSession::shownNames() const
+{
+    const QAbstractItemModel* model = shownView()->model();
+    QStringList names;
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data().toString();
+    return names;
+}
+
+int UserSession::currentRow() const
+{
+    return shownView()->currentIndex().row();
+}
+
+QString UserSession::statusCaption() const
+{
+    return m_program->mainWindow().windowTitle();
+}
+
+int UserSession::scrollBarMaximum() const
+{
+    return control<QScrollBar>(QStringLiteral("ScrollBar1"))->maximum();
+}
+
+QString UserSession::text(const QString& name) const
+{
+    QWidget* control = findControl(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        return memo->toPlainText();
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo->currentText();
+    qFatal("%s shows no text", qPrintable(name));
+}
+
+QString UserSession::shownDate(const QString& name) const
+{
+    return control<QDateEdit>(name)->text().trimmed();
+}
+
+StoredContacts UserSession::stored() const
+{
+    return StoredContacts::read(ProgramDirectory::dataDirectory());
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "FixedClock.h"
+#include "ProgramHome.h"
+#include "ScriptedPrompter.h"
+#include "StoredContacts.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class ContactsVeltrano;
+class QAbstractItemView;
+class QWidget;
+class TFormContactManager;
+
+// The whole program run as its user runs it, in a program directory of its own: started and
+// closed as the user does, driven by mouse clicks and key presses on controls found by name,
+// and looked at through what the window shows and what the table files hold.
+class UserSession {
+public:
+    UserSession();
+    ~UserSession();
+
+    // Starts the program and clicks the splash picture away; closes it as the user does.
+    void start();
+    void close();
+    void restart();
+
+    TFormContactManager& window();
+    // A control of the main window by name; a missing one ends the test run.
+    template <class T = QWidget> T* control(const QString& name) const
+    {
+        return static_cast<T*>(findControl(name));
+    }
+
+    // Input, as the user gives it.
+    void showPage(const QString& pageName); // clicks the page's tab
+    void click(const QString& name);
+    void typeInto(const QString& name, const QString& text); // clicks into it, then types
+    void press(const QString& name, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void clearText(const QString& name); // selects all of its text and deletes it
+    void showView(const QString& viewPage); // "TabSheetListPhotos", "TabSheetView2", ...
+    void selectContact(const QString& name); // clicks its row or panel in the shown view
+    void selectRow(int row);
+
+    // What the window shows.
+    QAbstractItemView* shownView() const;
+    QStringList shownNames() const; // in view order
+    int currentRow() const;
+    QString statusCaption() const;
+    int scrollBarMaximum() const;
+    QString text(const QString& name) const; // of an edit, memo or combo box
+    QString shownDate(const QString& name) const; // of a date edit; empty when it shows none
+
+    // What the table files hold.
+    StoredContacts stored() const;
+
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    ProgramHome home;
+
+private:
+    QWidget* findControl(const QString& name) const;
+    std::unique_ptr<ContactsVeltrano> m_program;
+};
