@@ -3,6 +3,7 @@
 #include "ContactTables.h"
 #include "DayNumber.h"
 #include "ImportMapping.h"
+#include "ImportReport.h"
 #include "Prompter.h"
 #include "ShortDate.h"
 #include "TranslateText.h"
@@ -11,11 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-// A cell the target field cannot take.
-struct BadValue {
-    QString value;
-};
 
 // Saves made during the import reach the file together, also when the import stops early;
 // the views stay detached meanwhile.
@@ -81,12 +77,12 @@ int ContactImport::BitBtn1Click(const ImportSource& source, const std::vector<in
     const QString group = QStringLiteral("GROUP:\\") + groupName;
     const bool append = source.kind == ImportSource::Kind::TextFile;
     const std::vector<Destination> destinations = destinationsOf(targets);
-    Outcome outcome;
+    ImportReport report;
     QString failure;
     {
         BatchGuard batch(m_tables);
         try {
-            importRows(source, destinations, append, group, outcome);
+            importRows(source, destinations, append, group, report);
         } catch (const TableError& error) {
             failure = error.message();
             for (Table* table : {&m_tables.ClientDataSetNamesGroups, &m_tables.ClientDataSetPhotos})
@@ -104,42 +100,32 @@ int ContactImport::BitBtn1Click(const ImportSource& source, const std::vector<in
                          QLatin1Char('\n') + failure);
         return -1;
     }
-    QString message = TranslateText(QStringLiteral("Number of contacts imported: ")) +
-                      QString::number(outcome.count);
-    if (!outcome.stoppedAt.isEmpty())
-        message += QLatin1Char('\n') + outcome.stoppedAt;
-    m_prompter.confirmation(message);
-    return outcome.count;
+    m_prompter.confirmation(report.closingMessage());
+    return report.count;
 }
 
 void ContactImport::importRows(const ImportSource& source,
                                const std::vector<Destination>& destinations, bool append,
-                               const QString& group, Outcome& outcome)
+                               const QString& group, ImportReport& report)
 {
     Table& photos = m_tables.ClientDataSetPhotos;
     Table& memberships = m_tables.ClientDataSetNamesGroups;
     const int groupField = memberships.fieldIndex(QStringLiteral("Group"));
+    std::vector<qsizetype> unread;
     for (size_t row = 0; row < source.rows.size(); ++row) {
+        const QStringList& cells = source.rows[row];
+        unread.clear();
         memberships.append();
-        bool valid = false;
-        try {
-            valid = writeRow(source.rows[row], destinations, append);
-        } catch (const BadValue& bad) {
-            // The import ends here; the rows before it stay.
-            outcome.stoppedAt = TranslateText(QStringLiteral("The import stopped at row ")) +
-                                QString::number(row + 1) + QStringLiteral(": \"") + bad.value +
-                                TranslateText(QStringLiteral("\" is not a date."));
-        }
-        if (valid && outcome.stoppedAt.isEmpty()) {
-            memberships.setValue(groupField, group);
-            memberships.post();
-            ++outcome.count;
-        } else {
+        if (!writeRow(cells, destinations, append, unread)) {
             memberships.cancel();
             photos.cancel();
+            continue;
         }
-        if (!outcome.stoppedAt.isEmpty())
-            break;
+        memberships.setValue(groupField, group);
+        memberships.post();
+        ++report.count;
+        for (const qsizetype column : unread)
+            report.unreadDate(qsizetype(row) + 1, source.columns.value(column), cells[column]);
     }
 }
 
@@ -162,7 +148,7 @@ ContactImport::destinationsOf(const std::vector<int>& targets) const
 }
 
 bool ContactImport::writeRow(const QStringList& cells, const std::vector<Destination>& destinations,
-                             bool append)
+                             bool append, std::vector<qsizetype>& unread)
 {
     Table& photos = m_tables.ClientDataSetPhotos;
     bool valid = false;
@@ -174,9 +160,10 @@ bool ContactImport::writeRow(const QStringList& cells, const std::vector<Destina
             if (cell.trimmed().isEmpty())
                 continue;
             const QDate parsed = ShortDateFromText(cell);
-            if (!parsed.isValid())
-                throw BadValue{cell};
-            photos.setValue(to.field, DayNumber::fromDate(parsed));
+            if (parsed.isValid())
+                photos.setValue(to.field, DayNumber::fromDate(parsed));
+            else
+                unread.push_back(to.column);
             continue;
         }
         if (append && !cell.isEmpty()) {

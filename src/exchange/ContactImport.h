@@ -7,6 +7,7 @@
 #include <vector>
 
 class ContactTables;
+class ImportReport;
 class Prompter;
 
 // Adds the source's rows as new contacts of one group, each column going to the target the
@@ -20,8 +21,9 @@ public:
     std::function<void()> RebuildIndexes;
 
     // The import step: checks that a column goes to Name, adds the rows that have a Name,
-    // rebuilds the indexes and tells how many were imported. Answers that number, or -1 when
-    // nothing could be imported.
+    // rebuilds the indexes and tells how many were imported and which values could not be
+    // read (those are left empty, their rows kept). Answers that number, or -1 when nothing
+    // could be imported.
     int BitBtn1Click(const ImportSource& source, const std::vector<int>& targets,
                      const QString& groupName);
 
@@ -34,19 +36,14 @@ private:
         bool name;
     };
     std::vector<Destination> destinationsOf(const std::vector<int>& targets) const;
-    // How far the rows went: the contacts saved, and why the import stopped early, if it did.
-    struct Outcome {
-        int count = 0;
-        QString stoppedAt;
-    };
     // Saves a contact and its row in `group` for every source row with a Name; throws when a
     // save fails.
     void importRows(const ImportSource& source, const std::vector<Destination>& destinations,
-                    bool append, const QString& group, Outcome& outcome);
-    // Writes one row into the new contact; answers whether a Name was given, throws on a value
-    // the field cannot take.
+                    bool append, const QString& group, ImportReport& report);
+    // Writes one row into the new contact; answers whether a Name was given. A value its
+    // field cannot take is left out and its column added to `unread`.
     bool writeRow(const QStringList& cells, const std::vector<Destination>& destinations,
-                  bool append);
+                  bool append, std::vector<qsizetype>& unread);
 
     ContactTables& m_tables;
     Prompter& m_prompter;

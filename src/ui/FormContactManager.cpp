@@ -141,17 +141,7 @@ void TFormContactManager::buildPages()
         if (m_viewsMaximized)
             ButtonMaxMinClick();
     };
-    m_contactPage->focusViews = [this] {
-        // The first control of the shown view, or the views' tabs while the page is empty.
-        QWidget* target = m_pageControlGridsPhotos;
-        if (QWidget* page = m_pageControlGridsPhotos->currentWidget())
-            for (QWidget* child : page->findChildren<QWidget*>())
-                if (child->focusPolicy() != Qt::NoFocus && child->isVisible()) {
-                    target = child;
-                    break;
-                }
-        target->setFocus();
-    };
+    m_contactPage->focusViews = [this] { focusViews(); };
     addPage(m_pageControl1, "TabSheetLinks", "Links");
     addPage(m_pageControl1, "TabSheetVeltrano", "Internet");
     m_pageControl1->addTab(buildSetupPage(), TranslateText(QStringLiteral("Setup")));
@@ -167,6 +157,7 @@ void TFormContactManager::buildPages()
     m_groupsPage->showPage = [this] { m_pageControlTopLeft->setCurrentWidget(m_groupsPage); };
     m_groupsPage->restoreLayout = m_contactPage->restoreLayout;
     m_groupsPage->leaveSearchView = [this] { m_searchPage->leaveSearchView(); };
+    m_groupsPage->focusViews = [this] { focusViews(); };
     m_searchPage->leaveGroupView = [this] { m_groupsPage->leaveGroupView(); };
     addPage(m_pageControlTopLeft, "TabSheetSlideShow", "Slide show");
     auto* browse = new QVBoxLayout(addPage(m_pageControlTopLeft, "TabSheetBrowse", "Browse"));
@@ -201,6 +192,7 @@ void TFormContactManager::buildPages()
         m_pageControl1->setCurrentWidget(m_contactPage);
     };
     m_views->joinOrRemoveCurrent = [this] { m_groupsPage->BitBtnAddSelectedToAlbumClick(); };
+    m_groupsPage->showStatus = [this] { m_views->showStatus(); };
     // A panel dropped on the Groups page joins the page's group.
     m_views->addDropTarget(
         m_groupsPage, [this] { return m_groupsPage->TabSheetAlbumsDragOver(); },
@@ -241,6 +233,19 @@ void TFormContactManager::buildContactPair(QWidget* onePage)
     row->addWidget(add, 0, Qt::AlignTop);
     row->addWidget(remove, 0, Qt::AlignTop);
     row->addStretch(1);
+}
+
+// The first control of the shown view, or the views' tabs while the page is empty.
+void TFormContactManager::focusViews()
+{
+    QWidget* target = m_pageControlGridsPhotos;
+    if (QWidget* page = m_pageControlGridsPhotos->currentWidget())
+        for (QWidget* child : page->findChildren<QWidget*>())
+            if (child->focusPolicy() != Qt::NoFocus && child->isVisible()) {
+                target = child;
+                break;
+            }
+    target->setFocus();
 }
 
 void TFormContactManager::setPrompter(Prompter* prompter)

@@ -103,6 +103,7 @@ private:
     QWidget* buildEraseControls(QWidget* parent);
     void buildRemoveAll(QWidget* allPage);
     void buildImportPanel(QGridLayout* grid);
+    void focusViews();
     bool FormCloseQuery();
     void FormClose();
     void applyLoadedSettings(const VeltranoSettings& loaded, const StartupSeams& seams);

@@ -3,8 +3,8 @@
 #include "ContactGroups.h"
 #include "ContactLifecycle.h"
 #include "ContactTables.h"
-#include "SearchIndex.h"
 #include "Prompter.h"
+#include "SearchIndex.h"
 #include "TranslateText.h"
 #include "TranslatedButton.h"
 
@@ -153,7 +153,8 @@ void GroupsPage::RemoveFromGroup(bool all, bool fromCursor)
         }
     } else if (fromCursor) {
         const int start = position();
-        while (m_lifecycle.RemoveCurrentRow() && m_search.ResultCount() > 0 && position() >= start) {
+        while (m_lifecycle.RemoveCurrentRow() && m_search.ResultCount() > 0 &&
+               position() >= start) {
         }
     } else {
         const qint64 current = memberships.asInteger(QStringLiteral("Order"));
@@ -243,7 +244,8 @@ void GroupsPage::CheckBoxShowAlbumClick()
     if (checked == m_showAlbumRemembered)
         return;
     m_showAlbumRemembered = checked;
-    m_addRemove->setTitle(TranslateText(checked ? QStringLiteral("Remove") : QStringLiteral("Add")));
+    m_addRemove->setTitle(
+        TranslateText(checked ? QStringLiteral("Remove") : QStringLiteral("Add")));
     if (m_albums->currentText().isEmpty() && m_albums->count() > 0)
         m_albums->setCurrentIndex(0);
     ComboBoxAlbumsClick();
@@ -256,6 +258,8 @@ void GroupsPage::ComboBoxAlbumsChange()
         m_lifecycle.ReapplyFilter();
     else if (m_albums->findText(m_albums->currentText()) >= 0)
         setShowAlbum(true);
+    else if (showStatus)
+        showStatus(); // the group the buttons join to
     ComboBoxAlbumsClick();
 }
 
@@ -277,7 +281,13 @@ bool GroupsPage::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_selected->setFocus();
+            // Enter goes on to "Selected" while it joins. In group view it removes, and the
+            // typed name may just have turned it so: a Space there would remove a contact,
+            // so Enter goes on to the views instead.
+            if (!groupView())
+                m_selected->setFocus();
+            else if (focusViews)
+                focusViews();
             return true;
         }
     }

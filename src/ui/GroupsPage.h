@@ -24,6 +24,8 @@ public:
     void setPrompter(Prompter* prompter) { m_prompter = prompter; }
     // Window-level steps: show this page, leave the maximised views, leave search view.
     std::function<void()> showPage, restoreLayout, leaveSearchView;
+    // The status line, which says whether the buttons join or remove; the views.
+    std::function<void()> showStatus, focusViews;
 
     bool groupView() const;
     QString groupText() const;

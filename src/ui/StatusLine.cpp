@@ -9,10 +9,19 @@ QString StatusLineCaption(int resultCount, int scrollPosition, const ViewMode& m
                        : QString::number(scrollPosition + 1) +
                              TranslateText(QStringLiteral(" of ")) + QString::number(resultCount) +
                              TranslateText(QStringLiteral(" contacts."));
-    if (mode.groupView)
+    // The Groups page's buttons join or remove as group view is off or on; the caption says
+    // which, since typing an existing group's name turns them to removal.
+    if (mode.groupView) {
         text += TranslateText(QStringLiteral("  ALBUM")) + QStringLiteral(" = \"") +
-                mode.groupText + QLatin1Char('"');
-    else if (mode.searchView)
-        text += TranslateText(QStringLiteral("  Search filter is on."));
+                mode.groupText + QLatin1Char('"') +
+                TranslateText(QStringLiteral("  Buttons remove from the album."));
+    } else {
+        if (mode.searchView)
+            text += TranslateText(QStringLiteral("  Search filter is on."));
+        const QString groupName = mode.groupText.trimmed();
+        if (!groupName.isEmpty())
+            text += TranslateText(QStringLiteral("  Buttons join to album")) +
+                    QStringLiteral(" \"") + groupName + QStringLiteral("\".");
+    }
     return QStringLiteral("Veltrano Contact Manager - ") + text;
 }

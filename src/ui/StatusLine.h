@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Which rows the views show: one group's, the search's, or every contact once.
+// Which rows the views show: one group's, the search's, or every contact once; and the group
+// box's text, the group the Groups page's buttons join to or remove from.
 struct ViewMode {
     bool groupView = false;
     QString groupText;
@@ -10,5 +11,5 @@ struct ViewMode {
 };
 
 // The main window's caption as the status line: where the current row stands among the
-// results and which filter applies.
+// results, which filter applies, and whether the Groups page's buttons join or remove.
 QString StatusLineCaption(int resultCount, int scrollPosition, const ViewMode& mode);

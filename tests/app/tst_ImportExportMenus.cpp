@@ -1,14 +1,77 @@
 #include "ContactTables.h"
+#include "DayNumber.h"
 #include "FormContactManager.h"
 #include "ProgramHome.h"
 #include "SplashScreenContacts.h"
 #include "StartupFixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+// The running program's main window, shown as after the splash.
+TFormContactManager& shownMainWindow(ProgramRun& run)
+{
+    run.program->splash().close();
+    run.program->showMainWindow();
+    return run.program->mainWindow();
+}
+
+// "Import contacts from file", a window of its own once a file is opened.
+QWidget* importWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("FormImportExportFromExcel"))
+            return window;
+    return nullptr;
+}
+
+// The cells of the "List" view, each row's given columns joined by "|".
+QStringList listViewRows(TFormContactManager& main, const QStringList& columns)
+{
+    const QAbstractItemModel* model =
+        main.findChild<QAbstractItemView*>(QStringLiteral("DBGridListaFotos"))->model();
+    QList<int> sections;
+    for (const QString& column : columns)
+        for (int section = 0; section < model->columnCount(); ++section)
+            if (model->headerData(section, Qt::Horizontal).toString() == column)
+                sections << section;
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int section : std::as_const(sections))
+            cells << model->index(row, section).data().toString();
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+// Each contact the table file holds: its Name, Date and City joined by "|".
+QStringList storedContacts(const QString& path)
+{
+    auto contacts = openTableView(path);
+    QStringList stored;
+    for (contacts->first(); !contacts->eof(); contacts->next()) {
+        const QDate date = contacts->isNull(QStringLiteral("Date"))
+                               ? QDate()
+                               : DayNumber::toDate(contacts->asDate(QStringLiteral("Date")));
+        stored << QStringList{contacts->asString(QStringLiteral("Name")),
+                              date.toString(Qt::ISODate),
+                              contacts->asString(QStringLiteral("City"))}
+                      .join(u'|');
+    }
+    return stored;
+}
+
+} // namespace
 
 // Contacts come in through File > Import > "From text file" and go out through
 // File > "Export to CSV", in the running program.
@@ -16,28 +79,23 @@ class TestImportExportMenus : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
     void textFileInCsvOut()
     {
         ProgramHome home;
         ProgramRun run;
         QVERIFY(run.startUp());
-        run.program->splash().close();
-        run.program->showMainWindow();
-        TFormContactManager& main = run.program->mainWindow();
+        TFormContactManager& main = shownMainWindow(run);
 
         const QString source = home.filePath(QStringLiteral("friends.csv"));
         writeFile(source, "Name;Phone Mobile;City\r\nAna Lee;912 345 678;Porto\r\n"
-                           ";000;nowhere\r\nBruno Dias;913 000 111;Braga\r\n");
+                          ";000;nowhere\r\nBruno Dias;913 000 111;Braga\r\n");
         run.prompter.fileAnswers = {source};
         main.findChild<QAction*>(QStringLiteral("FromTextFile1"))->trigger();
-        auto* importWindow = run.find<QWidget>(main, "FormImportExportFromExcel");
-        if (!importWindow) // the import window is a window of its own
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (window->objectName() == QLatin1String("FormImportExportFromExcel"))
-                    importWindow = window;
-        QVERIFY(importWindow);
-        QVERIFY(importWindow->isVisible());
-        QTest::mouseClick(importWindow->findChild<QPushButton*>(QStringLiteral("BitBtn1")),
+        QVERIFY(importWindow());
+        QVERIFY(importWindow()->isVisible());
+        QTest::mouseClick(importWindow()->findChild<QPushButton*>(QStringLiteral("BitBtn1")),
                           Qt::LeftButton);
         QCOMPARE(run.program->tables().ClientDataSetPhotos.recordCount(), 2);
 
@@ -48,6 +106,54 @@ private slots:
         QVERIFY(lines.size() >= 3);
         QVERIFY(fileBytes(exported).contains("Ana Lee"));
         QVERIFY(fileBytes(exported).contains("913 000 111"));
+    }
+
+    // A date the import cannot read costs only that date: the row that holds it and the rows
+    // after it come in, and the closing message says which value was left empty.
+    void unreadableValueLosesNoRow()
+    {
+        ProgramHome home;
+        ProgramRun run;
+        QVERIFY(run.startUp());
+        TFormContactManager& main = shownMainWindow(run);
+
+        const QString source = home.filePath(QStringLiteral("dated.csv"));
+        writeFile(source, "Name;Date;City\r\n"
+                          "Good One;3/15/2024;Porto\r\n"
+                          "Bad Date;notadate;Faro\r\n"
+                          "After Bad;;Braga\r\n");
+        run.prompter.fileAnswers = {source};
+        QTest::mouseClick(run.find<QPushButton>(main, "BitBtnFromTextFile"), Qt::LeftButton);
+        QWidget* window = importWindow();
+        QVERIFY(window);
+        // No rule proposes a target for "Date": the user picks it for that column.
+        auto* mapping = window->findChild<QTreeWidget*>(QStringLiteral("ListViewFields"));
+        QTest::mouseClick(mapping->viewport(), Qt::LeftButton, {},
+                          mapping->visualItemRect(mapping->topLevelItem(1)).center());
+        QTest::keyClicks(window->findChild<QComboBox*>(QStringLiteral("ComboBoxFields")),
+                         QStringLiteral("Date"));
+        QCOMPARE(mapping->topLevelItem(1)->text(1), QStringLiteral("Date"));
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BitBtn1")),
+                          Qt::LeftButton);
+
+        QVERIFY(!run.prompter.shown.isEmpty());
+        QCOMPARE(run.prompter.shown.last(),
+                 QStringLiteral("Number of contacts imported: 3\n"
+                                "Values that could not be read were left empty:\n"
+                                "Row 2, Date: \"notadate\" is not a date."));
+        const QString march15 = QLocale().toString(QDate(2024, 3, 15), QLocale::ShortFormat);
+        QCOMPARE(
+            listViewRows(main, {"Name", "Date", "City"}),
+            (QStringList{"Good One|" + march15 + "|Porto", "Bad Date||Faro", "After Bad||Braga"}));
+        QCOMPARE(main.windowTitle(), QStringLiteral("Veltrano Contact Manager - 1 of 3 contacts."));
+
+        // The table files hold the same, read by a connection of their own.
+        ContactTables& tables = run.program->tables();
+        QCOMPARE(storedContacts(tables.ClientDataSetPhotos.fileName()),
+                 (QStringList{"Good One|2024-03-15|Porto", "Bad Date||Faro", "After Bad||Braga"}));
+        auto rows = openTableView(tables.ClientDataSetNamesGroups.fileName(), {},
+                                  QStringLiteral("Group = 'GROUP:\\dated.csv'"));
+        QCOMPARE(rows->recordCount(), 3);
     }
 };
 

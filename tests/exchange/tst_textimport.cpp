@@ -53,6 +53,23 @@ struct ImportRun {
     }
 };
 
+// Imports the file into "dated", its columns going to Name, Date and City.
+int importDated(ContactWorld& world, const QByteArray& bytes, ScriptedPrompter& prompter)
+{
+    const QString path = world.home.filePath(QStringLiteral("dates.csv"));
+    writeFile(path, bytes);
+    QString error;
+    const auto source = ReadDelimitedText(path, error);
+    if (!source)
+        return -2;
+    ContactImport dated(*world.tables, prompter);
+    dated.RebuildIndexes = [&world] { world.lifecycle->RebuildIndexes(); };
+    return dated.BitBtn1Click(
+        *source,
+        {ImportTargetPosition("Name"), ImportTargetPosition("Date"), ImportTargetPosition("City")},
+        QStringLiteral("dated"));
+}
+
 } // namespace
 
 class TestTextImport : public QObject {
@@ -72,7 +89,9 @@ private slots:
     void rowsWithoutNameAreSkippedAndDoubledTargetsJoin();
     void importedContactsAreFoundAndListed();
     void missingNameTargetImportsNothing();
-    void datesFollowTheShortFormat();
+    void unreadableValuesAreLeftEmptyAndReported_data();
+    void unreadableValuesAreLeftEmptyAndReported();
+    void manyUnreadableValuesAreCounted();
     void badInputEndsClearlyAndKeepsWhatIsStored_data();
     void badInputEndsClearlyAndKeepsWhatIsStored();
     void refusedSaveEndsClearlyAndKeepsWhatIsStored();
@@ -283,32 +302,64 @@ void TestTextImport::missingNameTargetImportsNothing()
     QCOMPARE(world.contactValues("Name"), QStringList{"Kept"});
 }
 
-void TestTextImport::datesFollowTheShortFormat()
+void TestTextImport::unreadableValuesAreLeftEmptyAndReported_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("words") << "soon";
+    QTest::newRow("no such day") << "2/30/2024";
+    QTest::newRow("day before month") << "15/3/2024";
+    QTest::newRow("time of day") << "12:30";
+    QTest::newRow("date and more") << "3/15/2024 noon";
+}
+
+// A value that cannot be read costs only that value: its row is kept with the field empty,
+// the rows after it come in too, and the closing message names it. A row without a Name is
+// skipped as always, so its values are not reported.
+void TestTextImport::unreadableValuesAreLeftEmptyAndReported()
+{
+    QFETCH(QString, value);
+    ContactWorld world;
+    ScriptedPrompter prompter;
+    const QByteArray bytes = QStringLiteral("Name;Birthday;City\r\n"
+                                            "Ann;3/15/2024;Porto\r\n"
+                                            "Bob;%1;Faro\r\n"
+                                            "Cid;  ;Braga\r\n"
+                                            ";%1;Nowhere\r\n"
+                                            "Dan;1/2/2020;Beja\r\n")
+                                 .arg(value)
+                                 .toUtf8();
+    QCOMPARE(importDated(world, bytes, prompter), 4);
+    QCOMPARE(prompter.shown,
+             QStringList{QStringLiteral("Number of contacts imported: 4\n"
+                                        "Values that could not be read were left empty:\n"
+                                        "Row 2, Birthday: \"%1\" is not a date.")
+                             .arg(value)});
+    QCOMPARE(world.contactValues("Name"), (QStringList{"Ann", "Bob", "Cid", "Dan"}));
+    QCOMPARE(world.contactValues("City"), (QStringList{"Porto", "Faro", "Braga", "Beja"}));
+    QList<QDate> dates;
+    for (world.photos().first(); !world.photos().eof(); world.photos().next())
+        dates << (world.photos().isNull("Date") ? QDate()
+                                                : DayNumber::toDate(world.photos().asDate("Date")));
+    QCOMPARE(dates, (QList<QDate>{QDate(2024, 3, 15), QDate(), QDate(), QDate(2020, 1, 2)}));
+    QCOMPARE(world.search.searchIndex().SearchIndexCount(), 4);
+}
+
+// When every date of a file is unreadable, a few are listed and the rest counted, so that
+// the message stays readable.
+void TestTextImport::manyUnreadableValuesAreCounted()
 {
     ContactWorld world;
-    const QString path = world.home.filePath(QStringLiteral("dates.csv"));
-    writeFile(path, "Name;Date\r\nAnn;3/15/2024\r\nBob;\r\nCid;soon\r\nDan;1/2/2020\r\n");
     ScriptedPrompter prompter;
-    QString error;
-    const auto source = ReadDelimitedText(path, error);
-    QVERIFY(source);
-    ContactImport import(*world.tables, prompter);
-    bool rebuilt = false;
-    import.RebuildIndexes = [&rebuilt] { rebuilt = true; };
-    const int count = import.BitBtn1Click(
-        *source, {ImportTargetPosition("Name"), ImportTargetPosition("Date")}, "dated");
-    // The row that is not a date ends the import; the rows before it stay.
-    QCOMPARE(count, 2);
-    QVERIFY(rebuilt);
+    QByteArray bytes = "Name;Date\r\n";
+    for (int row = 1; row <= 13; ++row)
+        bytes += "C" + QByteArray::number(row) + ";day " + QByteArray::number(row) + "\r\n";
+    QCOMPARE(importDated(world, bytes, prompter), 13);
     QCOMPARE(prompter.shown.size(), 1);
-    QVERIFY(prompter.shown[0].startsWith("Number of contacts imported: 2\n"));
-    QVERIFY(prompter.shown[0].contains("row 3"));
-    QVERIFY(prompter.shown[0].contains("soon"));
-    QCOMPARE(world.contactValues("Name"), (QStringList{"Ann", "Bob"}));
-    world.photos().first();
-    QCOMPARE(DayNumber::toDate(world.photos().asDate("Date")), QDate(2024, 3, 15));
-    world.photos().next();
-    QVERIFY(world.photos().isNull("Date"));
+    const QStringList lines = prompter.shown[0].split(u'\n');
+    QCOMPARE(lines.size(), 2 + 10 + 1);
+    QCOMPARE(lines[2], QStringLiteral("Row 1, Date: \"day 1\" is not a date."));
+    QCOMPARE(lines[11], QStringLiteral("Row 10, Date: \"day 10\" is not a date."));
+    QCOMPARE(lines[12], QStringLiteral("Further values not listed: 3"));
 }
 
 void TestTextImport::badInputEndsClearlyAndKeepsWhatIsStored_data()

@@ -1,3 +1,4 @@
+#include "BrowsingFixture.h"
 #include "ContactLifecycle.h"
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
@@ -7,10 +8,12 @@
 #include "ProgramState.h"
 #include "ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 // The Groups page over real tables; the search follows the page as the main window makes it.
@@ -218,6 +221,48 @@ private slots:
         f.lifecycle.RebuildIndexes();
         f.showGroup("Club");
         QCOMPARE(f.shownNames(), QStringList({"Ann"}));
+    }
+
+    void enterInTheGroupBoxThenSpace_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("statusEnd");
+        QTest::addColumn<int>("rowsAfter"); // rows of the typed group after Enter and Space
+        QTest::newRow("existing group: the buttons now remove")
+            << "Club"
+            << "  ALBUM = \"Club\"  Buttons remove from the album." << 2;
+        QTest::newRow("new group: the buttons join") << "Work"
+                                                     << "  Buttons join to album \"Work\"." << 1;
+    }
+
+    // Typing an existing group's name turns the frame's buttons to removal. Enter in the box
+    // then leaves them alone, so a Space that follows removes nothing; for a new name, Enter
+    // goes on to "Selected" and Space joins the current contact. The status line says which.
+    void enterInTheGroupBoxThenSpace()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, statusEnd);
+        QFETCH(int, rowsAfter);
+        BrowsingWindow w;
+        w.add("Ann", {}, "GROUP:\\Club");
+        w.add("Bob", {}, "GROUP:\\Club");
+        w.ready();
+        w.find<QTabWidget>("PageControlTopLeft")->setCurrentWidget(w.find("TabSheetAlbums"));
+        w.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.main));
+        auto* box = w.find<QComboBox>("ComboBoxAlbums");
+        box->setFocus();
+
+        QTest::keyClicks(box, typed);
+        QVERIFY2(w.caption().endsWith(statusEnd), qPrintable(w.caption()));
+        QTest::keyClick(box, Qt::Key_Return);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, Qt::Key_Space);
+
+        auto rows = openTableView(w.memberships().fileName(), {},
+                                  QStringLiteral("Group = 'GROUP:\\%1'").arg(typed));
+        QCOMPARE(rows->recordCount(), rowsAfter);
     }
 };
 
