@@ -6,6 +6,10 @@
 #include "SplashScreenContacts.h"
 
 #include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -181,4 +185,61 @@ QString UserSession::shownDate(const QString& name) const
 StoredContacts UserSession::stored() const
 {
     return StoredContacts::read(ProgramDirectory::dataDirectory());
+}
+
+void UserSession::addContact(const QString& name)
+{
+    showPage(QStringLiteral("TabSheetContactData"));
+    click(QStringLiteral("BitBtnNewContact"));
+    typeInto(QStringLiteral("DBEditName"), name);
+    click(QStringLiteral("BitBtnNewContact"));
+}
+
+void UserSession::validate()
+{
+    showPage(QStringLiteral("TabSheetContactData"));
+    click(QStringLiteral("BitBtnNewContact"));
+}
+
+void UserSession::pickInCalendar(const QString& dateEdit, int days)
+{
+    auto* edit = control<QDateEdit>(dateEdit);
+    QStyleOptionComboBox arrow;
+    arrow.initFrom(edit);
+    arrow.editable = true;
+    arrow.subControls = QStyle::SC_All;
+    const QRect arrowRect =
+        edit->style()->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, edit);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, arrowRect.center());
+    QCalendarWidget* calendar = edit->calendarWidget();
+    if (!QTest::qWaitFor([calendar] { return calendar->isVisible(); }))
+        QTest::qFail("the calendar did not open", __FILE__, __LINE__);
+    auto* cells = calendar->findChild<QTableView*>();
+    for (int i = 0; i < days; ++i)
+        QTest::keyClick(cells, Qt::Key_Right);
+    QTest::keyClick(cells, Qt::Key_Return);
+}
+
+void UserSession::checkConsistency()
+{
+    const QStringList problems = stored().integrityProblems();
+    if (!problems.isEmpty())
+        return QTest::qFail(qPrintable(problems.join(QStringLiteral("; "))), __FILE__, __LINE__);
+    const QStringList shown = shownNames();
+    const QString caption = statusCaption();
+    if (shown.isEmpty()) {
+        if (!caption.contains(QStringLiteral("No contacts.")))
+            QTest::qFail(qPrintable(QStringLiteral("nothing shown, yet: ") + caption), __FILE__,
+                         __LINE__);
+        return;
+    }
+    const int row = currentRow();
+    const QString count = QStringLiteral("%1 of %2 contacts.").arg(row + 1).arg(shown.size());
+    if (!caption.contains(count))
+        return QTest::qFail(qPrintable(caption + QStringLiteral(" instead of ") + count),
+                            __FILE__, __LINE__);
+    if (text(QStringLiteral("DBEditName")) != shown.value(row))
+        QTest::qFail(qPrintable(QStringLiteral("the Contact page shows \"%1\", the row \"%2\"")
+                                    .arg(text(QStringLiteral("DBEditName")), shown.value(row))),
+                     __FILE__, __LINE__);
 }

@@ -43,6 +43,13 @@ public:
     void showView(const QString& viewPage); // "TabSheetListPhotos", "TabSheetView2", ...
     void selectContact(const QString& name); // clicks its row or panel in the shown view
     void selectRow(int row);
+    // "Add contact" (or "New contact"), the name typed, "Validate", all on the Contact page.
+    void addContact(const QString& name);
+    // "Validate" (or "Add contact") on the Contact page.
+    void validate();
+    // Opens the calendar of a date edit, moves `days` on from the day it opens at and picks
+    // that day with Enter.
+    void pickInCalendar(const QString& dateEdit, int days);
 
     // What the window shows.
     QAbstractItemView* shownView() const;
@@ -55,6 +62,11 @@ public:
 
     // What the table files hold.
     StoredContacts stored() const;
+
+    // Fails the test when the files hold a row without contact or a contact without row, when
+    // the caption does not count the rows shown, or when the Contact page is not on the
+    // current row's contact.
+    void checkConsistency();
 
     ScriptedPrompter prompter;
     FixedClock clock;

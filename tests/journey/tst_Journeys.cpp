@@ -3,12 +3,8 @@
 #include "UserSession.h"
 
 #include <QAbstractItemView>
-#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionComboBox>
-#include <QTableView>
 #include <QTest>
 
 // Everyday use followed step by step through the main window, each journey ending with what
@@ -18,59 +14,6 @@ namespace {
 qint64 dayOf(const QDate& date)
 {
     return qint64(DayNumber::fromDate(date));
-}
-
-// "Add contact" (or "New contact"), a name, "Validate" on the Contact page.
-void addContact(UserSession& user, const QString& name)
-{
-    user.showPage(QStringLiteral("TabSheetContactData"));
-    user.click(QStringLiteral("BitBtnNewContact"));
-    user.typeInto(QStringLiteral("DBEditName"), name);
-    user.click(QStringLiteral("BitBtnNewContact"));
-}
-
-void validate(UserSession& user)
-{
-    user.showPage(QStringLiteral("TabSheetContactData"));
-    user.click(QStringLiteral("BitBtnNewContact"));
-}
-
-// Opens the calendar of a date edit with F4, moves `days` on from the date it opens at and
-// picks that day with Enter.
-void pickInCalendar(UserSession& user, const QString& dateEdit, int days)
-{
-    auto* edit = user.control<QDateEdit>(dateEdit);
-    QStyleOptionComboBox arrow;
-    arrow.initFrom(edit);
-    arrow.editable = true;
-    arrow.subControls = QStyle::SC_All;
-    QTest::mouseClick(edit, Qt::LeftButton, {},
-                      edit->style()
-                          ->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, edit)
-                          .center());
-    QCalendarWidget* calendar = edit->calendarWidget();
-    QVERIFY(QTest::qWaitFor([calendar] { return calendar->isVisible(); }));
-    auto* cells = calendar->findChild<QTableView*>();
-    for (int i = 0; i < days; ++i)
-        QTest::keyClick(cells, Qt::Key_Right);
-    QTest::keyClick(cells, Qt::Key_Return);
-}
-
-// The checks every journey ends with: files sound, the caption's count equal to the rows
-// shown, the Contact page on the current row's contact.
-void checkConsistency(UserSession& user)
-{
-    const StoredContacts stored = user.stored();
-    QCOMPARE(stored.integrityProblems(), QStringList());
-    const QStringList shown = user.shownNames();
-    const int row = user.currentRow();
-    if (shown.isEmpty()) {
-        QVERIFY(user.statusCaption().contains(QStringLiteral("No contacts.")));
-        return;
-    }
-    QVERIFY2(user.statusCaption().endsWith(QStringLiteral("%1 of %2 contacts.").arg(row + 1).arg(shown.size())),
-             qPrintable(user.statusCaption()));
-    QCOMPARE(user.text(QStringLiteral("DBEditName")), shown.value(row));
 }
 
 } // namespace
@@ -100,7 +43,7 @@ void TestJourneys::editAfterDeletingADatedContactLandsOnTheShownOne()
 {
     UserSession& user = *m_user;
     for (const char* name : {"Xavier Alpha", "Yolanda Beta", "Zoe Gamma"})
-        addContact(user, QString::fromLatin1(name));
+        user.addContact(QString::fromLatin1(name));
     user.showView(QStringLiteral("TabSheetListPhotos"));
     user.selectContact(QStringLiteral("Yolanda Beta"));
     user.showPage(QStringLiteral("TabSheetSearch"));
@@ -112,30 +55,30 @@ void TestJourneys::editAfterDeletingADatedContactLandsOnTheShownOne()
     user.click(QStringLiteral("BitBtnCancelContact2"));
     QCOMPARE(user.stored().names(), QStringList({"Xavier Alpha", "Zoe Gamma"}));
     QCOMPARE(user.shownNames(), QStringList({"Xavier Alpha", "Zoe Gamma"}));
-    checkConsistency(user);
+    user.checkConsistency();
 
     user.showPage(QStringLiteral("TabSheetContactData"));
     user.typeInto(QStringLiteral("DBEditPhoneHome"), QStringLiteral("555 0101"));
-    validate(user);
+    user.validate();
     const StoredContacts stored = user.stored();
     QCOMPARE(stored.names(), QStringList({"Xavier Alpha", "Zoe Gamma"}));
     QCOMPARE(stored.contacts.value(stored.keyOf(QStringLiteral("Zoe Gamma"))).phoneHome,
              QStringLiteral("555 0101"));
     QCOMPARE(user.shownNames(), QStringList({"Xavier Alpha", "Zoe Gamma"}));
-    checkConsistency(user);
+    user.checkConsistency();
 }
 
 void TestJourneys::typingNotesKeepsTheirOrder()
 {
     UserSession& user = *m_user;
-    addContact(user, QStringLiteral("Ann Lee"));
+    user.addContact(QStringLiteral("Ann Lee"));
     user.typeInto(QStringLiteral("DBMemoObservations"), QStringLiteral("hello world"));
     QCOMPARE(user.text(QStringLiteral("DBMemoObservations")), QStringLiteral("hello world"));
-    validate(user);
+    user.validate();
     const StoredContacts stored = user.stored();
     QCOMPARE(stored.contacts.value(stored.keyOf(QStringLiteral("Ann Lee"))).observations,
              QStringLiteral("hello world"));
-    checkConsistency(user);
+    user.checkConsistency();
 }
 
 void TestJourneys::firstContactKeepsTheDatePickedBeforeValidate()
@@ -144,25 +87,25 @@ void TestJourneys::firstContactKeepsTheDatePickedBeforeValidate()
     user.showPage(QStringLiteral("TabSheetContactData"));
     user.click(QStringLiteral("BitBtnNewContact"));
     user.typeInto(QStringLiteral("DBEditName"), QStringLiteral("First Ever"));
-    pickInCalendar(user, QStringLiteral("DateTimePickerDate"), 3);
-    validate(user);
+    user.pickInCalendar(QStringLiteral("DateTimePickerDate"), 3);
+    user.validate();
     const QDate picked = QDate::currentDate().addDays(3);
     const StoredContacts stored = user.stored();
     QCOMPARE(stored.contacts.value(stored.keyOf(QStringLiteral("First Ever"))).day, dayOf(picked));
     QCOMPARE(user.control<QDateEdit>(QStringLiteral("DateTimePickerDate"))->date(), picked);
-    checkConsistency(user);
+    user.checkConsistency();
 }
 
 void TestJourneys::newContactStaysShownAfterItsSecondSave()
 {
     UserSession& user = *m_user;
-    addContact(user, QStringLiteral("Old Friend"));
-    addContact(user, QStringLiteral("New Friend"));
+    user.addContact(QStringLiteral("Old Friend"));
+    user.addContact(QStringLiteral("New Friend"));
     user.typeInto(QStringLiteral("DBEditPhoneHome"), QStringLiteral("123"));
-    validate(user);
+    user.validate();
     QCOMPARE(user.shownNames(), QStringList({"Old Friend", "New Friend"}));
     QCOMPARE(user.shownNames().value(user.currentRow()), QStringLiteral("New Friend"));
-    checkConsistency(user);
+    user.checkConsistency();
     user.click(QStringLiteral("NavigatorRefresh"));
     QCOMPARE(user.shownNames(), QStringList({"Old Friend", "New Friend"}));
     user.restart();
@@ -175,10 +118,10 @@ void TestJourneys::captionAndScrollBarFollowAddingAndDeleting()
     QStringList names;
     for (int i = 1; i <= 8; ++i) {
         names << QStringLiteral("Person %1").arg(i);
-        addContact(user, names.last());
+        user.addContact(names.last());
         QCOMPARE(user.shownNames(), names);
         QCOMPARE(user.scrollBarMaximum(), qMax(2, names.size() - 1));
-        checkConsistency(user);
+        user.checkConsistency();
     }
     user.showView(QStringLiteral("TabSheetListPhotos"));
     user.selectContact(QStringLiteral("Person 8"));
@@ -188,7 +131,7 @@ void TestJourneys::captionAndScrollBarFollowAddingAndDeleting()
     QCOMPARE(user.shownNames(), names);
     QCOMPARE(user.scrollBarMaximum(), names.size() - 1);
     QVERIFY(user.statusCaption().endsWith(QStringLiteral("7 of 7 contacts.")));
-    checkConsistency(user);
+    user.checkConsistency();
 }
 
 void TestJourneys::joinedContactsAreShownOnce()
@@ -196,7 +139,7 @@ void TestJourneys::joinedContactsAreShownOnce()
     UserSession& user = *m_user;
     const QStringList names{"Ana", "Bea", "Cid", "Dan", "Eva"};
     for (const QString& name : names)
-        addContact(user, name);
+        user.addContact(name);
     user.showView(QStringLiteral("TabSheetView2"));
     user.showPage(QStringLiteral("TabSheetAlbums"));
     user.typeInto(QStringLiteral("ComboBoxAlbums"), QStringLiteral("Friends"));
@@ -206,13 +149,13 @@ void TestJourneys::joinedContactsAreShownOnce()
     }
     QCOMPARE(user.stored().memberships.size(), 7);
     QCOMPARE(user.shownNames(), names);
-    checkConsistency(user);
+    user.checkConsistency();
 }
 
 void TestJourneys::typingWithNoContactShownSavesNothing()
 {
     UserSession& user = *m_user;
-    addContact(user, QStringLiteral("Only One"));
+    user.addContact(QStringLiteral("Only One"));
     user.showPage(QStringLiteral("TabSheetSearch"));
     user.typeInto(QStringLiteral("EditSearchName"), QStringLiteral("nobody"));
     QVERIFY(user.shownNames().isEmpty());
@@ -222,23 +165,23 @@ void TestJourneys::typingWithNoContactShownSavesNothing()
     QVERIFY(user.prompter.shown.contains(QStringLiteral("No contact selected!")));
     QCOMPARE(user.control<QPushButton>(QStringLiteral("BitBtnCancelContact"))->text(),
              QStringLiteral("Delete contact"));
-    validate(user); // the button adds a contact now: nothing is saved until it is named
+    user.validate(); // the button adds a contact now: nothing is saved until it is named
     user.showPage(QStringLiteral("TabSheetContactData"));
     user.click(QStringLiteral("BitBtnCancelContact"));
     const StoredContacts stored = user.stored();
     QCOMPARE(stored.names(), QStringList({"Only One"}));
     QCOMPARE(stored.contacts.first().phoneHome, QString());
-    checkConsistency(user);
+    user.checkConsistency();
 }
 
 void TestJourneys::contactWithoutDateShowsNoneAndDatesCanBeCleared()
 {
     UserSession& user = *m_user;
-    addContact(user, QStringLiteral("No Date"));
+    user.addContact(QStringLiteral("No Date"));
     QCOMPARE(user.shownDate(QStringLiteral("DateTimePickerDate")), QString());
     QCOMPARE(user.shownDate(QStringLiteral("DateTimeActivePhotoInSearch")), QString());
 
-    pickInCalendar(user, QStringLiteral("DateTimePickerDate"), 1);
+    user.pickInCalendar(QStringLiteral("DateTimePickerDate"), 1);
     const qint64 key = user.stored().keyOf(QStringLiteral("No Date"));
     QCOMPARE(user.stored().contacts.value(key).day, dayOf(QDate::currentDate().addDays(1)));
     QVERIFY(!user.shownDate(QStringLiteral("DateTimeActivePhotoInSearch")).isEmpty());
@@ -247,13 +190,13 @@ void TestJourneys::contactWithoutDateShowsNoneAndDatesCanBeCleared()
     QCOMPARE(user.stored().contacts.value(key).day, 0);
     QCOMPARE(user.shownDate(QStringLiteral("DateTimePickerDate")), QString());
     QCOMPARE(user.shownDate(QStringLiteral("DateTimeActivePhotoInSearch")), QString());
-    checkConsistency(user);
+    user.checkConsistency();
 }
 
 void TestJourneys::typedDateIsSavedWhenComplete()
 {
     UserSession& user = *m_user;
-    addContact(user, QStringLiteral("Typed Date"));
+    user.addContact(QStringLiteral("Typed Date"));
     auto* edit = user.control<QDateEdit>(QStringLiteral("DateTimePickerDate"));
     // Day and year are typed over the date the empty field offers, today's; the month stays.
     const QDate wanted(1970, QDate::currentDate().month(), 21);
@@ -266,7 +209,7 @@ void TestJourneys::typedDateIsSavedWhenComplete()
     user.press(QStringLiteral("DateTimePickerDate"), Qt::Key_Return);
     QCOMPARE(user.stored().contacts.first().day, dayOf(wanted));
     QCOMPARE(user.window().settings().saveCounter, countBefore + 1);
-    checkConsistency(user);
+    user.checkConsistency();
 }
 
 QTEST_MAIN(TestJourneys)
