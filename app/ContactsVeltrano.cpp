@@ -1,7 +1,7 @@
 #include "ContactsVeltrano.h"
 
 #include "Clock.h"
-#include "CopyFiles.h"
+#include "DamagedDataRestore.h"
 #include "DatabaseBackup.h"
 #include "FormContactManager.h"
 #include "FormImportExportFromExcel.h"
@@ -16,16 +16,26 @@
 #include "ProgramState.h"
 #include "Prompter.h"
 #include "SplashScreenContacts.h"
+#include "TableFileCheck.h"
+#include "TextHelpers.h"
 #include "TranslateText.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QScreen>
+
+Q_LOGGING_CATEGORY(lcStartup, "veltrano.startup")
 
 namespace {
 
-const QString DamagedDirectoryName = QStringLiteral("ContactsVeltranoDatabase.damaged");
+DamagedDataRestore restoreFromOwnBackup()
+{
+    return DamagedDataRestore(ProgramDirectory::dataDirectory(),
+                              ProgramDirectory::defaultBackupDirectory());
+}
 
 void removeCrashMarker()
 {
@@ -176,9 +186,35 @@ void ContactsVeltrano::recoverFromCrashedStart()
         program.mkdir(ProgramDirectory::StartingUpName);
         return;
     }
-    // The previous start did not finish: its data may be half written.
-    m_main->settings().backupDirectory = ProgramDirectory::defaultBackupDirectory();
-    m_backup->Restore(m_main->settings());
+    // The previous start did not finish. Every save reached its file before it returned, so
+    // the files hold the user's latest work; only a damaged one calls for the backup.
+    const QList<DamagedTableFile> damaged =
+        findDamagedTableFiles(ProgramDirectory::dataDirectory());
+    if (damaged.isEmpty()) {
+        qCInfo(lcStartup) << "The previous start did not finish; every table file is sound.";
+        return;
+    }
+    QStringList names;
+    for (const DamagedTableFile& file : damaged) {
+        qCWarning(lcStartup).noquote() << file.problem;
+        names << file.fileName;
+    }
+    const QString report =
+        TranslateText(QStringLiteral(
+            "The previous start did not finish, and these table files are damaged:")) +
+        QLatin1Char('\n') + names.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
+    DamagedDataRestore restore = restoreFromOwnBackup();
+    const QString failure = restore.run(m_backup->progress);
+    if (!failure.isEmpty()) {
+        m_prompter.error(report + failure);
+        return;
+    }
+    m_prompter.confirmation(
+        report +
+        TranslateText(QStringLiteral("The data directory was restored from the backup of ")) +
+        DateTimeText(restore.backupTime()) + QStringLiteral(".\n") +
+        TranslateText(QStringLiteral("The files as they were are kept in the directory ")) +
+        QFileInfo(restore.asideDirectory()).fileName() + QLatin1Char('.'));
 }
 
 // Opens whatever is not open yet: the contact tables, then the people tables once their window
@@ -213,22 +249,19 @@ bool ContactsVeltrano::openTables(bool withPeople)
 
 bool ContactsVeltrano::offerRestore(const QString& problem)
 {
+    DamagedDataRestore restore = restoreFromOwnBackup();
     const QString question =
         TranslateText(QStringLiteral("A table file cannot be opened:")) + QLatin1Char('\n') +
         problem + QStringLiteral("\n\n") +
         TranslateText(QStringLiteral(
             "Restore the data directory from the backup directory? The current files are kept "
             "in the directory ")) +
-        DamagedDirectoryName + QLatin1Char('.');
+        QFileInfo(restore.asideDirectory()).fileName() + QLatin1Char('.');
     if (!m_prompter.question(question))
         return false;
-    const QString damaged = ProgramDirectory::filePath(DamagedDirectoryName);
-    QDir().mkpath(damaged);
-    CopyFiles(ProgramDirectory::dataDirectory() + QStringLiteral("/*"), damaged);
-    if (!CopyFiles(ProgramDirectory::defaultBackupDirectory() + QLatin1Char('*'),
-                   ProgramDirectory::dataDirectory())) {
-        m_prompter.error(TranslateText(
-            QStringLiteral("The backup directory holds no files; nothing was restored.")));
+    const QString failure = restore.run(m_backup->progress);
+    if (!failure.isEmpty()) {
+        m_prompter.error(failure);
         return false;
     }
     return true;

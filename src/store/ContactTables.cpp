@@ -103,6 +103,14 @@ FieldList ContactTables::photosPeopleFields()
             data("Comments", T::String, 255), namePeople, order};
 }
 
+QList<ContactTables::FileLayout> ContactTables::fileLayouts()
+{
+    return {{PhotosFile, photosFields()},
+            {NamesGroupsFile, namesGroupsFields()},
+            {PeopleFile, peopleFields()},
+            {PhotosPeopleFile, photosPeopleFields()}};
+}
+
 ContactTables::ContactTables(const QString& dataDirectory)
     : ClientDataSetPhotos(QStringLiteral("ClientDataSetPhotos"), photosFields()),
       ClientDataSetNamesGroups(QStringLiteral("ClientDataSetNamesGroups"), namesGroupsFields()),

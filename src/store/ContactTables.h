@@ -17,6 +17,13 @@ public:
     static FieldList peopleFields();
     static FieldList photosPeopleFields();
 
+    // Each table file of a data directory with the fields its table holds.
+    struct FileLayout {
+        QString fileName;
+        FieldList fields;
+    };
+    static QList<FileLayout> fileLayouts();
+
     explicit ContactTables(const QString& dataDirectory);
 
     // Contacts, one row each.

@@ -274,6 +274,19 @@ void TableFile::checkFields(const FieldList& expected) const
             QStringLiteral("The table file \"%1\" holds a different table.").arg(m_path));
 }
 
+void TableFile::checkIntegrity()
+{
+    settle();
+    Statement check(*this, QStringLiteral("PRAGMA integrity_check(1)"));
+    const QString verdict =
+        check.step()
+            ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)))
+            : QString();
+    if (verdict != QLatin1String("ok"))
+        throw TableError(
+            QStringLiteral("The table file \"%1\" is damaged (%2).").arg(m_path, verdict));
+}
+
 TableFile::Statement& TableFile::cached(const QString& sql)
 {
     Statement*& statement = m_statements[sql];

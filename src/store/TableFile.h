@@ -32,6 +32,8 @@ public:
 
     // Checks that the file holds a table with exactly these fields.
     void checkFields(const FieldList& expected) const;
+    // Runs SQLite's integrity check over the whole file; raises its first complaint.
+    void checkIntegrity();
 
     void loadRows(const RecordLayout& layout,
                   const std::function<void(qint64 key, RecordValues&& values)>& take);

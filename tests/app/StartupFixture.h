@@ -5,10 +5,12 @@
 #include "FixedClock.h"
 #include "ProgramDirectory.h"
 #include "ScriptedPrompter.h"
+#include "SplashScreenContacts.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 #include <memory>
 
@@ -23,6 +25,14 @@ struct ProgramRun {
         ContactsVeltrano::ensureDataDirectory();
         program = std::make_unique<ContactsVeltrano>(prompter, clock);
         return program->startUp();
+    }
+    // Starts as the user does: the splash picture clicked away, then the main window.
+    void startAndShow()
+    {
+        QVERIFY(startUp());
+        QTest::mouseClick(find<QLabel>(program->splash(), "ImageSplash"), Qt::LeftButton);
+        program->waitForSplash();
+        program->showMainWindow();
     }
     template <class T> T* find(QWidget& window, const char* name)
     {

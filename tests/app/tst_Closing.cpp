@@ -8,20 +8,10 @@
 #include "TranslateText.h"
 #include "WindowColor.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
 namespace {
-
-// Starts the program and brings it to the running state.
-void startAndShow(ProgramRun& run)
-{
-    QVERIFY(run.startUp());
-    QTest::mouseClick(run.find<QLabel>(run.program->splash(), "ImageSplash"), Qt::LeftButton);
-    run.program->waitForSplash();
-    run.program->showMainWindow();
-}
 
 QString settingsPath()
 {
@@ -48,7 +38,7 @@ void TestClosing::restartGivesBackTheSettings()
     VeltranoSettings before;
     {
         ProgramRun run;
-        startAndShow(run);
+        run.startAndShow();
         TFormContactManager& main = run.program->mainWindow();
         run.find<QTabWidget>(main, "PageControl1")->setCurrentIndex(3);
         run.find<QTabWidget>(main, "PageControlGridsPhotos")->setCurrentIndex(4);
@@ -90,7 +80,7 @@ void TestClosing::closeWhileViewsMaximizedIsRefused()
 {
     ProgramHome home;
     ProgramRun run;
-    startAndShow(run);
+    run.startAndShow();
     TFormContactManager& main = run.program->mainWindow();
     auto* maxMin = run.find<QPushButton>(main, "ButtonMaxMin");
     auto* left = run.find<QWidget>(main, "PageControl1");
@@ -133,7 +123,7 @@ void TestClosing::automaticBackupAtClose()
     QFETCH(bool, backedUp);
     ProgramHome home;
     ProgramRun run;
-    startAndShow(run);
+    run.startAndShow();
     const double lastBackup = DayNumber::fromDate(run.clock.current.date().addDays(-daysAgo));
     VeltranoSettings& s = run.program->mainWindow().settings();
     s.automaticBackupChoice = choice;
@@ -173,7 +163,7 @@ void TestClosing::terminationWhileViewsMaximized()
 {
     ProgramHome home;
     ProgramRun run;
-    startAndShow(run);
+    run.startAndShow();
     TFormContactManager& main = run.program->mainWindow();
     main.ButtonMaxMinClick();
     run.program->terminate();

@@ -137,19 +137,18 @@ void TestStartup::crashMarker_data()
 {
     QTest::addColumn<bool>("marker");
     QTest::addColumn<bool>("backupHoldsContacts");
-    QTest::addColumn<int>("contacts");
-    QTest::newRow("marker and a backup") << true << true << 2;
-    QTest::newRow("no marker") << false << true << 0;
-    QTest::newRow("marker without a backup") << true << false << 0;
+    QTest::newRow("marker and an older backup") << true << true;
+    QTest::newRow("no marker") << false << true;
+    QTest::newRow("marker without a backup") << true << false;
 }
 
+// Sound table files are what opens, marker or not: a start that did not finish harms no file.
 void TestStartup::crashMarker()
 {
     QFETCH(bool, marker);
     QFETCH(bool, backupHoldsContacts);
-    QFETCH(int, contacts);
     ProgramHome home;
-    writeContacts(ProgramDirectory::dataDirectory(), {});
+    writeContacts(ProgramDirectory::dataDirectory(), {"Eva"});
     if (backupHoldsContacts)
         writeContacts(home.filePath(QStringLiteral("backup")), {"Ana", "Rui"});
     if (marker)
@@ -157,9 +156,12 @@ void TestStartup::crashMarker()
 
     ProgramRun run;
     QVERIFY(run.startUp());
-    QCOMPARE(run.program->tables().ClientDataSetPhotos.recordCount(), contacts);
+    Table& photos = run.program->tables().ClientDataSetPhotos;
+    QCOMPARE(photos.recordCount(), 1);
+    QCOMPARE(photos.asString(QStringLiteral("Name")), QStringLiteral("Eva"));
     QVERIFY(QDir(home.path()).exists(QStringLiteral("backup")));
     QVERIFY(QDir(home.path()).exists(QStringLiteral("startingUp")));
+    QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("ContactsVeltranoDatabase.damaged"))));
     QCOMPARE(run.prompter.shown, QStringList());
 }
 

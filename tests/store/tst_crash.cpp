@@ -1,4 +1,5 @@
 #include "ContactTables.h"
+#include "TableFileCheck.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -7,8 +8,9 @@
 
 #include <csignal>
 
-// A writer is killed with SIGKILL at random moments; after each kill the tables must open and
-// hold every save the writer had reported as returned.
+// A writer is killed with SIGKILL at random moments; after each kill the files must pass the
+// check start-up makes after an unfinished start, and the tables must open and hold every save
+// the writer had reported as returned.
 class CrashTest : public QObject {
     Q_OBJECT
 
@@ -35,6 +37,8 @@ private slots:
             QVERIFY(writer.waitForFinished());
             output += writer.readAllStandardOutput();
 
+            const QList<DamagedTableFile> damaged = findDamagedTableFiles(dir.path());
+            QVERIFY2(damaged.isEmpty(), qPrintable(damaged.value(0).problem));
             ContactTables tables(dir.path());
             tables.openContactTables(); // must not fail: no torn file
             Table& photos = tables.ClientDataSetPhotos;
