@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTest>
@@ -77,6 +78,7 @@ public:
         const std::vector<std::pair<const char*, std::function<void()>>> actions = possibleActions();
         const auto& [name, action] = actions[size_t(m_random.bounded(int(actions.size())))];
         m_log << QStringLiteral("%1 %2").arg(number).arg(QLatin1String(name));
+        ++m_taken[QLatin1String(name)];
         action();
     }
     void check()
@@ -108,7 +110,14 @@ public:
         if (QTest::currentTestFailed())
             fail(QStringLiteral("see above"));
     }
-    QStringList log() const { return m_log; }
+    // How often each kind of step was taken.
+    QString summary() const
+    {
+        QStringList parts;
+        for (auto it = m_taken.cbegin(); it != m_taken.cend(); ++it)
+            parts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+        return parts.join(QStringLiteral(", "));
+    }
 
 private:
     using Action = std::pair<const char*, std::function<void()>>;
@@ -281,6 +290,7 @@ private:
     QRandomGenerator m_random;
     WalkModel m_model;
     QStringList m_log;
+    QMap<QString, int> m_taken;
     int m_named = 0;
 };
 
@@ -323,6 +333,8 @@ private slots:
         }
         if (QTest::currentTestFailed())
             qWarning("walk seed %u failed; replay with VELTRANO_WALK_SEEDS=%u", seed, seed);
+        else
+            qInfo("walk seed %u, %d steps: %s", seed, steps, qPrintable(walk.summary()));
     }
 };
 
