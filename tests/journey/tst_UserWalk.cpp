@@ -128,8 +128,11 @@ private:
         const bool anyShown = !m_user.shownNames().isEmpty();
         std::vector<Action> actions{{"switch view", [this] { switchView(); }},
                                     {"restart", [this] { restart(); }}};
+        // Adding outweighs deleting while there are few contacts, and deleting afterwards, so
+        // that long walks stay among a few dozen contacts.
+        const bool few = m_model.contacts.size() < 40;
         if (m_model.mode != Mode::SearchView) {
-            for (int i = 0; i < 4; ++i)
+            for (int i = 0; i < (few ? 4 : 1); ++i)
                 actions.push_back({"add", [this] { add(); }});
             actions.push_back({"name the group", [this] { nameGroup(); }});
         }
@@ -138,7 +141,8 @@ private:
             actions.push_back({"type notes", [this] { typeInto(QStringLiteral("DBMemoObservations"), QStringLiteral("hi there")); }});
             actions.push_back({"pick a date", [this] { pickDate(); }});
             actions.push_back({"clear the date", [this] { clearDate(); }});
-            actions.push_back({"delete", [this] { deleteShown(); }});
+            for (int i = 0; i < (few ? 1 : 3); ++i)
+                actions.push_back({"delete", [this] { deleteShown(); }});
         }
         const bool groupNamed = m_user.text(QStringLiteral("ComboBoxAlbums")) == Friends;
         if (groupNamed && m_model.mode != Mode::SearchView)
