@@ -100,9 +100,8 @@ void ContactLifecycle::installMembershipHandlers()
     Table& photos = m_tables.ClientDataSetPhotos;
     Table& memberships = m_tables.ClientDataSetNamesGroups;
     memberships.onCalcFields = [this](Table& t) { m_snapshots.fillComputedFields(t); };
-    memberships.setOnFilterRecord([this](Table& t) {
-        return m_placingNewRow || m_search.AcceptRow(t);
-    });
+    memberships.setOnFilterRecord(
+        [this](Table& t) { return m_placingNewRow || m_search.AcceptRow(t); });
     memberships.setFiltered(true);
     memberships.beforeOpen = [this](Table&) { runSearch(); };
     memberships.afterInsert = [this, &photos](Table& t) {

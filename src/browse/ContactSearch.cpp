@@ -208,9 +208,9 @@ bool ContactSearch::AcceptRow(const Table& namesGroups) const
 
 void ContactSearch::insertIntoResult(const SearchResultEntry& entry)
 {
-    const auto place = std::lower_bound(
-        m_result.begin(), m_result.end(), entry.Order,
-        [](const SearchResultEntry& e, qint32 key) { return e.Order < key; });
+    const auto place =
+        std::lower_bound(m_result.begin(), m_result.end(), entry.Order,
+                         [](const SearchResultEntry& e, qint32 key) { return e.Order < key; });
     m_result.insert(place, entry);
     m_shownContacts.insert(entry.OrderPhotos);
 }

@@ -63,7 +63,12 @@ public:
     DeletionMemory rememberDeletion(const Table& namesGroups) const;
     // A kept contact whose row was the one shown is shown through another of its rows when
     // the last search accepts one: the record filter must then be applied again.
-    enum class AfterDelete { Untouched, ContactKept, ContactShownThroughAnotherRow, ContactOrphaned };
+    enum class AfterDelete {
+        Untouched,
+        ContactKept,
+        ContactShownThroughAnotherRow,
+        ContactOrphaned
+    };
     // Index maintenance once the row is gone; says whether its contact has no row left.
     AfterDelete forgetDeletedRow(const DeletionMemory& memory);
 
@@ -80,7 +85,7 @@ private:
     SearchIndex m_index;
     std::vector<SearchResultEntry> m_result;
     QSet<qint32> m_shownContacts; // the contacts of m_result
-    SearchCriteria m_criteria;        // of the last search
+    SearchCriteria m_criteria;    // of the last search
     qint32 m_highWater = 0;
     bool m_running = false;
     // During a build, each contact is folded once: its slot by contact key, and the contacts

@@ -106,4 +106,3 @@ void SearchIndex::replace(int index, valoresDeTabelas entry)
     m_maxOrderPhotos = std::max(m_maxOrderPhotos, entry.OrderPhotos);
     m_entries[size_t(index)] = std::move(entry);
 }
-

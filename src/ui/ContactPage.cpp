@@ -16,14 +16,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QMimeData>
-#include <QPainter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -307,8 +307,10 @@ bool ContactPage::eventFilter(QObject* watched, QEvent* event)
 void ContactPage::importPicture(const QString& path)
 {
     Table& photos = m_tables.ClientDataSetPhotos;
-    if (!photos.isActive() || (photos.isEmpty() && !photos.isEditing()))
+    if (!photos.isActive())
         return;
+    if (!m_lifecycle.hasCurrentContact())
+        return refuseEditing();
     const QFileInfo file(path);
     m_pictures.ImportPictureFile(photos, file.absolutePath(), file.fileName());
     showPictureControl();
@@ -332,6 +334,8 @@ void ContactPage::BitBtnImportOneImageClick()
 
 void ContactPage::BitBtnLimparFotoClick()
 {
+    if (!m_lifecycle.hasCurrentContact())
+        return refuseEditing();
     ClearContactPicture(m_tables.ClientDataSetPhotos, m_tables.ClientDataSetNamesGroups);
     showCurrentContact();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QWidget>
 #include <QDate>
+#include <QWidget>
 #include <functional>
 #include <optional>
 

@@ -218,11 +218,10 @@ QWidget* SearchPage::buildDates()
     auto* activeColumn = new QVBoxLayout(active);
     QPushButton* fromContact =
         TranslatedButton("Button38", "<------- Set from active contact", active);
-    connect(fromContact, &QPushButton::clicked, this,
-            [this] {
-                if (const std::optional<QDate> date = m_activeDate->shownDate())
-                    m_first->setSelectedDate(*date);
-            });
+    connect(fromContact, &QPushButton::clicked, this, [this] {
+        if (const std::optional<QDate> date = m_activeDate->shownDate())
+            m_first->setSelectedDate(*date);
+    });
     QPushButton* toContact =
         TranslatedButton("ButtonCalendarToPhotoDate", "--------> Set to active contact", active);
     m_activeDate = new OptionalDateEdit(active);

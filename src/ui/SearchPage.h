@@ -4,8 +4,8 @@
 
 #include <QDate>
 #include <QWidget>
-#include <optional>
 #include <functional>
+#include <optional>
 
 class ContactLifecycle;
 class ContactTables;

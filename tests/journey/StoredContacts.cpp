@@ -43,14 +43,14 @@ StoredContacts StoredContacts::read(const QString& dataDirectory)
 {
     StoredContacts stored;
     const QDir data(dataDirectory);
-    const bool contactsRead = eachRow(
-        data.filePath(QStringLiteral("photos.txt")),
-        R"(SELECT "Ordem", "Name", "PhoneHome", "Observations", "Date" FROM data)",
-        [&](sqlite3_stmt* row) {
-            stored.contacts.insert(sqlite3_column_int64(row, 0),
-                                   {text(row, 1), text(row, 2), text(row, 3),
-                                    qint64(sqlite3_column_double(row, 4))});
-        });
+    const bool contactsRead =
+        eachRow(data.filePath(QStringLiteral("photos.txt")),
+                R"(SELECT "Ordem", "Name", "PhoneHome", "Observations", "Date" FROM data)",
+                [&](sqlite3_stmt* row) {
+                    stored.contacts.insert(sqlite3_column_int64(row, 0),
+                                           {text(row, 1), text(row, 2), text(row, 3),
+                                            qint64(sqlite3_column_double(row, 4))});
+                });
     const bool membershipsRead = eachRow(
         data.filePath(QStringLiteral("namesGroups.txt")),
         R"(SELECT "Order", "Group", "OrderPhotos" FROM data ORDER BY 1)", [&](sqlite3_stmt* row) {
@@ -78,10 +78,9 @@ qint64 StoredContacts::keyOf(const QString& name) const
         if (it->name == name)
             keys << it.key();
     if (keys.size() != 1)
-        QTest::qFail(qPrintable(QStringLiteral("%1 contacts are called \"%2\"")
-                                    .arg(keys.size())
-                                    .arg(name)),
-                     __FILE__, __LINE__);
+        QTest::qFail(
+            qPrintable(QStringLiteral("%1 contacts are called \"%2\"").arg(keys.size()).arg(name)),
+            __FILE__, __LINE__);
     return keys.value(0, -1);
 }
 

@@ -7,17 +7,17 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
-#include <QStyle>
-#include <QStyleOptionComboBox>
-#include <QTableView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 UserSession::UserSession() = default;
@@ -119,8 +119,8 @@ void UserSession::showView(const QString& viewPage)
 
 QAbstractItemView* UserSession::shownView() const
 {
-    auto* pages = m_program->mainWindow().findChild<QTabWidget*>(
-        QStringLiteral("PageControlGridsPhotos"));
+    auto* pages =
+        m_program->mainWindow().findChild<QTabWidget*>(QStringLiteral("PageControlGridsPhotos"));
     return pages->currentWidget()->findChild<QAbstractItemView*>();
 }
 
@@ -236,8 +236,8 @@ void UserSession::checkConsistency()
     const int row = currentRow();
     const QString count = QStringLiteral("%1 of %2 contacts.").arg(row + 1).arg(shown.size());
     if (!caption.contains(count))
-        return QTest::qFail(qPrintable(caption + QStringLiteral(" instead of ") + count),
-                            __FILE__, __LINE__);
+        return QTest::qFail(qPrintable(caption + QStringLiteral(" instead of ") + count), __FILE__,
+                            __LINE__);
     if (text(QStringLiteral("DBEditName")) != shown.value(row))
         QTest::qFail(qPrintable(QStringLiteral("the Contact page shows \"%1\", the row \"%2\"")
                                     .arg(text(QStringLiteral("DBEditName")), shown.value(row))),

@@ -39,8 +39,8 @@ public:
     void click(const QString& name);
     void typeInto(const QString& name, const QString& text); // clicks into it, then types
     void press(const QString& name, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    void clearText(const QString& name); // selects all of its text and deletes it
-    void showView(const QString& viewPage); // "TabSheetListPhotos", "TabSheetView2", ...
+    void clearText(const QString& name);     // selects all of its text and deletes it
+    void showView(const QString& viewPage);  // "TabSheetListPhotos", "TabSheetView2", ...
     void selectContact(const QString& name); // clicks its row or panel in the shown view
     void selectRow(int row);
     // "Add contact" (or "New contact"), the name typed, "Validate", all on the Contact page.
@@ -57,7 +57,7 @@ public:
     int currentRow() const;
     QString statusCaption() const;
     int scrollBarMaximum() const;
-    QString text(const QString& name) const; // of an edit, memo or combo box
+    QString text(const QString& name) const;      // of an edit, memo or combo box
     QString shownDate(const QString& name) const; // of a date edit; empty when it shows none
 
     // What the table files hold.

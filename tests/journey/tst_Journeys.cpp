@@ -22,7 +22,11 @@ class TestJourneys : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { m_user = std::make_unique<UserSession>(); m_user->start(); }
+    void init()
+    {
+        m_user = std::make_unique<UserSession>();
+        m_user->start();
+    }
     void cleanup() { m_user.reset(); }
 
     void editAfterDeletingADatedContactLandsOnTheShownOne();
@@ -49,7 +53,8 @@ void TestJourneys::editAfterDeletingADatedContactLandsOnTheShownOne()
     user.showPage(QStringLiteral("TabSheetSearch"));
     user.showPage(QStringLiteral("TabSheetSearchDates"));
     user.click(QStringLiteral("ButtonCalendarToPhotoDate"));
-    QVERIFY(user.stored().contacts.value(user.stored().keyOf(QStringLiteral("Yolanda Beta"))).day != 0);
+    QVERIFY(user.stored().contacts.value(user.stored().keyOf(QStringLiteral("Yolanda Beta"))).day !=
+            0);
 
     user.showPage(QStringLiteral("TabSheetOne"));
     user.click(QStringLiteral("BitBtnCancelContact2"));
@@ -162,7 +167,9 @@ void TestJourneys::typingWithNoContactShownSavesNothing()
     user.showPage(QStringLiteral("TabSheetContactData"));
     QCOMPARE(user.text(QStringLiteral("DBEditName")), QString());
     user.typeInto(QStringLiteral("DBEditPhoneHome"), QStringLiteral("9"));
-    QVERIFY(user.prompter.shown.contains(QStringLiteral("No contact selected!")));
+    QCOMPARE(user.prompter.shown.count(QStringLiteral("No contact selected!")), 1);
+    user.click(QStringLiteral("BitBtnLimparFoto")); // nor is a picture taken away
+    QCOMPARE(user.prompter.shown.count(QStringLiteral("No contact selected!")), 2);
     QCOMPARE(user.control<QPushButton>(QStringLiteral("BitBtnCancelContact"))->text(),
              QStringLiteral("Delete contact"));
     user.validate(); // the button adds a contact now: nothing is saved until it is named

@@ -33,8 +33,8 @@ struct ModelContact {
 struct WalkModel {
     enum class Mode { AllContacts, GroupView, SearchView };
 
-    std::map<QString, ModelContact> contacts;    // by name; the walk's names are unique
-    QList<std::pair<QString, QString>> rows;     // contact name and group, oldest first
+    std::map<QString, ModelContact> contacts; // by name; the walk's names are unique
+    QList<std::pair<QString, QString>> rows;  // contact name and group, oldest first
     Mode mode = Mode::AllContacts;
     QString searchedName;
 
@@ -43,8 +43,7 @@ struct WalkModel {
         QStringList names;
         for (const auto& [name, contact] : contacts) {
             const bool shown =
-                mode == Mode::AllContacts ||
-                (mode == Mode::SearchView && name == searchedName) ||
+                mode == Mode::AllContacts || (mode == Mode::SearchView && name == searchedName) ||
                 (mode == Mode::GroupView && rows.contains(std::pair(name, FriendsValue)));
             if (shown)
                 names << name;
@@ -56,7 +55,8 @@ struct WalkModel {
     void removeShownRow(const QString& name)
     {
         for (int i = 0; i < rows.size(); ++i) {
-            if (rows[i].first == name && (mode != Mode::GroupView || rows[i].second == FriendsValue)) {
+            if (rows[i].first == name &&
+                (mode != Mode::GroupView || rows[i].second == FriendsValue)) {
                 rows.removeAt(i);
                 break;
             }
@@ -75,7 +75,8 @@ public:
 
     void step(int number)
     {
-        const std::vector<std::pair<const char*, std::function<void()>>> actions = possibleActions();
+        const std::vector<std::pair<const char*, std::function<void()>>> actions =
+            possibleActions();
         const auto& [name, action] = actions[size_t(m_random.bounded(int(actions.size())))];
         m_log << QStringLiteral("%1 %2").arg(number).arg(QLatin1String(name));
         ++m_taken[QLatin1String(name)];
@@ -137,8 +138,13 @@ private:
             actions.push_back({"name the group", [this] { nameGroup(); }});
         }
         if (anyShown) {
-            actions.push_back({"type a phone", [this] { typeInto(QStringLiteral("DBEditPhoneHome"), QStringLiteral("5")); }});
-            actions.push_back({"type notes", [this] { typeInto(QStringLiteral("DBMemoObservations"), QStringLiteral("hi there")); }});
+            actions.push_back({"type a phone", [this] {
+                                   typeInto(QStringLiteral("DBEditPhoneHome"), QStringLiteral("5"));
+                               }});
+            actions.push_back({"type notes", [this] {
+                                   typeInto(QStringLiteral("DBMemoObservations"),
+                                            QStringLiteral("hi there"));
+                               }});
             actions.push_back({"pick a date", [this] { pickDate(); }});
             actions.push_back({"clear the date", [this] { clearDate(); }});
             for (int i = 0; i < (few ? 1 : 3); ++i)
@@ -191,14 +197,16 @@ private:
         }
         m_user.validate();
         ModelContact& contact = m_model.contacts[name];
-        (field == QLatin1String("DBEditPhoneHome") ? contact.phoneHome : contact.observations) += text;
+        (field == QLatin1String("DBEditPhoneHome") ? contact.phoneHome : contact.observations) +=
+            text;
     }
     void pickDate()
     {
         const QString name = pickShown();
         const int days = int(m_random.bounded(4));
         ModelContact& contact = m_model.contacts[name];
-        const QDate from = contact.day ? DayNumber::toDate(double(contact.day)) : QDate::currentDate();
+        const QDate from =
+            contact.day ? DayNumber::toDate(double(contact.day)) : QDate::currentDate();
         m_user.pickInCalendar(QStringLiteral("DateTimePickerDate"), days);
         contact.day = qint64(DayNumber::fromDate(from.addDays(days)));
     }
@@ -267,8 +275,9 @@ private:
     }
     void switchView()
     {
-        static const char* pages[] = {"TabSheetView1",    "TabSheetListPhotos", "TabSheetEmailsList",
-                                      "TabSheetViewRename", "TabSheetView2",      "TabSheetView3"};
+        static const char* pages[] = {"TabSheetView1",      "TabSheetListPhotos",
+                                      "TabSheetEmailsList", "TabSheetViewRename",
+                                      "TabSheetView2",      "TabSheetView3"};
         m_user.showView(QLatin1String(pages[m_random.bounded(6)]));
     }
     void restart()
@@ -281,13 +290,15 @@ private:
     {
         QStringList parts;
         for (const auto& [name, c] : contacts)
-            parts << QStringLiteral("%1[%2|%3|%4]").arg(name, c.phoneHome, c.observations).arg(c.day);
+            parts
+                << QStringLiteral("%1[%2|%3|%4]").arg(name, c.phoneHome, c.observations).arg(c.day);
         return parts.join(QLatin1Char(' '));
     }
     void fail(const QString& what)
     {
-        QTest::qFail(qPrintable(what + QStringLiteral("\nsteps: ") + m_log.join(QStringLiteral(", "))),
-                     __FILE__, __LINE__);
+        QTest::qFail(
+            qPrintable(what + QStringLiteral("\nsteps: ") + m_log.join(QStringLiteral(", "))),
+            __FILE__, __LINE__);
     }
 
     UserSession& m_user;
