@@ -6,6 +6,7 @@
 #include "SplashScreenContacts.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 UserSession::UserSession() = default;
 
@@ -130,6 +132,45 @@ void UserSession::selectRow(int row)
     const QModelIndex index = view->model()->index(row, 0);
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+QList<int> UserSession::rowsInSight() const
+{
+    QAbstractItemView* view = shownView();
+    QList<int> rows;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        if (view->viewport()->rect().contains(view->visualRect(view->model()->index(row, 0))))
+            rows << row;
+    return rows;
+}
+
+void UserSession::dragPanel(int fromRow, int toRow)
+{
+    QAbstractItemView* view = shownView();
+    QWindow* screen = window().windowHandle();
+    const auto pointOf = [&](int row) {
+        const QModelIndex index = view->model()->index(row, 0);
+        return view->viewport()->mapTo(&window(), view->visualRect(index).center());
+    };
+    QTest::mousePress(screen, Qt::LeftButton, {}, pointOf(fromRow));
+    QTest::mouseMove(screen, pointOf(toRow));
+    QTest::mouseRelease(screen, Qt::LeftButton, {}, pointOf(toRow));
+}
+
+void UserSession::importTextFile(const QString& path)
+{
+    showPage(QStringLiteral("TabSheetImport"));
+    prompter.fileAnswers = {path};
+    click(QStringLiteral("BitBtnFromTextFile"));
+    QWidget* importWindow = nullptr;
+    for (QWidget* candidate : QApplication::topLevelWidgets())
+        if (candidate->objectName() == QLatin1String("FormImportExportFromExcel"))
+            importWindow = candidate;
+    if (!importWindow || !importWindow->isVisible())
+        return QTest::qFail("the import window did not open", __FILE__, __LINE__);
+    auto* importButton = importWindow->findChild<QWidget*>(QStringLiteral("BitBtn1"));
+    QTest::mouseClick(importButton, Qt::LeftButton, {}, importButton->rect().center());
+    importWindow->close();
 }
 
 void UserSession::selectContact(const QString& name)

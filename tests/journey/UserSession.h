@@ -43,6 +43,12 @@ public:
     void showView(const QString& viewPage);  // "TabSheetListPhotos", "TabSheetView2", ...
     void selectContact(const QString& name); // clicks its row or panel in the shown view
     void selectRow(int row);
+    // The rows of the shown view whose panels or lines are in sight.
+    QList<int> rowsInSight() const;
+    // Drags one panel of the shown grid onto another with the left button.
+    void dragPanel(int fromRow, int toRow);
+    // Imports a ';' text file through the Import page, with the columns it proposes.
+    void importTextFile(const QString& path);
     // "Add contact" (or "New contact"), the name typed, "Validate", all on the Contact page.
     void addContact(const QString& name);
     // "Validate" (or "Add contact") on the Contact page.

@@ -4,12 +4,14 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
 #include <map>
+#include <set>
 
 // A seeded random walk of a user through the main window, checked after every step against a
 // plain model of which contacts and membership rows must exist with which values.
@@ -29,41 +31,82 @@ struct ModelContact {
     bool operator==(const ModelContact&) const = default;
 };
 
-// What must be stored, and which rows the views must show.
+struct ModelRow {
+    QString name; // of its contact
+    QString group;
+};
+
+// What must be stored, and which rows the views must show: the search's rows, each contact
+// through one row, rows added since joining them and a contact that loses its shown row
+// showing through its next one.
 struct WalkModel {
     enum class Mode { AllContacts, GroupView, SearchView };
 
     std::map<QString, ModelContact> contacts; // by name; the walk's names are unique
-    QList<std::pair<QString, QString>> rows;  // contact name and group, oldest first
+    std::map<int, ModelRow> rows;             // by key, in the order the table keeps them
+    std::set<int> shown;                      // keys of the rows the views show
     Mode mode = Mode::AllContacts;
     QString searchedName;
+    int nextKey = 1;
 
-    QStringList expectedShown() const
+    bool accepts(const ModelRow& row) const
+    {
+        switch (mode) {
+        case Mode::AllContacts:
+            return true;
+        case Mode::GroupView:
+            return row.group == FriendsValue;
+        case Mode::SearchView:
+            return row.name == searchedName;
+        }
+        return false;
+    }
+    // A new search: each contact through its first row accepted.
+    void search()
+    {
+        shown.clear();
+        QSet<QString> seen;
+        for (const auto& [key, row] : rows)
+            if (accepts(row) && !seen.contains(row.name)) {
+                seen.insert(row.name);
+                shown.insert(key);
+            }
+    }
+    QList<int> shownKeys() const { return {shown.begin(), shown.end()}; }
+    QStringList shownNames() const
     {
         QStringList names;
-        for (const auto& [name, contact] : contacts) {
-            const bool shown =
-                mode == Mode::AllContacts || (mode == Mode::SearchView && name == searchedName) ||
-                (mode == Mode::GroupView && rows.contains(std::pair(name, FriendsValue)));
-            if (shown)
-                names << name;
-        }
+        for (int key : shown)
+            names << rows.at(key).name;
         return names;
     }
-    // The row a deletion takes: the group's in group view, otherwise the one that shows the
-    // contact, its oldest.
-    void removeShownRow(const QString& name)
+    int shownKeyOf(const QString& name) const
     {
-        for (int i = 0; i < rows.size(); ++i) {
-            if (rows[i].first == name &&
-                (mode != Mode::GroupView || rows[i].second == FriendsValue)) {
-                rows.removeAt(i);
+        for (int key : shown)
+            if (rows.at(key).name == name)
+                return key;
+        return -1;
+    }
+    int addRow(const QString& name, const QString& group)
+    {
+        rows[nextKey] = {name, group};
+        return nextKey++;
+    }
+    void removeRow(int key)
+    {
+        const QString name = rows.at(key).name;
+        rows.erase(key);
+        const bool wasShown = shown.erase(key) > 0;
+        bool kept = false;
+        for (const auto& [other, row] : rows) {
+            if (row.name != name)
+                continue;
+            kept = true;
+            if (wasShown && accepts(row)) {
+                shown.insert(other);
                 break;
             }
         }
-        bool kept = false;
-        for (const auto& row : std::as_const(rows))
-            kept = kept || row.first == name;
         if (!kept)
             contacts.erase(name);
     }
@@ -90,21 +133,23 @@ public:
         std::map<QString, ModelContact> storedContacts;
         for (const StoredContact& contact : stored.contacts)
             storedContacts[contact.name] = {contact.phoneHome, contact.observations, contact.day};
-        QList<std::pair<QString, QString>> storedRows;
+        QStringList storedRows, modelRows;
         for (const StoredMembership& row : stored.memberships)
-            storedRows << std::pair(stored.contacts.value(row.contact).name, row.group);
+            storedRows << stored.contacts.value(row.contact).name + QLatin1Char('|') + row.group;
+        for (const auto& [key, row] : m_model.rows)
+            modelRows << row.name + QLatin1Char('|') + row.group;
         if (storedContacts != m_model.contacts)
             return fail(QStringLiteral("the contacts file differs: %1 stored, %2 expected")
                             .arg(describe(storedContacts), describe(m_model.contacts)));
-        if (storedRows != m_model.rows)
-            return fail(QStringLiteral("the membership file differs"));
-        QStringList shown = m_user.shownNames();
-        const int duplicates = int(shown.size() - QSet<QString>(shown.begin(), shown.end()).size());
-        shown.sort();
-        if (duplicates > 0 || shown != m_model.expectedShown())
+        if (storedRows != modelRows)
+            return fail(
+                QStringLiteral("the membership file holds %1 instead of %2")
+                    .arg(storedRows.join(QLatin1Char(',')), modelRows.join(QLatin1Char(','))));
+        const QStringList shown = m_user.shownNames();
+        if (shown != m_model.shownNames())
             return fail(QStringLiteral("the view shows %1 instead of %2")
                             .arg(shown.join(QLatin1Char(',')),
-                                 m_model.expectedShown().join(QLatin1Char(','))));
+                                 m_model.shownNames().join(QLatin1Char(','))));
         if (shown.size() >= 3 && m_user.scrollBarMaximum() != shown.size() - 1)
             return fail(QStringLiteral("the scroll bar ends at %1").arg(m_user.scrollBarMaximum()));
         m_user.checkConsistency();
@@ -126,7 +171,7 @@ private:
     std::vector<Action> possibleActions()
     {
         using Mode = WalkModel::Mode;
-        const bool anyShown = !m_user.shownNames().isEmpty();
+        const bool anyShown = !m_model.shown.empty();
         std::vector<Action> actions{{"switch view", [this] { switchView(); }},
                                     {"restart", [this] { restart(); }}};
         // Adding outweighs deleting while there are few contacts, and deleting afterwards, so
@@ -155,21 +200,27 @@ private:
             actions.push_back({"toggle group view", [this] { toggleGroupView(); }});
         if (groupNamed && anyShown && m_model.mode != Mode::SearchView)
             actions.push_back({"join or remove", [this] { joinOrRemove(); }});
-        if (m_model.mode == Mode::AllContacts)
+        if (m_model.shown.size() >= 2)
+            actions.push_back({"drag a panel", [this] { dragPanel(); }});
+        if (m_model.mode == Mode::AllContacts) {
             actions.push_back({"search", [this] { search(); }});
+            actions.push_back({"import a file", [this] { importFile(); }});
+        }
         if (m_model.mode == Mode::SearchView)
             actions.push_back({"clear the search", [this] { clearSearch(); }});
         return actions;
     }
 
-    QString pickShown()
+    // Clicks one of the shown contacts and shows its Contact page; answers its row's key.
+    int pickShown()
     {
-        const QStringList shown = m_user.shownNames();
-        const QString name = shown.value(m_random.bounded(int(shown.size())));
-        m_user.selectContact(name);
+        const QList<int> shown = m_model.shownKeys();
+        const int view = int(m_random.bounded(int(shown.size())));
+        m_user.selectRow(view);
         m_user.showPage(QStringLiteral("TabSheetContactData"));
-        return name;
+        return shown[view];
     }
+    ModelContact& contactOf(int key) { return m_model.contacts[m_model.rows.at(key).name]; }
     bool chance(int percent) { return int(m_random.bounded(100)) < percent; }
 
     void add()
@@ -184,27 +235,26 @@ private:
         }
         m_user.click(QStringLiteral("BitBtnNewContact"));
         m_model.contacts[name] = {};
-        m_model.rows << std::pair(name, m_model.mode == WalkModel::Mode::GroupView ? FriendsValue
-                                                                                   : QString());
+        const bool inGroup = m_model.mode == WalkModel::Mode::GroupView;
+        m_model.shown.insert(m_model.addRow(name, inGroup ? FriendsValue : QString()));
     }
     void typeInto(const QString& field, const QString& text)
     {
-        const QString name = pickShown();
+        const int key = pickShown();
         m_user.typeInto(field, text);
         if (chance(25)) {
             m_user.click(QStringLiteral("BitBtnCancelContact"));
             return;
         }
         m_user.validate();
-        ModelContact& contact = m_model.contacts[name];
+        ModelContact& contact = contactOf(key);
         (field == QLatin1String("DBEditPhoneHome") ? contact.phoneHome : contact.observations) +=
             text;
     }
     void pickDate()
     {
-        const QString name = pickShown();
+        ModelContact& contact = contactOf(pickShown());
         const int days = int(m_random.bounded(4));
-        ModelContact& contact = m_model.contacts[name];
         const QDate from =
             contact.day ? DayNumber::toDate(double(contact.day)) : QDate::currentDate();
         m_user.pickInCalendar(QStringLiteral("DateTimePickerDate"), days);
@@ -212,48 +262,92 @@ private:
     }
     void clearDate()
     {
-        const QString name = pickShown();
+        ModelContact& contact = contactOf(pickShown());
         m_user.click(QStringLiteral("ButtonClearDate"));
-        m_model.contacts[name].day = 0;
+        contact.day = 0;
     }
     void deleteShown()
     {
-        const QString name = pickShown();
+        const int key = pickShown();
         if (chance(50)) {
             m_user.click(QStringLiteral("BitBtnCancelContact"));
         } else {
             m_user.showPage(QStringLiteral("TabSheetOne"));
             m_user.click(QStringLiteral("BitBtnCancelContact2"));
         }
-        m_model.removeShownRow(name);
+        m_model.removeRow(key);
     }
+    // Typing a group's name that exists turns group view on, which searches again.
     void nameGroup()
     {
         m_user.showPage(QStringLiteral("TabSheetAlbums"));
         m_user.clearText(QStringLiteral("ComboBoxAlbums"));
         m_user.typeInto(QStringLiteral("ComboBoxAlbums"), Friends);
-        followGroupView();
+        if (groupViewOn())
+            switchMode(WalkModel::Mode::GroupView);
     }
     void toggleGroupView()
     {
         m_user.showPage(QStringLiteral("TabSheetAlbums"));
         m_user.click(QStringLiteral("CheckBoxShowAlbum"));
-        followGroupView();
+        switchMode(groupViewOn() ? WalkModel::Mode::GroupView : WalkModel::Mode::AllContacts);
     }
-    void followGroupView()
+    bool groupViewOn()
     {
-        const bool on = m_user.control<QCheckBox>(QStringLiteral("CheckBoxShowAlbum"))->isChecked();
-        m_model.mode = on ? WalkModel::Mode::GroupView : WalkModel::Mode::AllContacts;
+        return m_user.control<QCheckBox>(QStringLiteral("CheckBoxShowAlbum"))->isChecked();
     }
+    void switchMode(WalkModel::Mode mode)
+    {
+        m_model.mode = mode;
+        m_model.search();
+    }
+    // "Selected" joins the group, or in group view removes from it.
     void joinOrRemove()
     {
-        const QString chosen = pickShown();
+        const int key = pickShown();
         m_user.showPage(QStringLiteral("TabSheetAlbums"));
         m_user.click(QStringLiteral("BitBtnAddSelectedToAlbum"));
         if (m_model.mode == WalkModel::Mode::GroupView)
-            m_model.removeShownRow(chosen);
+            m_model.removeRow(key);
         else
-            m_model.rows << std::pair(chosen, FriendsValue);
+            m_model.addRow(m_model.rows.at(key).name, FriendsValue);
+    }
+    // Two panels of the "Small" grid trade their contacts and groups.
+    void dragPanel()
+    {
+        m_user.showView(QStringLiteral("TabSheetView2"));
+        const QList<int> shown = m_model.shownKeys();
+        const QList<int> inSight = m_user.rowsInSight();
+        if (inSight.size() < 2)
+            return;
+        const int from = inSight[m_random.bounded(int(inSight.size()))];
+        int to = from;
+        while (to == from)
+            to = inSight[m_random.bounded(int(inSight.size()))];
+        m_user.dragPanel(from, to);
+        std::swap(m_model.rows.at(shown[from]), m_model.rows.at(shown[to]));
+    }
+    // A small ';' file of new contacts, each with a home phone, filed in the file's group.
+    void importFile()
+    {
+        const QString fileName = QStringLiteral("walk%1.csv").arg(++m_imported);
+        QByteArray text = "Name;Phone (home)\r\n";
+        QStringList names;
+        for (int i = int(m_random.bounded(3)); i >= 0; --i) {
+            names << QStringLiteral("Wa%1x").arg(++m_named);
+            text += names.last().toUtf8() + ";" + QByteArray::number(m_named) + "\r\n";
+        }
+        const QString path = m_user.home.filePath(fileName);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return QTest::qFail("the import file cannot be written", __FILE__, __LINE__);
+        file.close();
+        m_user.importTextFile(path);
+        for (const QString& name : std::as_const(names)) {
+            m_model.contacts[name] = {name.mid(2).chopped(1), {}, 0};
+            m_model.addRow(name, QStringLiteral("GROUP:\\") + fileName);
+        }
+        m_model.search();
     }
     void search()
     {
@@ -264,14 +358,14 @@ private:
         const QString name = existing ? it->first : QStringLiteral("nobody");
         m_user.showPage(QStringLiteral("TabSheetSearch"));
         m_user.typeInto(QStringLiteral("EditSearchName"), name);
-        m_model.mode = WalkModel::Mode::SearchView;
         m_model.searchedName = name;
+        switchMode(WalkModel::Mode::SearchView);
     }
     void clearSearch()
     {
         m_user.showPage(QStringLiteral("TabSheetSearch"));
         m_user.clearText(QStringLiteral("EditSearchName"));
-        m_model.mode = WalkModel::Mode::AllContacts;
+        switchMode(WalkModel::Mode::AllContacts);
     }
     void switchView()
     {
@@ -283,7 +377,7 @@ private:
     void restart()
     {
         m_user.restart();
-        m_model.mode = WalkModel::Mode::AllContacts;
+        switchMode(WalkModel::Mode::AllContacts);
     }
 
     static QString describe(const std::map<QString, ModelContact>& contacts)
@@ -307,6 +401,7 @@ private:
     QStringList m_log;
     QMap<QString, int> m_taken;
     int m_named = 0;
+    int m_imported = 0;
 };
 
 QList<quint32> walkSeeds()
