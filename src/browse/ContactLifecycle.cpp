@@ -79,8 +79,10 @@ void ContactLifecycle::installContactHandlers()
         m_contactPosted = true;
         ++m_saveCounter;
         m_search.snapshotsStale = true;
-        if (!memberships.inBatch())
+        if (!memberships.inBatch()) {
             m_snapshots.RefreshSnapshot(t);
+            m_search.UpdateContactEntries(qint32(t.asInteger(QStringLiteral("Ordem"))));
+        }
         if (memberships.state() == TableState::Browse)
             ReopenTable(memberships);
         restingCaptions();

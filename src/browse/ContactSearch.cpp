@@ -215,6 +215,25 @@ void ContactSearch::insertIntoResult(const SearchResultEntry& entry)
     m_shownContacts.insert(entry.OrderPhotos);
 }
 
+void ContactSearch::UpdateContactEntries(qint32 orderPhotos)
+{
+    const TmeuPhotosData* snapshot = m_snapshots.contactSnapshotIndex.find(orderPhotos);
+    int folded = -1;
+    for (int index = 0; index < m_index.SearchIndexCount(); ++index) {
+        if (m_index.at(index).OrderPhotos != orderPhotos)
+            continue;
+        valoresDeTabelas entry = m_index.at(index);
+        removeMembershipKey(entry);
+        entry.Name =
+            snapshot ? snapshot->text(TmeuPhotosData::Name).left(80).toString() : QString();
+        if (folded < 0)
+            folded = m_index.contacts().add(snapshot);
+        entry.contact = folded;
+        addToLists(entry, false);
+        m_index.replace(index, std::move(entry));
+    }
+}
+
 bool ContactSearch::addToResult(const Table& namesGroups)
 {
     const SearchResultEntry entry{qint32(namesGroups.asInteger(QStringLiteral("Order"))),

@@ -35,6 +35,8 @@ public:
     void AddIndexEntry(const Table& namesGroups);
     // Rewrites the first entry of the current row's `Order`, if there is one.
     void UpdateIndexEntry(const Table& namesGroups);
+    // A contact was saved: every entry of its rows searches and names it as it is now.
+    void UpdateContactEntries(qint32 orderPhotos);
     // Shows a row saved since the last search, unless its contact is shown already: each
     // contact appears once. Answers whether the result took it.
     bool addToResult(const Table& namesGroups);

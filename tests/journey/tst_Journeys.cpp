@@ -38,6 +38,7 @@ private slots:
     void typingWithNoContactShownSavesNothing();
     void contactWithoutDateShowsNoneAndDatesCanBeCleared();
     void typedDateIsSavedWhenComplete();
+    void renamedContactIsFoundByItsNewNameOnly();
 
 private:
     std::unique_ptr<UserSession> m_user;
@@ -216,6 +217,31 @@ void TestJourneys::typedDateIsSavedWhenComplete()
     user.press(QStringLiteral("DateTimePickerDate"), Qt::Key_Return);
     QCOMPARE(user.stored().contacts.first().day, dayOf(wanted));
     QCOMPARE(user.window().settings().saveCounter, countBefore + 1);
+    user.checkConsistency();
+}
+
+// A contact in two groups renamed: the search finds it by the new name and no longer by the
+// old one, through both of its rows.
+void TestJourneys::renamedContactIsFoundByItsNewNameOnly()
+{
+    UserSession& user = *m_user;
+    user.addContact(QStringLiteral("Old Name"));
+    user.showPage(QStringLiteral("TabSheetAlbums"));
+    user.typeInto(QStringLiteral("ComboBoxAlbums"), QStringLiteral("Friends"));
+    user.click(QStringLiteral("BitBtnAddSelectedToAlbum"));
+    user.showPage(QStringLiteral("TabSheetContactData"));
+    user.clearText(QStringLiteral("DBEditName"));
+    user.typeInto(QStringLiteral("DBEditName"), QStringLiteral("New Name"));
+    user.validate();
+    user.showPage(QStringLiteral("TabSheetSearch"));
+    user.typeInto(QStringLiteral("EditSearchName"), QStringLiteral("Old"));
+    QCOMPARE(user.shownNames(), QStringList());
+    user.clearText(QStringLiteral("EditSearchName"));
+    user.typeInto(QStringLiteral("EditSearchName"), QStringLiteral("New"));
+    QCOMPARE(user.shownNames(), QStringList({"New Name"}));
+    user.showPage(QStringLiteral("TabSheetAlbums"));
+    user.click(QStringLiteral("CheckBoxShowAlbum")); // the group's row shows the new name too
+    QCOMPARE(user.shownNames(), QStringList({"New Name"}));
     user.checkConsistency();
 }
 

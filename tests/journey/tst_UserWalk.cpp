@@ -190,6 +190,7 @@ private:
                                    typeInto(QStringLiteral("DBMemoObservations"),
                                             QStringLiteral("hi there"));
                                }});
+            actions.push_back({"rename", [this] { rename(); }});
             actions.push_back({"pick a date", [this] { pickDate(); }});
             actions.push_back({"clear the date", [this] { clearDate(); }});
             for (int i = 0; i < (few ? 1 : 3); ++i)
@@ -250,6 +251,27 @@ private:
         ModelContact& contact = contactOf(key);
         (field == QLatin1String("DBEditPhoneHome") ? contact.phoneHome : contact.observations) +=
             text;
+    }
+    void rename()
+    {
+        const int key = pickShown();
+        const QString name = QStringLiteral("Wa%1x").arg(++m_named);
+        m_user.clearText(QStringLiteral("DBEditName"));
+        m_user.typeInto(QStringLiteral("DBEditName"), name);
+        if (chance(25)) {
+            m_user.click(QStringLiteral("BitBtnCancelContact"));
+            return;
+        }
+        m_user.validate();
+        const QString old = m_model.rows.at(key).name;
+        m_renamedFrom << old;
+        m_model.contacts[name] = m_model.contacts[old];
+        m_model.contacts.erase(old);
+        for (auto& [other, row] : m_model.rows)
+            if (row.name == old)
+                row.name = name;
+        if (m_model.mode == WalkModel::Mode::SearchView && m_model.searchedName == old)
+            m_model.searchedName = name; // it is shown until the next search
     }
     void pickDate()
     {
@@ -351,11 +373,15 @@ private:
     }
     void search()
     {
-        const bool existing = !m_model.contacts.empty() && chance(70);
-        auto it = m_model.contacts.begin();
-        if (existing)
+        // Mostly a contact's name; otherwise a name no contact has, or has had.
+        QString name = QStringLiteral("nobody");
+        if (!m_model.contacts.empty() && chance(70)) {
+            auto it = m_model.contacts.begin();
             std::advance(it, m_random.bounded(int(m_model.contacts.size())));
-        const QString name = existing ? it->first : QStringLiteral("nobody");
+            name = it->first;
+        } else if (!m_renamedFrom.isEmpty() && chance(50)) {
+            name = m_renamedFrom[m_random.bounded(int(m_renamedFrom.size()))];
+        }
         m_user.showPage(QStringLiteral("TabSheetSearch"));
         m_user.typeInto(QStringLiteral("EditSearchName"), name);
         m_model.searchedName = name;
@@ -402,6 +428,7 @@ private:
     QMap<QString, int> m_taken;
     int m_named = 0;
     int m_imported = 0;
+    QStringList m_renamedFrom;
 };
 
 QList<quint32> walkSeeds()
