@@ -144,17 +144,30 @@ QList<int> UserSession::rowsInSight() const
     return rows;
 }
 
-void UserSession::dragPanel(int fromRow, int toRow)
+QPoint UserSession::panelPoint(int row)
 {
     QAbstractItemView* view = shownView();
+    const QModelIndex index = view->model()->index(row, 0);
+    return view->viewport()->mapTo(&window(), view->visualRect(index).center());
+}
+
+void UserSession::drag(const QPoint& from, const QPoint& to)
+{
     QWindow* screen = window().windowHandle();
-    const auto pointOf = [&](int row) {
-        const QModelIndex index = view->model()->index(row, 0);
-        return view->viewport()->mapTo(&window(), view->visualRect(index).center());
-    };
-    QTest::mousePress(screen, Qt::LeftButton, {}, pointOf(fromRow));
-    QTest::mouseMove(screen, pointOf(toRow));
-    QTest::mouseRelease(screen, Qt::LeftButton, {}, pointOf(toRow));
+    QTest::mousePress(screen, Qt::LeftButton, {}, from);
+    QTest::mouseMove(screen, to);
+    QTest::mouseRelease(screen, Qt::LeftButton, {}, to);
+}
+
+void UserSession::dragPanel(int fromRow, int toRow)
+{
+    drag(panelPoint(fromRow), panelPoint(toRow));
+}
+
+void UserSession::dragPanelOnto(int fromRow, const QString& target)
+{
+    QWidget* control = findControl(target);
+    drag(panelPoint(fromRow), control->mapTo(&window(), control->rect().center()));
 }
 
 void UserSession::importTextFile(const QString& path)

@@ -45,8 +45,9 @@ public:
     void selectRow(int row);
     // The rows of the shown view whose panels or lines are in sight.
     QList<int> rowsInSight() const;
-    // Drags one panel of the shown grid onto another with the left button.
+    // Drags one panel of the shown grid with the left button onto another, or onto a control.
     void dragPanel(int fromRow, int toRow);
+    void dragPanelOnto(int fromRow, const QString& target);
     // Imports a ';' text file through the Import page, with the columns it proposes.
     void importTextFile(const QString& path);
     // "Add contact" (or "New contact"), the name typed, "Validate", all on the Contact page.
@@ -80,5 +81,7 @@ public:
 
 private:
     QWidget* findControl(const QString& name) const;
+    QPoint panelPoint(int row); // the centre of a panel of the shown view, in the window
+    void drag(const QPoint& from, const QPoint& to);
     std::unique_ptr<ContactsVeltrano> m_program;
 };

@@ -149,11 +149,12 @@ void TestJourneys::joinedContactsAreShownOnce()
     user.showView(QStringLiteral("TabSheetView2"));
     user.showPage(QStringLiteral("TabSheetAlbums"));
     user.typeInto(QStringLiteral("ComboBoxAlbums"), QStringLiteral("Friends"));
-    for (const char* name : {"Bea", "Dan"}) {
-        user.selectContact(QString::fromLatin1(name));
-        user.click(QStringLiteral("BitBtnAddSelectedToAlbum"));
-    }
-    QCOMPARE(user.stored().memberships.size(), 7);
+    user.selectContact(QStringLiteral("Bea"));
+    user.click(QStringLiteral("BitBtnAddSelectedToAlbum"));
+    user.dragPanelOnto(int(names.indexOf(QStringLiteral("Dan"))), QStringLiteral("TabSheetAlbums"));
+    const StoredContacts stored = user.stored();
+    QCOMPARE(stored.memberships.size(), 7);
+    QCOMPARE(stored.memberships.at(6).contact, stored.keyOf(QStringLiteral("Dan")));
     QCOMPARE(user.shownNames(), names);
     user.checkConsistency();
 }
