@@ -263,6 +263,7 @@ private:
             return;
         }
         m_user.validate();
+        // A contact shown stays shown under its new name until the next search decides.
         const QString old = m_model.rows.at(key).name;
         m_renamedFrom << old;
         m_model.contacts[name] = m_model.contacts[old];
@@ -270,8 +271,6 @@ private:
         for (auto& [other, row] : m_model.rows)
             if (row.name == old)
                 row.name = name;
-        if (m_model.mode == WalkModel::Mode::SearchView && m_model.searchedName == old)
-            m_model.searchedName = name; // it is shown until the next search
     }
     void pickDate()
     {
