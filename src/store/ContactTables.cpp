@@ -1,5 +1,7 @@
 #include "ContactTables.h"
 
+#include "ContactFields.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,43 +24,44 @@ FieldDef calculated(const QString& name, FieldType type, int size = 0)
 FieldList ContactTables::photosFields()
 {
     using T = FieldType;
-    return {data("Ordem", T::AutoInc),
-            data("Extension", T::String, 10),
-            data("Date", T::Date),
-            data("Thum50x50bmp", T::Blob),
-            data("Thumbnail", T::Blob),
-            data("NameOriginal", T::String, 255),
-            data("ExtraInt1", T::Integer),
-            data("ExtraInt2", T::Integer),
-            data("UID", T::String, 36),
-            data("Directory", T::String, 1),
-            data("Name", T::String, 120),
-            data("Address1", T::String, 255),
-            data("Address2", T::String, 255),
-            data("City", T::String, 80),
-            data("StateProvince", T::String, 80),
-            data("ZipCode", T::String, 80),
-            data("CountryRegion", T::String, 80),
-            data("PhoneHome", T::String, 30),
-            data("PhoneWork", T::String, 30),
-            data("PhoneMobile", T::String, 30),
-            data("PhoneIP", T::String, 60),
-            data("EmailAddress", T::String, 120),
-            data("EmailAddressWork", T::String, 120),
-            data("WebPageURL", T::String, 120),
-            data("Fax", T::String, 30),
-            data("Company", T::String, 80),
-            data("Pager", T::String, 40),
-            data("Number", T::Integer),
-            data("Code", T::String, 20),
-            data("Gender", T::String, 1),
-            data("Treatment", T::String, 20),
-            data("Observations", T::Memo),
-            data("firstName", T::String, 20),
-            data("middleName", T::String, 20),
-            data("familyName", T::String, 20),
-            data("nickname", T::String, 20),
-            data("ModificationTime", T::DateTime)};
+    namespace F = ContactField;
+    return {data(F::Ordem, T::AutoInc),
+            data(F::Extension, T::String, 10),
+            data(F::Date, T::Date),
+            data(F::Icon, T::Blob),
+            data(F::Picture, T::Blob),
+            data(F::NameOriginal, T::String, 255),
+            data(F::ExtraInt1, T::Integer),
+            data(F::ExtraInt2, T::Integer),
+            data(F::UID, T::String, 36),
+            data(F::Directory, T::String, 1),
+            data(F::Name, T::String, 120),
+            data(F::Address1, T::String, 255),
+            data(F::Address2, T::String, 255),
+            data(F::City, T::String, 80),
+            data(F::StateProvince, T::String, 80),
+            data(F::ZipCode, T::String, 80),
+            data(F::CountryRegion, T::String, 80),
+            data(F::PhoneHome, T::String, 30),
+            data(F::PhoneWork, T::String, 30),
+            data(F::PhoneMobile, T::String, 30),
+            data(F::PhoneIP, T::String, 60),
+            data(F::EmailAddress, T::String, 120),
+            data(F::EmailAddressWork, T::String, 120),
+            data(F::WebPageURL, T::String, 120),
+            data(F::Fax, T::String, 30),
+            data(F::Company, T::String, 80),
+            data(F::Pager, T::String, 40),
+            data(F::Number, T::Integer),
+            data(F::Code, T::String, 20),
+            data(F::Gender, T::String, 1),
+            data(F::Treatment, T::String, 20),
+            data(F::Observations, T::Memo),
+            data(F::FirstName, T::String, 20),
+            data(F::MiddleName, T::String, 20),
+            data(F::FamilyName, T::String, 20),
+            data(F::Nickname, T::String, 20),
+            data(F::ModificationTime, T::DateTime)};
 }
 
 FieldList ContactTables::namesGroupsFields()

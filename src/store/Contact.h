@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+class Table;
+
+// One contact as a value, every field of the contacts table typed: what converters to and
+// from other formats take and give. Empty texts and blobs stand for empty fields; the
+// optional fields tell an empty field from a zero.
+struct Contact {
+    qint64 key = 0; // `Ordem`; 0 for a contact not saved yet
+    QString uid;
+
+    QString name;
+    QString firstName;
+    QString middleName;
+    QString familyName;
+    QString nickname;
+    QString company;
+    QString code;
+    QString gender;
+    QString treatment;
+    std::optional<QDate> date;
+    QString observations;
+
+    QString emailAddress;
+    QString emailAddressWork;
+    QString webPageUrl;
+    QString phoneHome;
+    QString phoneWork;
+    QString phoneMobile;
+    QString phoneIp;
+    QString fax;
+    QString pager;
+
+    QString address1;
+    QString address2;
+    QString city;
+    QString stateProvince;
+    QString zipCode;
+    QString countryRegion;
+
+    QByteArray picture;       // the stored picture
+    QByteArray icon;          // its small icon
+    QString pictureExtension; // the picture file's extension, as imported
+    QString nameOriginal;     // the file or source the contact came from
+    QString directory;
+    std::optional<qint64> number;
+    std::optional<qint64> extraInt1;
+    std::optional<qint64> extraInt2;
+    std::optional<QDateTime> modificationTime;
+
+    bool operator==(const Contact&) const = default;
+};
+
+// The contacts table's current row.
+Contact readContact(const Table& photos);
+// Stores every field but the key into the row being edited or inserted.
+void writeContact(Table& photos, const Contact& contact);

@@ -1,0 +1,126 @@
+#include "Contact.h"
+#include "ContactTables.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Contact)
+
+// A contact written into the contacts table and read back, also from its file.
+class TestContact : public QObject {
+    Q_OBJECT
+
+    static Contact everyFieldSet()
+    {
+        Contact c;
+        c.uid = QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E");
+        c.name = QStringLiteral("Ana  Lee");
+        c.firstName = QStringLiteral("Ana");
+        c.familyName = QStringLiteral("Lee");
+        c.middleName = QStringLiteral("M.");
+        c.nickname = QStringLiteral("Nan");
+        c.company = QStringLiteral("Padaria Central");
+        c.code = QStringLiteral("C-7");
+        c.gender = QStringLiteral("F");
+        c.treatment = QStringLiteral("Dr.");
+        c.date = QDate(1970, 2, 21);
+        c.observations = QStringLiteral("line one\nline two; \"quoted\"");
+        c.emailAddress = QStringLiteral("ana@example.org");
+        c.emailAddressWork = QStringLiteral("lee@example.com");
+        c.webPageUrl = QStringLiteral("example.org/ana");
+        c.phoneHome = QStringLiteral("21 751 606");
+        c.phoneWork = QStringLiteral("21 000 001");
+        c.phoneMobile = QStringLiteral("91 288 528");
+        c.phoneIp = QStringLiteral("sip:ana@example.org");
+        c.fax = QStringLiteral("21 000 002");
+        c.pager = QStringLiteral("555");
+        c.address1 = QStringLiteral("Rua Augusta, 296");
+        c.address2 = QStringLiteral("2.º esq.");
+        c.city = QStringLiteral("Faro");
+        c.stateProvince = QStringLiteral("Algarve");
+        c.zipCode = QStringLiteral("8000-100");
+        c.countryRegion = QStringLiteral("Portugal");
+        c.picture = QByteArray("\xFF\xD8picture\0bytes", 15);
+        c.icon = QByteArray("BMicon");
+        c.pictureExtension = QStringLiteral(".jpg");
+        c.nameOriginal = QStringLiteral("ana.jpg");
+        c.directory = QStringLiteral("N");
+        c.number = 0; // a zero is not an empty field
+        c.extraInt1 = -3;
+        c.extraInt2 = 2147483647;
+        c.modificationTime = QDateTime(QDate(2024, 3, 15), QTime(10, 30, 15));
+        return c;
+    }
+
+    // Appends the contact, saves it and answers its key.
+    static qint64 append(Table& photos, const Contact& contact)
+    {
+        photos.append();
+        writeContact(photos, contact);
+        photos.post();
+        return photos.asInteger(QStringLiteral("Ordem"));
+    }
+
+private slots:
+    void roundTrip_data()
+    {
+        QTest::addColumn<Contact>("contact");
+        QTest::newRow("every field set") << everyFieldSet();
+        QTest::newRow("every field empty") << Contact();
+        Contact someSet;
+        someSet.name = QStringLiteral("Rui");
+        someSet.date = QDate(2004, 2, 29);
+        someSet.extraInt2 = 0;
+        QTest::newRow("a few fields") << someSet;
+    }
+    void roundTrip()
+    {
+        QFETCH(Contact, contact);
+        QTemporaryDir dir;
+        qint64 key = 0;
+        {
+            ContactTables tables(dir.path());
+            tables.openContactTables();
+            key = append(tables.ClientDataSetPhotos, contact);
+            contact.key = key;
+            QCOMPARE(readContact(tables.ClientDataSetPhotos), contact);
+            tables.closeAll();
+        }
+        auto stored = openTableView(QDir(dir.path()).filePath(ContactTables::PhotosFile));
+        QVERIFY(stored->findKey({key}));
+        QCOMPARE(readContact(*stored), contact);
+    }
+
+    // The value covers the table: a contact with every field set leaves no field empty.
+    void everyStoredFieldHasItsPlace()
+    {
+        QTemporaryDir dir;
+        ContactTables tables(dir.path());
+        tables.openContactTables();
+        Table& photos = tables.ClientDataSetPhotos;
+        append(photos, everyFieldSet());
+        for (const FieldDef& field : photos.fields())
+            QVERIFY2(!photos.isNull(field.name), qPrintable(field.name));
+    }
+
+    // Writing a contact over a saved one empties the fields it leaves empty.
+    void writingEmptiesWhatTheContactLeavesEmpty()
+    {
+        QTemporaryDir dir;
+        ContactTables tables(dir.path());
+        tables.openContactTables();
+        Table& photos = tables.ClientDataSetPhotos;
+        const qint64 key = append(photos, everyFieldSet());
+        Contact plain;
+        plain.name = QStringLiteral("Just a name");
+        photos.edit();
+        writeContact(photos, plain);
+        photos.post();
+        plain.key = key;
+        QCOMPARE(readContact(photos), plain);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestContact)
+#include "tst_contact.moc"
