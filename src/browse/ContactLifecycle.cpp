@@ -1,6 +1,7 @@
 #include "ContactLifecycle.h"
 
 #include "Clock.h"
+#include "ContactFields.h"
 #include "ContactGroups.h"
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
@@ -239,6 +240,18 @@ bool ContactLifecycle::setCurrentContactDate(std::optional<QDate> date)
     if (!adding)
         m_tables.ClientDataSetNamesGroups.post();
     return true;
+}
+
+void ContactLifecycle::ComposeName()
+{
+    namespace F = ContactField;
+    Table& photos = m_tables.ClientDataSetPhotos;
+    if (!photos.isEditing())
+        return;
+    // An empty middle name leaves two spaces: the name is not trimmed as a whole.
+    photos.setString(F::Name, photos.asString(F::FirstName).trimmed() + QLatin1Char(' ') +
+                                  photos.asString(F::MiddleName).trimmed() + QLatin1Char(' ') +
+                                  photos.asString(F::FamilyName).trimmed());
 }
 
 void ContactLifecycle::cancelCurrentContact()

@@ -65,6 +65,8 @@ public:
     // Gives the current contact that date, or none. A contact being added keeps it until it
     // is validated; a saved one is saved at once. Answers false when no contact is shown.
     bool setCurrentContactDate(std::optional<QDate> date);
+    // The contact being edited takes the name made of its first, middle and last names.
+    void ComposeName();
     // Discards the contact being added or edited, with its membership row.
     void cancelCurrentContact();
     // The full rebuild after bulk changes.

@@ -1,6 +1,7 @@
 #include "ContactPage.h"
 #include "TableFieldBinder.h"
 
+#include "ContactFields.h"
 #include "ContactLifecycle.h"
 #include "ContactTables.h"
 #include "OptionalDateEdit.h"
@@ -77,9 +78,9 @@ ContactPage::ContactPage(ContactTables& tables, ContactLifecycle& lifecycle, Con
     m_binder->rowShown = [this] { return m_lifecycle.hasCurrentContact(); };
     connect(m_binder, &TableFieldBinder::editRefused, this, &ContactPage::refuseEditing);
     connect(m_binder, &TableFieldBinder::fieldEdited, this, [this](const QString& field) {
-        if (field == QLatin1String("firstName") || field == QLatin1String("middleName") ||
-            field == QLatin1String("familyName"))
-            composeName();
+        if (field == ContactField::FirstName || field == ContactField::MiddleName ||
+            field == ContactField::FamilyName)
+            m_lifecycle.ComposeName();
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -148,15 +149,15 @@ QWidget* ContactPage::buildFields()
     grid->addWidget(caption("Code", fields), 2, 4);
     grid->addWidget(moveOnEnter(addEdit("DBEditCode", QStringLiteral("Code"))), 2, 5);
 
-    m_first = addEdit("DBEditFirstName", QStringLiteral("firstName"));
-    m_middle = addEdit("DBEditMiddleName", QStringLiteral("middleName"));
-    m_last = addEdit("DBEditFamilyName", QStringLiteral("familyName"));
+    auto* first = addEdit("DBEditFirstName", QStringLiteral("firstName"));
+    auto* middle = addEdit("DBEditMiddleName", QStringLiteral("middleName"));
+    auto* last = addEdit("DBEditFamilyName", QStringLiteral("familyName"));
     grid->addWidget(caption("First", fields), 3, 0);
-    grid->addWidget(m_first, 3, 1);
+    grid->addWidget(first, 3, 1);
     grid->addWidget(caption("Middle", fields), 3, 2);
-    grid->addWidget(m_middle, 3, 3);
+    grid->addWidget(middle, 3, 3);
     grid->addWidget(caption("Last", fields), 3, 4);
-    grid->addWidget(m_last, 3, 5);
+    grid->addWidget(last, 3, 5);
     grid->addWidget(caption("Nickname", fields), 4, 0);
     grid->addWidget(moveOnEnter(addEdit("DBEditNickname", QStringLiteral("nickname"))), 4, 1, 1, 3);
 
@@ -400,17 +401,6 @@ void ContactPage::setCaptions(const QString& addCaption, const QString& deleteCa
     m_newContact->setText(addCaption);
     m_cancelContact->setText(deleteCaption);
     emit captionsChanged(addCaption, deleteCaption);
-}
-
-void ContactPage::composeName()
-{
-    Table& photos = m_tables.ClientDataSetPhotos;
-    if (!photos.isEditing())
-        return;
-    // An empty middle name leaves two spaces: the name is not trimmed as a whole.
-    photos.setString(QStringLiteral("Name"), m_first->text().trimmed() + QLatin1Char(' ') +
-                                                 m_middle->text().trimmed() + QLatin1Char(' ') +
-                                                 m_last->text().trimmed());
 }
 
 void ContactPage::showCurrentContact()

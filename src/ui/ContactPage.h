@@ -60,7 +60,6 @@ private:
     QWidget* buildFields();
 
     QWidget* buildDatePicker(QWidget* parent);
-    void composeName();
     void DateTimePickerDateChange(std::optional<QDate> date);
     void refuseEditing();
 
@@ -71,9 +70,6 @@ private:
     Prompter* m_prompter = nullptr;
     TableFieldBinder* m_binder = nullptr;
     QLineEdit* m_name = nullptr;
-    QLineEdit* m_first = nullptr;
-    QLineEdit* m_middle = nullptr;
-    QLineEdit* m_last = nullptr;
     OptionalDateEdit* m_date = nullptr;
     QLabel* m_picture = nullptr;
     QPushButton* m_newContact = nullptr;
