@@ -5,6 +5,7 @@
 #include "ProgramDirectory.h"
 #include "SplashScreenContacts.h"
 
+#include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -39,6 +40,14 @@ void UserSession::start()
     QTest::mouseClick(splash, Qt::LeftButton);
     m_program->waitForSplash();
     m_program->showMainWindow();
+    // The models of the contact views are checked against the model rules all along.
+    QSet<QAbstractItemModel*> models;
+    for (QAbstractItemView* view :
+         control(QStringLiteral("PageControlGridsPhotos"))->findChildren<QAbstractItemView*>())
+        models.insert(view->model());
+    for (QAbstractItemModel* model : std::as_const(models))
+        new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     model);
     window().activateWindow();
     if (!QTest::qWaitForWindowActive(&window()))
         qFatal("the main window was not shown");
