@@ -18,7 +18,24 @@
 
 class TableFile;
 
-enum class TableState { Inactive, Browse, Edit, Insert, SetKey, CalcFields, Filter };
+// A table's states and the calls that move it between them:
+//
+//                 open(), createDataSet()            edit()
+//     Inactive  ----------------------------> Browse ------> Edit
+//         ^                                   |  ^  ^          |
+//         |            close()                |  |  |          | post(), cancel()
+//         +-----------------------------------+  |  +----------+
+//                                                |
+//                      append(), insert()        |  post(), cancel()
+//                Browse ------------------> Insert --+
+//                   |                                    (deleteRecord() on Insert cancels)
+//                   | setKey()
+//                   v
+//                 SetKey  --- gotoKey(), post(), a move ---> Browse
+//
+// Moving to another row while editing or inserting first posts a modified row and cancels an
+// unmodified one. Saves, deletes and moves need Browse; field writes need Edit or Insert.
+enum class TableState { Inactive, Browse, Edit, Insert, SetKey };
 
 // What the post-error hook tells the engine to do with a save the file refused.
 enum class PostErrorAction { Fail, Abort };
