@@ -104,7 +104,7 @@ void ContactsVeltrano::createWindows()
 
     m_splash->setPictureCloses([this] { return !m_main->splashControlsVisible(); });
     connect(m_splash, &TsplashScreenContacts::portugueseChosen, m_main,
-            [this] { m_main->language().ImagePortugueseClick(); });
+            [this] { m_main->language().choosePortuguese(); });
     connect(m_splash, &TsplashScreenContacts::closed, this,
             [this] { m_main->setSplashControlsVisible(true); });
     connect(m_main, &TFormContactManager::splashReshowRequested, this,

@@ -106,7 +106,7 @@ int main(int argc, char* argv[])
             targets.push_back(row.target);
         ContactImport import(target.tables, prompter);
         import.RebuildIndexes = [&target] { target.lifecycle.RebuildIndexes(); };
-        imported = import.BitBtn1Click(*source, targets, QStringLiteral("bench"));
+        imported = import.importRows(*source, targets, QStringLiteral("bench"));
     });
     bench::report("import_rows_ms", importMs, "ms");
     if (imported != rows) {

@@ -65,8 +65,8 @@ ContactImport::ContactImport(ContactTables& tables, Prompter& prompter)
 {
 }
 
-int ContactImport::BitBtn1Click(const ImportSource& source, const std::vector<int>& targets,
-                                const QString& groupName)
+int ContactImport::importRows(const ImportSource& source, const std::vector<int>& targets,
+                              const QString& groupName)
 {
     const int name = ImportTargetPosition("Name");
     if (std::find(targets.begin(), targets.end(), name) == targets.end()) {
@@ -82,7 +82,7 @@ int ContactImport::BitBtn1Click(const ImportSource& source, const std::vector<in
     {
         BatchGuard batch(m_tables);
         try {
-            importRows(source, destinations, append, group, report);
+            saveNamedRows(source, destinations, append, group, report);
         } catch (const TableError& error) {
             failure = error.message();
             for (Table* table : {&m_tables.ClientDataSetNamesGroups, &m_tables.ClientDataSetPhotos})
@@ -104,9 +104,9 @@ int ContactImport::BitBtn1Click(const ImportSource& source, const std::vector<in
     return report.count;
 }
 
-void ContactImport::importRows(const ImportSource& source,
-                               const std::vector<Destination>& destinations, bool append,
-                               const QString& group, ImportReport& report)
+void ContactImport::saveNamedRows(const ImportSource& source,
+                                  const std::vector<Destination>& destinations, bool append,
+                                  const QString& group, ImportReport& report)
 {
     Table& photos = m_tables.ClientDataSetPhotos;
     Table& memberships = m_tables.ClientDataSetNamesGroups;

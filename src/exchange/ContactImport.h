@@ -24,8 +24,8 @@ public:
     // rebuilds the indexes and tells how many were imported and which values could not be
     // read (those are left empty, their rows kept). Answers that number, or -1 when nothing
     // could be imported.
-    int BitBtn1Click(const ImportSource& source, const std::vector<int>& targets,
-                     const QString& groupName);
+    int importRows(const ImportSource& source, const std::vector<int>& targets,
+                   const QString& groupName);
 
 private:
     // Where a source column goes: the contact field, looked up once per import.
@@ -38,8 +38,8 @@ private:
     std::vector<Destination> destinationsOf(const std::vector<int>& targets) const;
     // Saves a contact and its row in `group` for every source row with a Name; throws when a
     // save fails.
-    void importRows(const ImportSource& source, const std::vector<Destination>& destinations,
-                    bool append, const QString& group, ImportReport& report);
+    void saveNamedRows(const ImportSource& source, const std::vector<Destination>& destinations,
+                       bool append, const QString& group, ImportReport& report);
     // Writes one row into the new contact; answers whether a Name was given. A value its
     // field cannot take is left out and its column added to `unread`.
     bool writeRow(const QStringList& cells, const std::vector<Destination>& destinations,

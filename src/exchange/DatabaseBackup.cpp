@@ -32,12 +32,12 @@ DatabaseBackup::DatabaseBackup(ContactTables& tables, const Clock& clock, Prompt
 
 void DatabaseBackup::BackUp(VeltranoSettings& settings)
 {
-    BitBtnBackupClick(Operation::Backup, settings);
+    run(Operation::Backup, settings);
 }
 
 void DatabaseBackup::Restore(VeltranoSettings& settings)
 {
-    BitBtnBackupClick(Operation::Restore, settings);
+    run(Operation::Restore, settings);
 }
 
 QString DatabaseBackup::operationCaption(Operation operation)
@@ -46,7 +46,7 @@ QString DatabaseBackup::operationCaption(Operation operation)
                                                          : QStringLiteral("Backup operations"));
 }
 
-void DatabaseBackup::BitBtnBackupClick(Operation operation, VeltranoSettings& settings)
+void DatabaseBackup::run(Operation operation, VeltranoSettings& settings)
 {
     const bool restore = operation == Operation::Restore;
     const QString operationName = restore ? QStringLiteral("Restore") : QStringLiteral("Backup");

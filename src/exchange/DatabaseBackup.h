@@ -25,7 +25,8 @@ public:
     // Shows each copy's caption and progress; none in tests.
     ProgressWindow* progress = nullptr;
 
-    void BitBtnBackupClick(Operation operation, VeltranoSettings& settings);
+    // Backs up or restores, as `operation` says.
+    void run(Operation operation, VeltranoSettings& settings);
     void BackUp(VeltranoSettings& settings);
     void Restore(VeltranoSettings& settings);
 

@@ -62,7 +62,7 @@ ProgramCopy::ProgramCopy(ContactTables& tables, Prompter& prompter, QString exec
 {
 }
 
-void ProgramCopy::BitBtnCopyExeFilesToDirectoryClick()
+void ProgramCopy::copyProgramAndData()
 {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Save;

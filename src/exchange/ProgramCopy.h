@@ -33,7 +33,7 @@ public:
     // Starts the copied program from its directory; answers whether it started.
     std::function<bool(const QString& program, const QString& directory)> startProgram;
 
-    void BitBtnCopyExeFilesToDirectoryClick();
+    void copyProgramAndData();
 
 private:
     void copyTo(const QString& target);

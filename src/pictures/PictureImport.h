@@ -113,7 +113,7 @@ public:
     QString EndImportPanel(bool summary,
                            const std::function<QString(const QString&)>& translate = {});
     // "S T O P": the bulk loop and ImportPictureFile stop at their next check.
-    void BitBtnStopImportClick() { stopImport = true; }
+    void requestStop() { stopImport = true; }
 
 private:
     bool importPicture(Table& photos, const PictureFile& file, const PrepareFunction& prepare);

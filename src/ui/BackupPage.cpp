@@ -73,7 +73,7 @@ QWidget* BackupPage::buildRuleBox()
     }
     connect(m_choices, &QButtonGroup::idClicked, this, [this](int item) {
         m_settings.automaticBackupChoice = item;
-        RadioGroupBackupChoicesClick();
+        showRuleThresholds();
     });
     m_contactsAdded = thresholdEdit("EditNewFotosForBackUp", box);
     connect(m_contactsAdded, &QLineEdit::textChanged, this,
@@ -96,7 +96,7 @@ QWidget* BackupPage::buildButtons()
     m_restoreButton = TranslatedButton("BitBtnRestore", "Restore from backup", buttons);
     for (QPushButton* pushButton : {m_backupButton, m_restoreButton})
         connect(pushButton, &QPushButton::clicked, this,
-                [this, pushButton] { BitBtnBackupClick(pushButton); });
+                [this, pushButton] { runBackup(pushButton); });
     auto* warning =
         new QLabel(TranslateText(QStringLiteral("ATTENTION: this action will REPLACE current data")),
                    buttons);
@@ -115,10 +115,10 @@ void BackupPage::showSettings()
         item->setChecked(true);
     m_contactsAdded->setText(m_settings.contactsAddedThreshold);
     m_daysPassed->setText(m_settings.daysPassedThreshold);
-    RadioGroupBackupChoicesClick();
+    showRuleThresholds();
 }
 
-void BackupPage::RadioGroupBackupChoicesClick()
+void BackupPage::showRuleThresholds()
 {
     const int rule = m_choices->checkedId();
     m_contactsAdded->setVisible(rule == 1 || rule == 3);
@@ -128,10 +128,10 @@ void BackupPage::RadioGroupBackupChoicesClick()
 void BackupPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    RadioGroupBackupChoicesClick();
+    showRuleThresholds();
 }
 
-void BackupPage::BitBtnBackupClick(QPushButton* button)
+void BackupPage::runBackup(QPushButton* button)
 {
     if (!m_backup)
         return;
@@ -145,7 +145,7 @@ void BackupPage::BitBtnBackupClick(QPushButton* button)
     QWidget* mainWindow = window();
     const QString caption = mainWindow->windowTitle();
     mainWindow->setWindowTitle(DatabaseBackup::operationCaption(operation));
-    m_backup->BitBtnBackupClick(operation, m_settings);
+    m_backup->run(operation, m_settings);
     mainWindow->setWindowTitle(caption);
     if (button)
         button->setEnabled(true);

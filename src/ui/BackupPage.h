@@ -28,9 +28,8 @@ public:
     void showSettings();
 
     // A backup, or a restore when `button` is the restore button; no button backs up too.
-    void BitBtnBackupClick(QPushButton* button = nullptr);
+    void runBackup(QPushButton* button = nullptr);
     void BitBtn9Click();
-    void RadioGroupBackupChoicesClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,6 +38,8 @@ private:
     QWidget* buildDirectoryRow();
     QWidget* buildRuleBox();
     QWidget* buildButtons();
+    // Shows the threshold edits the chosen automatic backup rule uses.
+    void showRuleThresholds();
 
     VeltranoSettings& m_settings;
     DatabaseBackup* m_backup = nullptr;

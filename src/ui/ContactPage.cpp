@@ -93,8 +93,8 @@ ContactPage::ContactPage(ContactTables& tables, ContactLifecycle& lifecycle, Con
     m_newContact->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     m_cancelContact = TranslatedButton("BitBtnCancelContact", "Delete contact", this);
     m_cancelContact->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    connect(m_newContact, &QPushButton::clicked, this, &ContactPage::BitBtnNewContactClick);
-    connect(m_cancelContact, &QPushButton::clicked, this, &ContactPage::BitBtnCancelContactClick);
+    connect(m_newContact, &QPushButton::clicked, this, &ContactPage::addOrSaveContact);
+    connect(m_cancelContact, &QPushButton::clicked, this, &ContactPage::cancelOrDeleteContact);
     buttons->addWidget(m_newContact);
     buttons->addWidget(m_cancelContact);
     layout->addLayout(buttons);
@@ -366,22 +366,32 @@ QWidget* ContactPage::createNavigator(QWidget* parent, const char* objectName)
         QStyle::StandardPixmap icon;
         std::function<void()> action;
     } buttons[] = {
-        {"NavigatorFirst", "First contact", QStyle::SP_MediaSkipBackward, [&memberships] { memberships.first(); }},
-        {"NavigatorPrior", "Prior contact", QStyle::SP_MediaSeekBackward, [&memberships] { memberships.prior(); }},
-        {"NavigatorNext", "Next contact", QStyle::SP_MediaSeekForward, [&memberships] { memberships.next(); }},
-        {"NavigatorLast", "Last contact", QStyle::SP_MediaSkipForward, [&memberships] { memberships.last(); }},
-        {"NavigatorInsert", "Insert contact", QStyle::SP_FileDialogNewFolder, [this] { BitBtnNewContactClick(); }},
-        {"NavigatorDelete", "Delete contact", QStyle::SP_DialogDiscardButton, [this] { BitBtnCancelContactClick(); }},
-        {"NavigatorEdit", "Edit photo", QStyle::SP_FileDialogContentsView, [&memberships] { memberships.edit(); }},
-        {"NavigatorPost", "Post edit", QStyle::SP_DialogApplyButton, [&memberships] {
+        {"NavigatorFirst", "First contact", QStyle::SP_MediaSkipBackward,
+         [&memberships] { memberships.first(); }},
+        {"NavigatorPrior", "Prior contact", QStyle::SP_MediaSeekBackward,
+         [&memberships] { memberships.prior(); }},
+        {"NavigatorNext", "Next contact", QStyle::SP_MediaSeekForward,
+         [&memberships] { memberships.next(); }},
+        {"NavigatorLast", "Last contact", QStyle::SP_MediaSkipForward,
+         [&memberships] { memberships.last(); }},
+        {"NavigatorInsert", "Insert contact", QStyle::SP_FileDialogNewFolder,
+         [this] { addOrSaveContact(); }},
+        {"NavigatorDelete", "Delete contact", QStyle::SP_DialogDiscardButton,
+         [this] { cancelOrDeleteContact(); }},
+        {"NavigatorEdit", "Edit photo", QStyle::SP_FileDialogContentsView,
+         [&memberships] { memberships.edit(); }},
+        {"NavigatorPost", "Post edit", QStyle::SP_DialogApplyButton,
+         [&memberships] {
              if (memberships.isEditing())
                  memberships.post();
          }},
-        {"NavigatorCancel", "Cancel edit", QStyle::SP_DialogCancelButton, [this] {
+        {"NavigatorCancel", "Cancel edit", QStyle::SP_DialogCancelButton,
+         [this] {
              if (m_tables.ClientDataSetPhotos.isEditing() || m_tables.ClientDataSetNamesGroups.isEditing())
-                 BitBtnCancelContactClick();
+                 cancelOrDeleteContact();
          }},
-        {"NavigatorRefresh", "Refresh data", QStyle::SP_BrowserReload, [&memberships] { ReopenTable(memberships); }},
+        {"NavigatorRefresh", "Refresh data", QStyle::SP_BrowserReload,
+         [&memberships] { ReopenTable(memberships); }},
     };
     for (const auto& b : buttons) {
         auto* button = new QToolButton(navigator);
@@ -430,7 +440,7 @@ void ContactPage::refuseEditing()
         m_prompter->confirmation(TranslateText(QStringLiteral("No contact selected!")));
 }
 
-void ContactPage::BitBtnNewContactClick()
+void ContactPage::addOrSaveContact()
 {
     if (showPage)
         showPage();
@@ -445,7 +455,7 @@ void ContactPage::BitBtnNewContactClick()
     m_name->setFocus();
 }
 
-void ContactPage::BitBtnCancelContactClick()
+void ContactPage::cancelOrDeleteContact()
 {
     Table& photos = m_tables.ClientDataSetPhotos;
     if (photos.isEditing()) {

@@ -40,8 +40,10 @@ public:
     QString LastPictureDirectory;
 
 public slots:
-    void BitBtnNewContactClick();
-    void BitBtnCancelContactClick();
+    // "Add contact": a new contact, or saves the one being edited.
+    void addOrSaveContact();
+    // "Delete contact": cancels the edit, or removes the current row.
+    void cancelOrDeleteContact();
     void BitBtnImportOneImageClick();
     void BitBtnLimparFotoClick();
 

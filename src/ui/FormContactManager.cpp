@@ -139,7 +139,7 @@ void TFormContactManager::buildPages()
     m_contactPage->showPage = [this] { m_pageControl1->setCurrentWidget(m_contactPage); };
     m_contactPage->restoreLayout = [this] {
         if (m_viewsMaximized)
-            ButtonMaxMinClick();
+            toggleViewsMaximized();
     };
     m_contactPage->focusViews = [this] { focusViews(); };
     addPage(m_pageControl1, "TabSheetLinks", "Links");
@@ -176,7 +176,8 @@ void TFormContactManager::buildPages()
 
     m_buttonMaxMin = TranslatedButton("ButtonMaxMin", "Max", central);
     m_buttonMaxMin->setFixedWidth(40);
-    connect(m_buttonMaxMin, &QPushButton::clicked, this, &TFormContactManager::ButtonMaxMinClick);
+    connect(m_buttonMaxMin, &QPushButton::clicked, this,
+            &TFormContactManager::toggleViewsMaximized);
     m_scrollBar1 = new QScrollBar(Qt::Vertical, central);
     m_scrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
     m_scrollBar1->setRange(0, 2);
@@ -188,15 +189,15 @@ void TFormContactManager::buildPages()
     };
     m_views->showContactPage = [this] {
         if (m_viewsMaximized)
-            ButtonMaxMinClick();
+            toggleViewsMaximized();
         m_pageControl1->setCurrentWidget(m_contactPage);
     };
-    m_views->joinOrRemoveCurrent = [this] { m_groupsPage->BitBtnAddSelectedToAlbumClick(); };
+    m_views->joinOrRemoveCurrent = [this] { m_groupsPage->joinOrRemoveCurrent(); };
     m_groupsPage->showStatus = [this] { m_views->showStatus(); };
     // A panel dropped on the Groups page joins the page's group.
     m_views->addDropTarget(
-        m_groupsPage, [this] { return m_groupsPage->TabSheetAlbumsDragOver(); },
-        [this] { m_groupsPage->BitBtnAddSelectedToAlbumClick(); });
+        m_groupsPage, [this] { return m_groupsPage->groupNamed(); },
+        [this] { m_groupsPage->joinOrRemoveCurrent(); });
     m_views->contactPageBeside = [this] {
         return !m_viewsMaximized && m_pageControl1->currentWidget() == m_contactPage;
     };
@@ -223,8 +224,8 @@ void TFormContactManager::buildContactPair(QWidget* onePage)
     auto* row = new QHBoxLayout(onePage);
     auto* add = TranslatedButton("BitBtnNewContact2", "Add contact", onePage);
     auto* remove = TranslatedButton("BitBtnCancelContact2", "Delete contact", onePage);
-    connect(add, &QPushButton::clicked, m_contactPage, &ContactPage::BitBtnNewContactClick);
-    connect(remove, &QPushButton::clicked, m_contactPage, &ContactPage::BitBtnCancelContactClick);
+    connect(add, &QPushButton::clicked, m_contactPage, &ContactPage::addOrSaveContact);
+    connect(remove, &QPushButton::clicked, m_contactPage, &ContactPage::cancelOrDeleteContact);
     connect(m_contactPage, &ContactPage::captionsChanged, onePage,
             [add, remove](const QString& addCaption, const QString& deleteCaption) {
                 add->setText(addCaption);
@@ -489,7 +490,7 @@ void TFormContactManager::buildMenu()
             &TFormContactManager::ExportToCSVClick);
     addItem(file, "ExportToExcel1", "Export to Excel");
     connect(addItem(file, "Backup1", "Backup"), &QAction::triggered, this,
-            [this] { m_backupPage->BitBtnBackupClick(); });
+            [this] { m_backupPage->runBackup(); });
     file->addSeparator();
     connect(addItem(file, "Exit1", "Exit"), &QAction::triggered, this, &QWidget::close);
 
@@ -513,12 +514,12 @@ void TFormContactManager::buildMenu()
     }
     m_maximizeItem = bar->addAction(TranslateText(QStringLiteral("Maximize")));
     m_maximizeItem->setObjectName(QStringLiteral("Maximize1"));
-    connect(m_maximizeItem, &QAction::triggered, this, &TFormContactManager::ButtonMaxMinClick);
+    connect(m_maximizeItem, &QAction::triggered, this, &TFormContactManager::toggleViewsMaximized);
 
     QMenu* preferences = addMenu(bar, "Preferences1", "Preferences");
     connect(addItem(preferences, "Colors1", "Colors"), &QAction::triggered, this, [this] {
         if (m_viewsMaximized)
-            ButtonMaxMinClick();
+            toggleViewsMaximized();
         m_pageControl1->setCurrentWidget(
             m_pageControl1->findChild<QWidget*>(QStringLiteral("TabSheetSetupPrincipal")));
         m_pageControlHelp->setCurrentIndex(0);
@@ -545,7 +546,7 @@ void TFormContactManager::setWindowColor(int storedColor)
         m_colors->showColor(storedColor);
 }
 
-void TFormContactManager::ButtonMaxMinClick()
+void TFormContactManager::toggleViewsMaximized()
 {
     m_viewsMaximized = !m_viewsMaximized;
     m_pageControl1->setVisible(!m_viewsMaximized);
@@ -584,7 +585,7 @@ void TFormContactManager::LoadSettings(const StartupSeams& seams)
     m_settings.backupDirectory = ProgramDirectory::defaultBackupDirectory();
     QDir().mkpath(m_settings.backupDirectory);
     if (!QDir(m_settings.backupDirectory).exists()) {
-        m_backupPage->BitBtnBackupClick();
+        m_backupPage->runBackup();
     } else if (const auto loaded = readSettingsFile(
                    ProgramDirectory::filePath(ProgramDirectory::SettingsFileName), m_settings)) {
         applyLoadedSettings(*loaded, seams);
@@ -593,7 +594,7 @@ void TFormContactManager::LoadSettings(const StartupSeams& seams)
     if (seams.BuildTours)
         seams.BuildTours();
     if (m_settings.languageName == QLatin1String("Portuguese"))
-        m_language->ImagePortugueseClick();
+        m_language->choosePortuguese();
 }
 
 void TFormContactManager::applyLoadedSettings(const VeltranoSettings& loaded,
@@ -622,19 +623,19 @@ bool TFormContactManager::SaveSettings() const
                              currentSettings());
 }
 
-bool TFormContactManager::FormCloseQuery()
+bool TFormContactManager::acceptClose()
 {
     if (m_viewsMaximized) {
-        ButtonMaxMinClick();
+        toggleViewsMaximized();
         return false;
     }
     ProgramState::ClosingInProgress = true;
     if (AutomaticBackupDue(m_settings, m_clock.now().date()))
-        m_backupPage->BitBtnBackupClick();
+        m_backupPage->runBackup();
     return true;
 }
 
-void TFormContactManager::FormClose()
+void TFormContactManager::finishClose()
 {
     m_formClosed = true;
     SaveSettings();
@@ -647,17 +648,17 @@ void TFormContactManager::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!FormCloseQuery()) {
+    if (!acceptClose()) {
         event->ignore();
         return;
     }
     event->accept();
-    FormClose();
+    finishClose();
 }
 
 void TFormContactManager::closeForTermination()
 {
     if (m_viewsMaximized)
-        ButtonMaxMinClick();
+        toggleViewsMaximized();
     close();
 }

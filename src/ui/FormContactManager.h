@@ -64,7 +64,7 @@ public:
     LanguageChoice& language() { return *m_language; }
 
     // Toggles between the split layout and the views over the whole window.
-    void ButtonMaxMinClick();
+    void toggleViewsMaximized();
     bool viewsMaximized() const { return m_viewsMaximized; }
 
     // The small splash picture and "E X I T" on the Import page.
@@ -104,8 +104,10 @@ private:
     void buildRemoveAll(QWidget* allPage);
     void buildImportPanel(QGridLayout* grid);
     void focusViews();
-    bool FormCloseQuery();
-    void FormClose();
+    // Whether the window may close now; a backup that is due runs here.
+    bool acceptClose();
+    // Writes the settings and announces the close.
+    void finishClose();
     void applyLoadedSettings(const VeltranoSettings& loaded, const StartupSeams& seams);
     void firstPages();
 

@@ -160,5 +160,5 @@ void TFormImportExportFromExcel::BitBtn1Click()
     ContactImport import(m_tables, m_prompter);
     import.RebuildIndexes = RebuildIndexes;
     const WaitCursor wait;
-    import.BitBtn1Click(m_source, targets, m_groupName->currentText());
+    import.importRows(m_source, targets, m_groupName->currentText());
 }

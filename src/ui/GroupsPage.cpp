@@ -36,11 +36,11 @@ GroupsPage::GroupsPage(ContactTables& tables, ContactLifecycle& lifecycle, Conta
     m_albums->installEventFilter(this);
     m_albums->lineEdit()->installEventFilter(this);
     connect(m_albums, &QComboBox::editTextChanged, this, &GroupsPage::ComboBoxAlbumsChange);
-    connect(m_albums, &QComboBox::activated, this, &GroupsPage::ComboBoxAlbumsClick);
+    connect(m_albums, &QComboBox::activated, this, &GroupsPage::enableGroupButtons);
 
     m_showAlbum = new QCheckBox(TranslateText(QStringLiteral("Show selected group")), this);
     m_showAlbum->setObjectName(QStringLiteral("CheckBoxShowAlbum"));
-    connect(m_showAlbum, &QCheckBox::clicked, this, &GroupsPage::CheckBoxShowAlbumClick);
+    connect(m_showAlbum, &QCheckBox::clicked, this, &GroupsPage::followGroupViewCheck);
 
     auto* newAlbum = TranslatedButton("BitBtnNewAlbum", "New Group", this);
     newAlbum->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
@@ -59,9 +59,9 @@ GroupsPage::GroupsPage(ContactTables& tables, ContactLifecycle& lifecycle, Conta
         button->setEnabled(false);
         buttons->addWidget(button);
     }
-    connect(m_selected, &QPushButton::clicked, this, &GroupsPage::BitBtnAddSelectedToAlbumClick);
-    connect(m_untilCursor, &QPushButton::clicked, this, [this] { BitBtnJuntarTodasClick(false); });
-    connect(m_fromCursor, &QPushButton::clicked, this, [this] { BitBtnJuntarTodasClick(true); });
+    connect(m_selected, &QPushButton::clicked, this, &GroupsPage::joinOrRemoveCurrent);
+    connect(m_untilCursor, &QPushButton::clicked, this, [this] { joinOrRemoveRange(false); });
+    connect(m_fromCursor, &QPushButton::clicked, this, [this] { joinOrRemoveRange(true); });
 
     auto* tour = new QPushButton(this);
     tour->setObjectName(QStringLiteral("BitBtn5"));
@@ -125,7 +125,7 @@ bool GroupsPage::JoinToGroup()
 void GroupsPage::setShowAlbum(bool checked)
 {
     m_showAlbum->setChecked(checked);
-    CheckBoxShowAlbumClick();
+    followGroupViewCheck();
 }
 
 void GroupsPage::leaveGroupView()
@@ -166,7 +166,7 @@ void GroupsPage::RemoveFromGroup(bool all, bool fromCursor)
     }
 }
 
-void GroupsPage::BitBtnAddSelectedToAlbumClick()
+void GroupsPage::joinOrRemoveCurrent()
 {
     if (groupView())
         m_lifecycle.RemoveCurrentRow();
@@ -175,7 +175,7 @@ void GroupsPage::BitBtnAddSelectedToAlbumClick()
     m_lifecycle.FillSearchLists();
 }
 
-void GroupsPage::BitBtnJuntarTodasClick(bool fromCursor)
+void GroupsPage::joinOrRemoveRange(bool fromCursor)
 {
     if (groupView()) {
         RemoveFromGroup(false, fromCursor);
@@ -238,7 +238,7 @@ void GroupsPage::ButtonDeleteAlbumClick()
     m_albums->setEditText(QString());
 }
 
-void GroupsPage::CheckBoxShowAlbumClick()
+void GroupsPage::followGroupViewCheck()
 {
     const bool checked = m_showAlbum->isChecked();
     if (checked == m_showAlbumRemembered)
@@ -248,7 +248,7 @@ void GroupsPage::CheckBoxShowAlbumClick()
         TranslateText(checked ? QStringLiteral("Remove") : QStringLiteral("Add")));
     if (m_albums->currentText().isEmpty() && m_albums->count() > 0)
         m_albums->setCurrentIndex(0);
-    ComboBoxAlbumsClick();
+    enableGroupButtons();
     m_lifecycle.ReapplyFilter();
 }
 
@@ -260,15 +260,15 @@ void GroupsPage::ComboBoxAlbumsChange()
         setShowAlbum(true);
     else if (showStatus)
         showStatus(); // the group the buttons join to
-    ComboBoxAlbumsClick();
+    enableGroupButtons();
 }
 
-bool GroupsPage::TabSheetAlbumsDragOver() const
+bool GroupsPage::groupNamed() const
 {
     return !m_albums->currentText().trimmed().isEmpty();
 }
 
-void GroupsPage::ComboBoxAlbumsClick()
+void GroupsPage::enableGroupButtons()
 {
     const bool named = !m_albums->currentText().trimmed().isEmpty();
     m_deleteAlbum->setEnabled(named);

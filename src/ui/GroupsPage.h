@@ -36,24 +36,28 @@ public:
 
     // Contacts dragged from the views are taken while a group is named; the drop acts as
     // "Selected" does.
-    bool TabSheetAlbumsDragOver() const;
+    bool groupNamed() const;
 
     bool JoinToGroup();
     void RemoveFromGroup(bool all, bool fromCursor);
+    // "Selected": joins the current contact to the group, or removes its row in group view.
+    void joinOrRemoveCurrent();
 
 public slots:
     void BitBtnNewAlbumClick();
     void ButtonDeleteAlbumClick();
-    void BitBtnAddSelectedToAlbumClick();
-    void BitBtnJuntarTodasClick(bool fromCursor);
-    void CheckBoxShowAlbumClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ComboBoxAlbumsChange();
-    void ComboBoxAlbumsClick();
+    // "Until cursor" and "From cursor": joins or removes the rows up to or from the current.
+    void joinOrRemoveRange(bool fromCursor);
+    // Follows "Show selected group": the box title, the buttons and the filter.
+    void followGroupViewCheck();
+    // The group buttons act while a group is named.
+    void enableGroupButtons();
     QString trimmedGroupName();
     void setShowAlbum(bool checked);
 

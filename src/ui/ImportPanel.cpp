@@ -38,7 +38,7 @@ ImportPanel::ImportPanel(PictureImport& pictures, QWidget* parent)
     layout->addSpacing(12);
     m_stop = TranslatedButton("BitBtnStopImport", "S T O P", this);
     m_stop->setMinimumWidth(200);
-    connect(m_stop, &QPushButton::clicked, this, [this] { m_pictures.BitBtnStopImportClick(); });
+    connect(m_stop, &QPushButton::clicked, this, [this] { m_pictures.requestStop(); });
     layout->addWidget(m_stop, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     hide();

@@ -73,14 +73,14 @@ QWidget* LanguageChoice::createControls(QWidget* parent)
         connect(button, &QRadioButton::clicked, this, &LanguageChoice::SwitchLanguage);
 
     auto* layout = new QGridLayout(controls);
-    layout->addWidget(new FlagLabel(
-                          "ImageEnglish", FlagPictures::english(FlagSize),
-                          [this] { ImageEnglishClick(); }, controls),
-                      0, 0);
+    layout->addWidget(
+        new FlagLabel(
+            "ImageEnglish", FlagPictures::english(FlagSize), [this] { chooseEnglish(); }, controls),
+        0, 0);
     layout->addWidget(m_english, 0, 1);
     layout->addWidget(new FlagLabel(
                           "ImagePortuguese", FlagPictures::portuguese(FlagSize),
-                          [this] { ImagePortugueseClick(); }, controls),
+                          [this] { choosePortuguese(); }, controls),
                       1, 0);
     layout->addWidget(m_portuguese, 1, 1);
     layout->setColumnStretch(2, 1);
@@ -126,14 +126,14 @@ void LanguageChoice::SwitchLanguage()
     emit switched();
 }
 
-void LanguageChoice::ImageEnglishClick()
+void LanguageChoice::chooseEnglish()
 {
     m_english->setChecked(true);
     SetInterfaceIsEnglish(m_english->isChecked());
     SwitchLanguage();
 }
 
-void LanguageChoice::ImagePortugueseClick()
+void LanguageChoice::choosePortuguese()
 {
     m_portuguese->setChecked(true);
     SwitchLanguage();

@@ -26,8 +26,9 @@ public:
 
     // Brings every window to the language of the radio buttons.
     void SwitchLanguage();
-    void ImageEnglishClick();
-    void ImagePortugueseClick();
+    // Checks the language's radio button and switches to it, as its flag does.
+    void chooseEnglish();
+    void choosePortuguese();
     void MenuEnglishClick();
     void MenuPortugueseClick();
 

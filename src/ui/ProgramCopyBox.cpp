@@ -18,7 +18,7 @@ ProgramCopyBox::ProgramCopyBox(QWidget* parent)
     auto* copyNow = TranslatedButton("BitBtnCopyExeFilesToDirectory", "Copy now", this);
     connect(copyNow, &QPushButton::clicked, this, [this] {
         if (m_copy)
-            m_copy->BitBtnCopyExeFilesToDirectoryClick();
+            m_copy->copyProgramAndData();
     });
     layout->addWidget(label);
     layout->addWidget(copyNow, 0, Qt::AlignLeft);

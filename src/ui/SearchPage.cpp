@@ -92,7 +92,7 @@ SearchPage::SearchPage(ContactTables& tables, ContactLifecycle& lifecycle, QWidg
     const QDate today = QDate::currentDate();
     m_first->setSelectedDate(today);
     m_second->setSelectedDate(today);
-    RadioGroupSearchDatesClick();
+    showDateControlsForMode();
 }
 
 QWidget* SearchPage::buildTop()
@@ -102,10 +102,10 @@ QWidget* SearchPage::buildTop()
     grid->setContentsMargins(0, 0, 0, 0);
     m_searches = new QCheckBox(translated("Apply all the search criteria"), top);
     m_searches->setObjectName(QStringLiteral("CheckBoxSearches"));
-    connect(m_searches, &QCheckBox::clicked, this, &SearchPage::CheckBoxSearchesClick);
+    connect(m_searches, &QCheckBox::clicked, this, &SearchPage::followSearchesCheck);
     m_searches->installEventFilter(this);
     QPushButton* clearAll = TranslatedButton("Button9", "Clear all search criteria", top);
-    connect(clearAll, &QPushButton::clicked, this, &SearchPage::Button6Click);
+    connect(clearAll, &QPushButton::clicked, this, &SearchPage::clearAllCriteria);
     QLineEdit* name = criterionEdit("EditSearchName");
     QPushButton* refresh = TranslatedButton("BitBtn15", "Refresh", top);
     connect(refresh, &QPushButton::clicked, this, &SearchPage::BitBtn15Click);
@@ -198,7 +198,7 @@ QWidget* SearchPage::buildDates()
                    &m_dateModes),
         0, 0);
     connect(m_dateModes, &QButtonGroup::idClicked, this, [this] {
-        RadioGroupSearchDatesClick();
+        showDateControlsForMode();
         CriteriaChanged();
     });
     m_first = new QCalendarWidget(page);
@@ -330,14 +330,14 @@ void SearchPage::leaveSearchView()
     setSearchesChecked(false);
 }
 
-// A check changed by the program runs the click handler as the user's click would.
+// A check changed by the program has the effect the user's click would.
 void SearchPage::setSearchesChecked(bool checked)
 {
     m_searches->setChecked(checked);
-    CheckBoxSearchesClick();
+    followSearchesCheck();
 }
 
-void SearchPage::CheckBoxSearchesClick()
+void SearchPage::followSearchesCheck()
 {
     const bool checked = m_searches->isChecked();
     if (checked == m_searchesRemembered)
@@ -356,14 +356,14 @@ bool SearchPage::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void SearchPage::Button6Click()
+void SearchPage::clearAllCriteria()
 {
     ++m_lifecycle.RefreshSuspendCount;
     try {
         deselectAll(m_people);
         m_folders->clearSelection();
         m_dateModes->button(DateNone)->setChecked(true);
-        RadioGroupSearchDatesClick();
+        showDateControlsForMode();
         m_folderSelection.clear();
         m_treatmentSelection.clear();
         m_genderSelection.clear();
@@ -383,7 +383,7 @@ void SearchPage::Button6Click()
     m_lifecycle.ReapplyFilter();
 }
 
-void SearchPage::RadioGroupSearchDatesClick()
+void SearchPage::showDateControlsForMode()
 {
     const bool between = m_dateModes->checkedId() == BetweenDates;
     m_second->setVisible(between);
@@ -465,7 +465,7 @@ void SearchPage::connectMenu(QMenu* searchMenu)
         return searchMenu->findChild<QAction*>(QLatin1String(objectName));
     };
     if (QAction* clearAll = item("ClearAllSearchCriteria1"))
-        connect(clearAll, &QAction::triggered, this, &SearchPage::Button6Click);
+        connect(clearAll, &QAction::triggered, this, &SearchPage::clearAllCriteria);
     const struct {
         const char* item;
         int tab;

@@ -48,8 +48,8 @@ public:
     void CriteriaChanged();
     // Unchecks "Apply all the search criteria", as removing rows from a group does.
     void leaveSearchView();
-    void Button6Click();
-    void CheckBoxSearchesClick();
+    // "Clear all search criteria": every criterion back to its start and search view left.
+    void clearAllCriteria();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,7 +65,10 @@ private:
     QGroupBox* radioGroup(const char* objectName, const char* caption,
                           const QList<const char*>& items, QButtonGroup** group);
     void setSearchesChecked(bool checked);
-    void RadioGroupSearchDatesClick();
+    // Follows "Apply all the search criteria": the search runs or the filter is lifted.
+    void followSearchesCheck();
+    // The second calendar for "between", the current contact's date otherwise.
+    void showDateControlsForMode();
     void DateTimeActivePhotoInSearchChange(std::optional<QDate> date);
     void RebuildLinkMatches();
     void BitBtn15Click();

@@ -51,14 +51,14 @@ void ViewsDragDrop::DBCtrlGridThumbPhotosEndDrag(ControlGridView* source, const 
     QApplication::restoreOverrideCursor();
     QWidget* target = acceptingTargetAt(source, globalPoint);
     if (auto* grid = qobject_cast<ControlGridView*>(target))
-        DBCtrlGridThumbPhotosDragDrop(grid, grid->viewport()->mapFromGlobal(globalPoint));
+        swapWithPanelAt(grid, grid->viewport()->mapFromGlobal(globalPoint));
     else if (target && m_targets[target].drop)
         m_targets[target].drop();
 }
 
 // Dropped onto a panel: that panel's row and the dragged one trade contacts and groups, so
 // the two contacts swap places; the panel dropped onto stays current.
-void ViewsDragDrop::DBCtrlGridThumbPhotosDragDrop(ControlGridView* grid, const QPoint& point)
+void ViewsDragDrop::swapWithPanelAt(ControlGridView* grid, const QPoint& point)
 {
     const QModelIndex index = grid->indexAt(point);
     if (!index.isValid())

@@ -35,7 +35,7 @@ private:
     void DBCtrlGridThumbPhotosStartDrag();
     void DBCtrlGridThumbPhotosDragOver(ControlGridView* source, const QPoint& globalPoint);
     void DBCtrlGridThumbPhotosEndDrag(ControlGridView* source, const QPoint& globalPoint);
-    void DBCtrlGridThumbPhotosDragDrop(ControlGridView* grid, const QPoint& point);
+    void swapWithPanelAt(ControlGridView* grid, const QPoint& point);
     // The target under a point of the screen, if it takes the drop now.
     QWidget* acceptingTargetAt(ControlGridView* source, const QPoint& globalPoint) const;
 

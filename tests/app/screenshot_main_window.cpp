@@ -93,7 +93,7 @@ int main(int argc, char* argv[])
         program.splash().close();
         program.showMainWindow();
         if (portuguese)
-            program.mainWindow().language().ImagePortugueseClick();
+            program.mainWindow().language().choosePortuguese();
         if (words.contains("contact-page"))
             if (auto* pages = program.mainWindow().findChild<QTabWidget*>("PageControl1"))
                 pages->setCurrentIndex(2);

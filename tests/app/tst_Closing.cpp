@@ -61,7 +61,7 @@ void TestClosing::restartGivesBackTheSettings()
         s.syncDatabase = QStringLiteral("card");
         s.deviceId = QStringLiteral("dev");
         s.itemCounter = 5;
-        main.language().ImagePortugueseClick();
+        main.language().choosePortuguese();
         before = main.currentSettings();
         QVERIFY(main.close());
         QVERIFY(QFile::exists(settingsPath()));
@@ -165,7 +165,7 @@ void TestClosing::terminationWhileViewsMaximized()
     ProgramRun run;
     run.startAndShow();
     TFormContactManager& main = run.program->mainWindow();
-    main.ButtonMaxMinClick();
+    main.toggleViewsMaximized();
     run.program->terminate();
     QVERIFY(main.isHidden());
     QVERIFY(QFile::exists(settingsPath()));

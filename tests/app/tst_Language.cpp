@@ -173,9 +173,9 @@ void TestLanguage::switchesBackAndForth()
     QCOMPARE(unknown->text(), QStringLiteral("Caption without translation"));
     QCOMPARE(english->text(), QStringLiteral("English")); // radio buttons are not walked
     // Texts set by code from now on arrive in Portuguese.
-    main.ButtonMaxMinClick();
+    main.toggleViewsMaximized();
     QCOMPARE(run.find<QPushButton>(main, "ButtonMaxMin")->text(), QStringLiteral("Méd"));
-    main.ButtonMaxMinClick();
+    main.toggleViewsMaximized();
 
     choose(false);
     QVERIFY(english->isChecked());

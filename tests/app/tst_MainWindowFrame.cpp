@@ -125,7 +125,7 @@ void TestMainWindowFrame::menus()
     QCOMPARE(items, (QStringList{"Main", "Wizards", "-", "About"}));
 
     // Preferences > Colors opens the Setup page on its "Setup" tab, from any layout.
-    window.main.ButtonMaxMinClick();
+    window.main.toggleViewsMaximized();
     window.main.findChild<QAction*>(QStringLiteral("Colors1"))->trigger();
     QVERIFY(!window.main.viewsMaximized());
     auto* left = window.main.findChild<QTabWidget*>(QStringLiteral("PageControl1"));

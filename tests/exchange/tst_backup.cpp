@@ -221,7 +221,7 @@ void TestBackup::copyProgramAndDataToNewDirectory()
         started << program << directory;
         return true;
     };
-    copy.BitBtnCopyExeFilesToDirectoryClick();
+    copy.copyProgramAndData();
 
     const QString target = world.home.filePath("stick/VeltranoContactManager");
     QCOMPARE(prompter.fileRequests.size(), 1);
@@ -258,7 +258,7 @@ void TestBackup::copyProgramRefusesTheProgramDirectory()
     ScriptedPrompter prompter;
     prompter.fileAnswers << program + "/VeltranoContactManager directory";
     ProgramCopy copy(*world.tables, prompter, executable);
-    copy.BitBtnCopyExeFilesToDirectoryClick();
+    copy.copyProgramAndData();
     qputenv("VELTRANO_HOME", world.home.path().toUtf8());
     QCOMPARE(prompter.shown, QStringList{"Backup folder is the same as the final folder"});
     QCOMPARE(readFile(executable), QByteArray("program"));

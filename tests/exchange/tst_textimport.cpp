@@ -48,8 +48,8 @@ struct ImportRun {
             return;
         ContactImport import(*world.tables, prompter);
         import.RebuildIndexes = [&world] { world.lifecycle->RebuildIndexes(); };
-        count = import.BitBtn1Click(*source, targetsOf(proposalsFor(source->columns)),
-                                    QStringLiteral("friends"));
+    count = import.importRows(*source, targetsOf(proposalsFor(source->columns)),
+                              QStringLiteral("friends"));
     }
 };
 
@@ -64,7 +64,7 @@ int importDated(ContactWorld& world, const QByteArray& bytes, ScriptedPrompter& 
         return -2;
     ContactImport dated(*world.tables, prompter);
     dated.RebuildIndexes = [&world] { world.lifecycle->RebuildIndexes(); };
-    return dated.BitBtn1Click(
+    return dated.importRows(
         *source,
         {ImportTargetPosition("Name"), ImportTargetPosition("Date"), ImportTargetPosition("City")},
         QStringLiteral("dated"));
@@ -297,7 +297,7 @@ void TestTextImport::missingNameTargetImportsNothing()
     source.rows = {{QStringLiteral("Ann"), QStringLiteral("Porto")}};
     ScriptedPrompter prompter;
     ContactImport import(*world.tables, prompter);
-    QCOMPARE(import.BitBtn1Click(source, {0, ImportTargetPosition("City")}, "friends"), -1);
+    QCOMPARE(import.importRows(source, {0, ImportTargetPosition("City")}, "friends"), -1);
     QCOMPARE(prompter.shown, QStringList{"ERROR: field \"Name\" must de defined."});
     QCOMPARE(world.contactValues("Name"), QStringList{"Kept"});
 }

@@ -317,7 +317,7 @@ private slots:
     void stopFlagStopsSingleImports()
     {
         writeFile("face.jpg", encodedPicture(gradientPicture(QSize(40, 30)), "jpeg"));
-        m_import->BitBtnStopImportClick();
+        m_import->requestStop();
         QVERIFY(!importFile("face.jpg"));
         QCOMPARE(m_import->ScannedCount, 0);
         QCOMPARE(m_import->EndImportPanel(false), QString());
@@ -390,7 +390,7 @@ private slots:
             if (photos().isEditing())
                 photos().post();
             if (index == stopAfter)
-                m_import->BitBtnStopImportClick();
+                m_import->requestStop();
         };
 
         // The rules applied one file after another.

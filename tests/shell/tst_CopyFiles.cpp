@@ -156,7 +156,7 @@ void TestCopyFiles::cancelFlagStopsTheCopy()
     TformProgression progress;
     progress.setPause([](int) {});
     // Runs among the events let through after the first file.
-    QTimer::singleShot(0, &progress, [&] { progress.ButtonCancelClick(); });
+    QTimer::singleShot(0, &progress, [&] { progress.cancel(); });
 
     QVERIFY(CopyFiles(home.filePath(QStringLiteral("from/*")), home.filePath(QStringLiteral("to")),
                       QStringLiteral("Copying"), &progress));

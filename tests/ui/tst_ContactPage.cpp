@@ -74,7 +74,7 @@ private slots:
     {
         Window w;
         Translations().load(QStringLiteral(SHIPPED_TRANSLATION_TABLE));
-        w.main.language().ImagePortugueseClick();
+        w.main.language().choosePortuguese();
         w.click("BitBtnNewContact");
         QCOMPARE(w.captions("BitBtnNewContact", "BitBtnCancelContact"),
                  QStringList({"Validar", "Cancelar"}));
@@ -83,7 +83,7 @@ private slots:
         w.click("BitBtnCancelContact2");
         QCOMPARE(w.captions("BitBtnNewContact", "BitBtnCancelContact"),
                  QStringList({"Novo contacto", "Eliminar contacto"}));
-        w.main.language().ImageEnglishClick();
+        w.main.language().chooseEnglish();
         QCOMPARE(w.captions("BitBtnNewContact2", "BitBtnCancelContact2"),
                  QStringList({"New contact", "Delete contact"}));
     }

@@ -34,7 +34,7 @@ TformProgression::TformProgression(QWidget* parent)
     m_cancel->setObjectName(QStringLiteral("ButtonCancel"));
     m_cancel->setText(TranslateText(QStringLiteral("CANCEL")));
     m_cancel->setAutoDefault(false);
-    connect(m_cancel, &QPushButton::clicked, this, &TformProgression::ButtonCancelClick);
+    connect(m_cancel, &QPushButton::clicked, this, &TformProgression::cancel);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(250);
     connect(m_timer, &QTimer::timeout, this, &TformProgression::tick);
@@ -82,7 +82,7 @@ int TformProgression::position() const
     return m_bar->value();
 }
 
-void TformProgression::ButtonCancelClick()
+void TformProgression::cancel()
 {
     const QString caption = m_cancel->text();
     const bool enabled = m_cancel->isEnabled();

@@ -27,7 +27,8 @@ public:
     // The pause after each closing step; Delay unless a test watches the steps.
     void setPause(std::function<void(int milliseconds)> pause) { m_pause = std::move(pause); }
 
-    void ButtonCancelClick();
+    // "CANCEL": sets the cancel flag and closes the window.
+    void cancel();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
