@@ -8,6 +8,7 @@
 #include "FormInputText.h"
 #include "FormProgression.h"
 #include "FormTranslate.h"
+#include "GuardedApplication.h"
 #include "HelpKeyFilter.h"
 #include "LanguageChoice.h"
 #include "PendingWindows.h"
@@ -56,11 +57,15 @@ ContactsVeltrano::ContactsVeltrano(Prompter& prompter, const Clock& clock)
     SetInterfaceIsEnglish(true);
     SetCurrentLanguageName(QStringLiteral("English"));
     LoadTranslationTable();
+    if (auto* application = dynamic_cast<GuardedApplication*>(QCoreApplication::instance()))
+        application->setPrompter(&prompter);
 }
 
 ContactsVeltrano::~ContactsVeltrano()
 {
     endProcess();
+    if (auto* application = dynamic_cast<GuardedApplication*>(QCoreApplication::instance()))
+        application->setPrompter(nullptr);
 }
 
 void ContactsVeltrano::ensureDataDirectory()

@@ -2,6 +2,7 @@
 
 #include "ImportSummary.h"
 #include "PictureFormats.h"
+#include "PicturesLog.h"
 #include "Table.h"
 
 #include <QFile>
@@ -26,7 +27,8 @@ void cancelQuietly(Table& table)
     try {
         if (table.isEditing())
             table.cancel();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcPictures) << "An edit could not be cancelled:" << error.what();
     }
 }
 

@@ -637,7 +637,10 @@ bool TFormContactManager::FormCloseQuery()
 void TFormContactManager::FormClose()
 {
     m_formClosed = true;
-    SaveSettings();
+    if (!SaveSettings() && m_prompter)
+        m_prompter->error(TranslateText(QStringLiteral("The settings file could not be written:")) +
+                          QLatin1Char('\n') +
+                          ProgramDirectory::filePath(ProgramDirectory::SettingsFileName));
     emit formClosed();
 }
 

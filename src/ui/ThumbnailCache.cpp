@@ -2,6 +2,7 @@
 
 #include "ShowPictureBlob.h"
 #include "TableFile.h"
+#include "UiLog.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -137,6 +138,7 @@ void ThumbnailCache::tableChanged()
             emit pictureReady();
         }
         m_stamps.insert(contactKey, stamp);
-    } catch (const TableError&) {
+    } catch (const TableError& error) {
+        qCWarning(lcUi) << "A changed picture could not be checked:" << error.message();
     }
 }
