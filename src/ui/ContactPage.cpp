@@ -365,22 +365,37 @@ QWidget* ContactPage::createNavigator(QWidget* parent, const char* objectName)
         QStyle::StandardPixmap icon;
         std::function<void()> action;
     } buttons[] = {
-        {"NavigatorFirst", "First contact", QStyle::SP_MediaSkipBackward, [&memberships] { memberships.first(); }},
-        {"NavigatorPrior", "Prior contact", QStyle::SP_MediaSeekBackward, [&memberships] { memberships.prior(); }},
-        {"NavigatorNext", "Next contact", QStyle::SP_MediaSeekForward, [&memberships] { memberships.next(); }},
-        {"NavigatorLast", "Last contact", QStyle::SP_MediaSkipForward, [&memberships] { memberships.last(); }},
-        {"NavigatorInsert", "Insert contact", QStyle::SP_FileDialogNewFolder, [this] { BitBtnNewContactClick(); }},
-        {"NavigatorDelete", "Delete contact", QStyle::SP_DialogDiscardButton, [this] { BitBtnCancelContactClick(); }},
-        {"NavigatorEdit", "Edit photo", QStyle::SP_FileDialogContentsView, [&memberships] { memberships.edit(); }},
-        {"NavigatorPost", "Post edit", QStyle::SP_DialogApplyButton, [&memberships] {
+        {"NavigatorFirst", "First contact", QStyle::SP_MediaSkipBackward,
+         [&memberships] { memberships.first(); }},
+        {"NavigatorPrior", "Prior contact", QStyle::SP_MediaSeekBackward,
+         [&memberships] { memberships.prior(); }},
+        {"NavigatorNext", "Next contact", QStyle::SP_MediaSeekForward,
+         [&memberships] { memberships.next(); }},
+        {"NavigatorLast", "Last contact", QStyle::SP_MediaSkipForward,
+         [&memberships] { memberships.last(); }},
+        {"NavigatorInsert", "Insert contact", QStyle::SP_FileDialogNewFolder,
+         [this] { BitBtnNewContactClick(); }},
+        {"NavigatorDelete", "Delete contact", QStyle::SP_DialogDiscardButton,
+         [this] { BitBtnCancelContactClick(); }},
+        {"NavigatorEdit", "Edit photo", QStyle::SP_FileDialogContentsView,
+         [&memberships] { memberships.edit(); }},
+        {"NavigatorPost", "Post edit", QStyle::SP_DialogApplyButton,
+         [&memberships] {
              if (memberships.isEditing())
                  memberships.post();
          }},
-        {"NavigatorCancel", "Cancel edit", QStyle::SP_DialogCancelButton, [this] {
+        {"NavigatorCancel", "Cancel edit", QStyle::SP_DialogCancelButton,
+         [this] {
              if (m_tables.ClientDataSetPhotos.isEditing() || m_tables.ClientDataSetNamesGroups.isEditing())
                  BitBtnCancelContactClick();
          }},
-        {"NavigatorRefresh", "Refresh data", QStyle::SP_BrowserReload, [&memberships] { ReopenTable(memberships); }},
+        {"NavigatorRefresh", "Refresh data", QStyle::SP_BrowserReload,
+         [this, &memberships] {
+             if (!ReopenTable(memberships) && m_prompter)
+                 m_prompter->error(
+                     TranslateText(QStringLiteral("The table file could not be read again:")) +
+                     QLatin1Char('\n') + memberships.fileName());
+         }},
     };
     for (const auto& b : buttons) {
         auto* button = new QToolButton(navigator);

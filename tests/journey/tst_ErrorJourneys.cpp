@@ -11,11 +11,11 @@ class TestErrorJourneys : public QObject {
     Q_OBJECT
 
 private slots:
-    void unreadableTableAfterCopyIsShownAndTheProgramGoesOn();
+    void unreadableTableIsShownAndTheProgramGoesOn();
     void unwritableSettingsFileIsReportedAtClose();
 };
 
-void TestErrorJourneys::unreadableTableAfterCopyIsShownAndTheProgramGoesOn()
+void TestErrorJourneys::unreadableTableIsShownAndTheProgramGoesOn()
 {
     UserSession user;
     user.start();
@@ -46,13 +46,18 @@ void TestErrorJourneys::unreadableTableAfterCopyIsShownAndTheProgramGoesOn()
                  user.prompter.shown.last().contains(QStringLiteral("namesGroups.txt")),
              qPrintable(user.prompter.shown.last()));
 
-    // The file put back, the same button works again and the contacts are all there.
+    // Refreshing the data meets the same file and says so; with the file put back it brings
+    // the contacts back.
+    user.showPage(QStringLiteral("TabSheetContactData"));
+    user.prompter.shown.clear();
+    user.click(QStringLiteral("NavigatorRefresh"));
+    QCOMPARE(user.prompter.shown,
+             QStringList({QStringLiteral("The table file could not be read again:\n") + rows}));
     QVERIFY(QFile::remove(rows));
     QVERIFY(QFile::rename(aside, rows));
     user.prompter.shown.clear();
-    user.prompter.fileAnswers = {medium + QStringLiteral("/second")};
-    user.click(QStringLiteral("BitBtnCopyExeFilesToDirectory"));
-    QCOMPARE(user.prompter.shown, QStringList({copied}));
+    user.click(QStringLiteral("NavigatorRefresh"));
+    QCOMPARE(user.prompter.shown, QStringList());
     const StoredContacts stored = user.stored();
     QCOMPARE(stored.names(), QStringList({"Ann Lee", "Bob Stone"}));
     QCOMPARE(stored.integrityProblems(), QStringList());
