@@ -57,7 +57,8 @@ QByteArray ThumbnailCache::readPicture(qint32 contactKey)
                     m_thumbnailField = index;
         }
         return m_thumbnailField < 0 ? QByteArray() : m_file->readBlob(m_thumbnailField, contactKey);
-    } catch (const TableError&) {
+    } catch (const TableError& error) {
+        qCWarning(lcUi) << "A thumbnail could not be read:" << error.message();
         m_file.reset(); // tried again with the next picture
         return {};
     }
