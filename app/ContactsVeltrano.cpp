@@ -57,15 +57,13 @@ ContactsVeltrano::ContactsVeltrano(Prompter& prompter, const Clock& clock)
     SetInterfaceIsEnglish(true);
     SetCurrentLanguageName(QStringLiteral("English"));
     LoadTranslationTable();
-    if (auto* application = dynamic_cast<GuardedApplication*>(QCoreApplication::instance()))
-        application->setPrompter(&prompter);
+    GuardedApplication::setPrompter(&prompter);
 }
 
 ContactsVeltrano::~ContactsVeltrano()
 {
     endProcess();
-    if (auto* application = dynamic_cast<GuardedApplication*>(QCoreApplication::instance()))
-        application->setPrompter(nullptr);
+    GuardedApplication::setPrompter(nullptr);
 }
 
 void ContactsVeltrano::ensureDataDirectory()

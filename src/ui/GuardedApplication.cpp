@@ -9,6 +9,12 @@
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
+void GuardedApplication::setPrompter(Prompter* prompter)
+{
+    if (auto* guarded = dynamic_cast<GuardedApplication*>(QCoreApplication::instance()))
+        guarded->m_prompter = prompter;
+}
+
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 {
     try {

@@ -10,8 +10,9 @@ class GuardedApplication : public QApplication {
 public:
     GuardedApplication(int& argc, char** argv);
 
-    // Where escaped errors are shown; without a prompter they are only logged.
-    void setPrompter(Prompter* prompter) { m_prompter = prompter; }
+    // Where escaped errors are shown; without a prompter they are only logged. Does nothing
+    // when the running application is not a GuardedApplication.
+    static void setPrompter(Prompter* prompter);
 
     bool notify(QObject* receiver, QEvent* event) override;
 

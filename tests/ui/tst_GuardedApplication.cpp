@@ -35,9 +35,8 @@ void TestGuardedApplication::escapedErrorIsShownAndTheNextClickIsHandled()
 {
     QFETCH(Failure, failure);
     QFETCH(QString, detail);
-    auto* application = static_cast<GuardedApplication*>(QCoreApplication::instance());
     ScriptedPrompter prompter;
-    application->setPrompter(&prompter);
+    GuardedApplication::setPrompter(&prompter);
 
     QPushButton failing(QStringLiteral("Fails"));
     QObject::connect(&failing, &QPushButton::clicked, failure);
@@ -50,7 +49,7 @@ void TestGuardedApplication::escapedErrorIsShownAndTheNextClickIsHandled()
              QStringList({QStringLiteral("The operation could not be completed:\n") + detail}));
     QTest::mouseClick(&working, Qt::LeftButton);
     QVERIFY(worked);
-    application->setPrompter(nullptr);
+    GuardedApplication::setPrompter(nullptr);
 }
 
 void TestGuardedApplication::errorWithoutPrompterIsLogged()
