@@ -408,9 +408,11 @@ void TFormContactManager::buildImportPanel(QGridLayout* grid)
                                            m_scrollBar1, menuBar()};
     m_importPanel->picture = m_contactPage->findChild<QWidget*>(QStringLiteral("dbImagePhoto"));
     Table& memberships = m_tables.ClientDataSetNamesGroups;
-    m_importPanel->detachViews = [&memberships] { memberships.disableControls(); };
-    m_importPanel->attachViews = [&memberships] {
-        memberships.enableControls();
+    m_importPanel->detachViews = [this, &memberships] {
+        m_viewsDetachedForImport.emplace(memberships);
+    };
+    m_importPanel->attachViews = [this, &memberships] {
+        m_viewsDetachedForImport.reset();
         ReopenTable(memberships);
     };
     m_importPanel->refreshAfterImport = [this] { m_lifecycle.FillSearchLists(); };
