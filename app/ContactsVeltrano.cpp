@@ -8,6 +8,7 @@
 #include "FormInputText.h"
 #include "FormProgression.h"
 #include "FormTranslate.h"
+#include "GuardedApplication.h"
 #include "HelpKeyFilter.h"
 #include "LanguageChoice.h"
 #include "PendingWindows.h"
@@ -56,11 +57,13 @@ ContactsVeltrano::ContactsVeltrano(Prompter& prompter, const Clock& clock)
     SetInterfaceIsEnglish(true);
     SetCurrentLanguageName(QStringLiteral("English"));
     LoadTranslationTable();
+    GuardedApplication::setPrompter(&prompter);
 }
 
 ContactsVeltrano::~ContactsVeltrano()
 {
     endProcess();
+    GuardedApplication::setPrompter(nullptr);
 }
 
 void ContactsVeltrano::ensureDataDirectory()

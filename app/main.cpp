@@ -1,15 +1,14 @@
 #include "ContactsVeltrano.h"
 
 #include "Clock.h"
+#include "GuardedApplication.h"
 #include "GuiPrompter.h"
 #include "InstanceGuard.h"
 #include "TerminationSignals.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the program ends when its main window closes
     InstanceGuard guard(QCoreApplication::applicationFilePath());
     if (guard.CheckPrevious())

@@ -1,4 +1,5 @@
 #include "ContactGroups.h"
+#include "BrowseLog.h"
 #include "ContactLifecycle.h"
 
 #include "ContactSearch.h"
@@ -29,7 +30,8 @@ bool JoinToGroup(ContactTables& tables, ContactLifecycle& lifecycle, const QStri
         if (memberships.bookmarkValid(current))
             memberships.gotoBookmark(current);
         return true;
-    } catch (const TableError&) {
+    } catch (const TableError& error) {
+        qCWarning(lcBrowse) << "The contact could not join the group:" << error.message();
         memberships.cancel();
         return false;
     }
@@ -83,7 +85,8 @@ bool SwapMembershipRows(ContactTables& tables, ContactLifecycle& lifecycle, Cont
                              storePlace(tables, lifecycle, search, secondPlace);
         memberships.findKey({second});
         return swapped;
-    } catch (const TableError&) {
+    } catch (const TableError& error) {
+        qCWarning(lcBrowse) << "The two rows could not change places:" << error.message();
         memberships.cancel();
         return false;
     }

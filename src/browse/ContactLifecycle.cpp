@@ -1,10 +1,12 @@
 #include "ContactLifecycle.h"
 
+#include "BrowseLog.h"
 #include "Clock.h"
 #include "ContactFields.h"
 #include "ContactGroups.h"
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
+#include "ControlsDetached.h"
 #include "DayNumber.h"
 #include "FolderTree.h"
 #include "TextHelpers.h"
@@ -21,7 +23,8 @@ PostErrorAction cancelSilently(Table& table, const TableError&)
 {
     try {
         table.cancel();
-    } catch (const TableError&) {
+    } catch (const TableError& error) {
+        qCWarning(lcBrowse) << "A refused save could not be cancelled:" << error.message();
     }
     return PostErrorAction::Abort;
 }
@@ -166,7 +169,9 @@ void ContactLifecycle::installMembershipHandlers()
         m_placingNewRow = false;
         try {
             photos.cancel();
-        } catch (const TableError&) {
+        } catch (const TableError& cancelError) {
+            qCWarning(lcBrowse) << "The contact of a refused row could not be cancelled:"
+                                << cancelError.message();
         }
         return cancelSilently(t, error);
     };
@@ -313,13 +318,13 @@ bool ContactLifecycle::RemoveCurrentRow()
     const int place = m_search.resultPosition(qint32(memberships.asInteger(QStringLiteral("Order"))));
     bool removed = true;
     m_deletionShowsAnotherRow = false;
-    memberships.disableControls();
     try {
+        const ControlsDetached detached(memberships);
         memberships.deleteRecord();
-    } catch (const TableError&) {
+    } catch (const TableError& error) {
+        qCWarning(lcBrowse) << "The current row could not be deleted:" << error.message();
         removed = false;
     }
-    memberships.enableControls();
     if (removed && m_deletionShowsAnotherRow)
         memberships.refilter();
     // The views stay at the same place among the results.
@@ -343,7 +348,8 @@ void ContactLifecycle::EraseAllContacts()
         m_tables.ClientDataSetNamesGroups.emptyDataSet();
         m_tables.ClientDataSetPhotosPeople.emptyDataSet();
         m_tables.ClientDataSetPhotos.emptyDataSet();
-    } catch (const TableError&) {
+    } catch (const TableError& error) {
+        qCWarning(lcBrowse) << "Not all contacts could be erased:" << error.message();
     }
     RebuildIndexes();
 }
@@ -353,7 +359,8 @@ void ContactLifecycle::EraseAllPeople()
     try {
         m_tables.ClientDataSetPhotosPeople.emptyDataSet();
         m_tables.ClientDataSetPeople.emptyDataSet();
-    } catch (const TableError&) {
+    } catch (const TableError& error) {
+        qCWarning(lcBrowse) << "Not all people could be erased:" << error.message();
     }
     FillSearchLists();
 }

@@ -1,7 +1,9 @@
 #include "ContactSearch.h"
 #include "TextFold.h"
 
+#include "BrowseLog.h"
 #include "ContactSnapshot.h"
+#include "ControlsDetached.h"
 #include "ProgramState.h"
 #include "Table.h"
 
@@ -125,7 +127,7 @@ void ContactSearch::BuildSearchIndex(Table& namesGroups, const std::function<voi
     Build build;
     m_build = &build;
     const Bookmark current = namesGroups.bookmark();
-    namesGroups.disableControls();
+    const ControlsDetached detached(namesGroups);
     try {
         namesGroups.setFiltered(false);
         m_index.reserve(namesGroups.recordCount());
@@ -138,8 +140,9 @@ void ContactSearch::BuildSearchIndex(Table& namesGroups, const std::function<voi
             if (ProgramState::StartupInProgress && pump && ++visited % 100 == 0)
                 pump();
         }
-    } catch (const TableError&) {
+    } catch (const TableError& error) {
         // the index keeps what was built so far
+        qCWarning(lcBrowse) << "The search index stopped early:" << error.message();
     }
     m_build = nullptr;
     // The contacts' texts are folded on another core while the keys are sorted.
@@ -153,9 +156,10 @@ void ContactSearch::BuildSearchIndex(Table& namesGroups, const std::function<voi
         namesGroups.setFiltered(true);
         if (namesGroups.bookmarkValid(current))
             namesGroups.gotoBookmark(current);
-    } catch (const TableError&) {
+    } catch (const TableError& error) {
+        qCWarning(lcBrowse) << "The membership rows could not be filtered again:"
+                            << error.message();
     }
-    namesGroups.enableControls();
 }
 
 bool ContactSearch::RunSearch(const SearchCriteria& criteria)

@@ -2,6 +2,7 @@
 
 #include "ContactTables.h"
 #include "DayNumber.h"
+#include "ExchangeLog.h"
 #include "ImportMapping.h"
 #include "ImportReport.h"
 #include "Prompter.h"
@@ -24,7 +25,12 @@ public:
         m_tables.ClientDataSetPhotos.disableControls();
         m_tables.ClientDataSetNamesGroups.disableControls();
     }
-    ~BatchGuard() { end(); }
+    ~BatchGuard()
+    {
+        const QString failure = end();
+        if (!failure.isEmpty())
+            qCWarning(lcExchange) << "The contacts of a stopped import were not saved:" << failure;
+    }
 
     // Contacts reach the file before the rows that point at them, and the views come back
     // once both are saved. Answers why the saves could not be completed, empty when they were.

@@ -2,6 +2,7 @@
 
 #include "ImportSummary.h"
 #include "PictureFormats.h"
+#include "PicturesLog.h"
 #include "Table.h"
 
 #include <QFile>
@@ -26,7 +27,8 @@ void cancelQuietly(Table& table)
     try {
         if (table.isEditing())
             table.cancel();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcPictures) << "An edit could not be cancelled:" << error.what();
     }
 }
 
@@ -108,7 +110,8 @@ bool PictureImport::storeInField(Table& table, const QString& field,
         table.setBlob(field, prepared.stored);
         control.picture = prepared.shown;
         control.visible = true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcPictures) << "The picture could not be stored:" << error.what();
         return false;
     }
     if (!contactsThumbnail)
@@ -116,7 +119,8 @@ bool PictureImport::storeInField(Table& table, const QString& field,
     try {
         table.setBlob(IconField, prepared.icon);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcPictures) << "The icon could not be stored:" << error.what();
         cancelQuietly(table);
         return false;
     }
@@ -152,7 +156,8 @@ bool PictureImport::importPicture(Table& photos, const PictureFile& file,
                 photos.post();
                 posted = true;
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            qCWarning(lcPictures) << "The imported picture could not be saved:" << error.what();
             imported = false;
         }
     }
@@ -211,7 +216,8 @@ bool ClearContactPicture(Table& photos, Table& namesGroups)
         photos.post();
         namesGroups.post();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcPictures) << "The picture could not be removed:" << error.what();
         cancelQuietly(photos);
         cancelQuietly(namesGroups);
         return false;

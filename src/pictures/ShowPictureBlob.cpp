@@ -2,6 +2,7 @@
 
 #include "Metafile.h"
 #include "PictureImport.h"
+#include "PicturesLog.h"
 #include "Table.h"
 
 #include <exception>
@@ -21,7 +22,8 @@ void ShowPictureBlob(const Table& table, const QString& field, PictureControl& c
     QImage picture;
     try {
         picture = StoredPictureImage(table.asBlob(field), control.size);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcPictures) << "The stored picture could not be read:" << error.what();
     }
     control.picture = picture;
     control.visible = !picture.isNull();

@@ -1,5 +1,7 @@
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
+#include "ControlsDetached.h"
+#include "StoreLog.h"
 
 #include <algorithm>
 #include <array>
@@ -159,25 +161,20 @@ void ContactSnapshots::RebuildSnapshots(Table& photos, const std::function<void(
         contactSnapshotIndex.clear();
         contactSnapshotIndex.reserve(photos.recordCount());
         originalNameIndex.clear();
-        photos.disableControls();
-        try {
-            int visited = 0;
-            for (photos.first(); !photos.eof(); photos.next()) {
-                if (visit)
-                    visit(photos);
-                RefreshSnapshot(photos);
-                if (pump && ++visited % 100 == 0)
-                    pump();
-            }
-            if (photos.bookmarkValid(current))
-                photos.gotoBookmark(current);
-        } catch (...) {
-            photos.enableControls();
-            throw;
+        const ControlsDetached detached(photos);
+        int visited = 0;
+        for (photos.first(); !photos.eof(); photos.next()) {
+            if (visit)
+                visit(photos);
+            RefreshSnapshot(photos);
+            if (pump && ++visited % 100 == 0)
+                pump();
         }
-        photos.enableControls();
-    } catch (const TableError&) {
+        if (photos.bookmarkValid(current))
+            photos.gotoBookmark(current);
+    } catch (const TableError& error) {
         // the indexes keep what was rebuilt so far
+        qCWarning(lcStore) << "The contact snapshot stopped early:" << error.message();
     }
 }
 

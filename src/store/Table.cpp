@@ -1,4 +1,5 @@
 #include "Table.h"
+#include "StoreLog.h"
 #include "TableFile.h"
 
 #include "DayNumber.h"
@@ -1157,7 +1158,9 @@ bool ReopenTable(Table& table)
         if (!current.isEmpty())
             table.findKey(current);
         return true;
-    } catch (const TableError&) {
+    } catch (const TableError& error) {
+        qCWarning(lcStore) << "The table" << table.name()
+                           << "could not be reopened:" << error.message();
         return false;
     }
 }

@@ -6,6 +6,7 @@
 #include "MembershipModel.h"
 #include "PanelDelegates.h"
 #include "ThumbnailCache.h"
+#include "UiLog.h"
 #include "ViewsContextMenu.h"
 #include "ViewsDragDrop.h"
 
@@ -249,7 +250,8 @@ void BrowsingViews::ScrollBar1Change(int position)
     try {
         m_tables.ClientDataSetNamesGroups.findKey(
             {m_search.SearchResult()[size_t(position)].Order});
-    } catch (const TableError&) {
+    } catch (const TableError& error) {
+        qCWarning(lcUi) << "The views could not follow the scroll bar:" << error.message();
     }
 }
 

@@ -391,7 +391,12 @@ QWidget* ContactPage::createNavigator(QWidget* parent, const char* objectName)
                  cancelOrDeleteContact();
          }},
         {"NavigatorRefresh", "Refresh data", QStyle::SP_BrowserReload,
-         [&memberships] { ReopenTable(memberships); }},
+         [this, &memberships] {
+             if (!ReopenTable(memberships) && m_prompter)
+                 m_prompter->error(
+                     TranslateText(QStringLiteral("The table file could not be read again:")) +
+                     QLatin1Char('\n') + memberships.fileName());
+         }},
     };
     for (const auto& b : buttons) {
         auto* button = new QToolButton(navigator);

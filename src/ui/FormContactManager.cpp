@@ -409,9 +409,11 @@ void TFormContactManager::buildImportPanel(QGridLayout* grid)
                                            m_scrollBar1, menuBar()};
     m_importPanel->picture = m_contactPage->findChild<QWidget*>(QStringLiteral("dbImagePhoto"));
     Table& memberships = m_tables.ClientDataSetNamesGroups;
-    m_importPanel->detachViews = [&memberships] { memberships.disableControls(); };
-    m_importPanel->attachViews = [&memberships] {
-        memberships.enableControls();
+    m_importPanel->detachViews = [this, &memberships] {
+        m_viewsDetachedForImport.emplace(memberships);
+    };
+    m_importPanel->attachViews = [this, &memberships] {
+        m_viewsDetachedForImport.reset();
         ReopenTable(memberships);
     };
     m_importPanel->refreshAfterImport = [this] { m_lifecycle.FillSearchLists(); };
@@ -638,7 +640,10 @@ bool TFormContactManager::acceptClose()
 void TFormContactManager::finishClose()
 {
     m_formClosed = true;
-    SaveSettings();
+    if (!SaveSettings() && m_prompter)
+        m_prompter->error(TranslateText(QStringLiteral("The settings file could not be written:")) +
+                          QLatin1Char('\n') +
+                          ProgramDirectory::filePath(ProgramDirectory::SettingsFileName));
     emit formClosed();
 }
 

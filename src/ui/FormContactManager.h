@@ -2,10 +2,12 @@
 
 #include "ContactLifecycle.h"
 #include "ContactSearch.h"
+#include "ControlsDetached.h"
 #include "PictureImport.h"
 #include "SettingsFile.h"
 
 #include <QMainWindow>
+#include <optional>
 
 class BrowsingViews;
 class Clock;
@@ -122,6 +124,7 @@ private:
     SearchPage* m_searchPage = nullptr;
     GroupsPage* m_groupsPage = nullptr;
     ImportPanel* m_importPanel = nullptr;
+    std::optional<ControlsDetached> m_viewsDetachedForImport;
     ColorChoice* m_colors = nullptr;
     BackupPage* m_backupPage = nullptr;
     ProgramCopyBox* m_programCopyBox = nullptr;

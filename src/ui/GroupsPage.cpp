@@ -3,10 +3,12 @@
 #include "ContactGroups.h"
 #include "ContactLifecycle.h"
 #include "ContactTables.h"
+#include "ControlsDetached.h"
 #include "Prompter.h"
 #include "SearchIndex.h"
 #include "TranslateText.h"
 #include "TranslatedButton.h"
+#include "UiLog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -186,8 +188,8 @@ void GroupsPage::joinOrRemoveRange(bool fromCursor)
     Table& memberships = m_tables.ClientDataSetNamesGroups;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Bookmark remembered = memberships.bookmark();
-    memberships.disableControls();
     try {
+        const ControlsDetached detached(memberships);
         const qint64 last = memberships.asInteger(QStringLiteral("Order"));
         fromCursor ? memberships.last() : memberships.first();
         bool stop = memberships.isEmpty();
@@ -206,9 +208,14 @@ void GroupsPage::joinOrRemoveRange(bool fromCursor)
         }
         if (memberships.bookmarkValid(remembered))
             memberships.gotoBookmark(remembered);
-    } catch (const TableError&) {
+    } catch (const TableError& error) {
+        const QString text =
+            TranslateText(QStringLiteral("Not all contacts could be joined to the group:"));
+        if (m_prompter)
+            m_prompter->error(text + QLatin1Char('\n') + error.message());
+        else
+            qCWarning(lcUi) << text << error.message();
     }
-    memberships.enableControls();
     QApplication::restoreOverrideCursor();
     m_lifecycle.FillSearchLists();
     m_lifecycle.ReapplyFilter();

@@ -5,9 +5,11 @@
 #include "ContactTables.h"
 #include "DayNumber.h"
 #include "OptionalDateEdit.h"
+#include "RefreshSuspended.h"
 #include "SearchIndex.h"
 #include "TranslateText.h"
 #include "TranslatedButton.h"
+#include "UiLog.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -358,8 +360,8 @@ bool SearchPage::eventFilter(QObject* watched, QEvent* event)
 
 void SearchPage::clearAllCriteria()
 {
-    ++m_lifecycle.RefreshSuspendCount;
-    try {
+    {
+        const RefreshSuspended suspended(m_lifecycle);
         deselectAll(m_people);
         m_folders->clearSelection();
         m_dateModes->button(DateNone)->setChecked(true);
@@ -374,12 +376,7 @@ void SearchPage::clearAllCriteria()
         deselectAll(m_genders);
         m_photoModes->button(int(SearchCriteria::PhotoMode::All))->setChecked(true);
         setSearchesChecked(false);
-    } catch (...) {
-        --m_lifecycle.RefreshSuspendCount;
-        m_lifecycle.ReapplyFilter();
-        throw;
     }
-    --m_lifecycle.RefreshSuspendCount;
     m_lifecycle.ReapplyFilter();
 }
 
@@ -427,7 +424,8 @@ void SearchPage::RebuildLinkMatches()
                 else
                     ++m_linkMatches[key];
             }
-        } catch (const TableError&) {
+        } catch (const TableError& error) {
+            qCWarning(lcUi) << "The links to people could not all be read:" << error.message();
         }
         links.setFiltered(filtered);
     }

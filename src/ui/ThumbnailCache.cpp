@@ -2,6 +2,7 @@
 
 #include "ShowPictureBlob.h"
 #include "TableFile.h"
+#include "UiLog.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -56,7 +57,8 @@ QByteArray ThumbnailCache::readPicture(qint32 contactKey)
                     m_thumbnailField = index;
         }
         return m_thumbnailField < 0 ? QByteArray() : m_file->readBlob(m_thumbnailField, contactKey);
-    } catch (const TableError&) {
+    } catch (const TableError& error) {
+        qCWarning(lcUi) << "A thumbnail could not be read:" << error.message();
         m_file.reset(); // tried again with the next picture
         return {};
     }
@@ -137,6 +139,7 @@ void ThumbnailCache::tableChanged()
             emit pictureReady();
         }
         m_stamps.insert(contactKey, stamp);
-    } catch (const TableError&) {
+    } catch (const TableError& error) {
+        qCWarning(lcUi) << "A changed picture could not be checked:" << error.message();
     }
 }
