@@ -4,6 +4,7 @@
 
 #include "ContactSearch.h"
 #include "ContactTables.h"
+#include "ControlsDetached.h"
 
 QString GroupValue(const QString& name)
 {
@@ -35,6 +36,28 @@ bool JoinToGroup(ContactTables& tables, ContactLifecycle& lifecycle, const QStri
         memberships.cancel();
         return false;
     }
+}
+
+void JoinShownRows(ContactTables& tables, bool fromCursor, const std::function<bool()>& joinCurrent,
+                   const std::function<bool(int joined)>& goOn)
+{
+    Table& memberships = tables.ClientDataSetNamesGroups;
+    const Bookmark remembered = memberships.bookmark();
+    const ControlsDetached detached(memberships);
+    const qint64 last = memberships.asInteger(QStringLiteral("Order"));
+    fromCursor ? memberships.last() : memberships.first();
+    bool stop = memberships.isEmpty();
+    int joined = 0;
+    qint64 processed = -1;
+    while (!stop && processed != last) {
+        processed = memberships.asInteger(QStringLiteral("Order"));
+        stop = !joinCurrent();
+        if (!stop && ++joined % 100 == 0)
+            stop = !goOn(joined);
+        fromCursor ? memberships.prior() : memberships.next();
+    }
+    if (memberships.bookmarkValid(remembered))
+        memberships.gotoBookmark(remembered);
 }
 
 namespace {

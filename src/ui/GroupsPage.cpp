@@ -3,7 +3,6 @@
 #include "ContactGroups.h"
 #include "ContactLifecycle.h"
 #include "ContactTables.h"
-#include "ControlsDetached.h"
 #include "Prompter.h"
 #include "SearchIndex.h"
 #include "TranslateText.h"
@@ -185,29 +184,18 @@ void GroupsPage::joinOrRemoveRange(bool fromCursor)
         m_lifecycle.ReapplyFilter();
         return;
     }
-    Table& memberships = m_tables.ClientDataSetNamesGroups;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Bookmark remembered = memberships.bookmark();
     try {
-        const ControlsDetached detached(memberships);
-        const qint64 last = memberships.asInteger(QStringLiteral("Order"));
-        fromCursor ? memberships.last() : memberships.first();
-        bool stop = memberships.isEmpty();
-        int count = 0;
-        qint64 processed = -1;
-        while (!stop && processed != last) {
-            processed = memberships.asInteger(QStringLiteral("Order"));
-            stop = !JoinToGroup();
-            if (!stop && ++count % 100 == 0 && m_prompter)
-                // The count sits between two translated pieces, so the question reads in
-                // the user's language.
-                stop = !m_prompter->question(TranslateText(QStringLiteral("Already ")) +
-                                             QString::number(count) +
-                                             TranslateText(QStringLiteral(" contacts. Continue?")));
-            fromCursor ? memberships.prior() : memberships.next();
-        }
-        if (memberships.bookmarkValid(remembered))
-            memberships.gotoBookmark(remembered);
+        JoinShownRows(
+            m_tables, fromCursor, [this] { return JoinToGroup(); },
+            [this](int joined) {
+                // The count sits between two translated pieces, so the question reads in the
+                // user's language.
+                return !m_prompter ||
+                       m_prompter->question(TranslateText(QStringLiteral("Already ")) +
+                                            QString::number(joined) +
+                                            TranslateText(QStringLiteral(" contacts. Continue?")));
+            });
     } catch (const TableError& error) {
         const QString text =
             TranslateText(QStringLiteral("Not all contacts could be joined to the group:"));
