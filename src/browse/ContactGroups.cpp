@@ -2,7 +2,6 @@
 #include "BrowseLog.h"
 #include "ContactLifecycle.h"
 
-#include "ContactSearch.h"
 #include "ContactTables.h"
 #include "ControlsDetached.h"
 
@@ -76,8 +75,7 @@ RowPlace placeOf(const Table& memberships)
 // Saves the current row with another contact and group. A save writes the key of the contact
 // the contacts table stands on, so that table goes to the new contact first; the search then
 // finds the row by what it holds now.
-bool storePlace(ContactTables& tables, ContactLifecycle& lifecycle, ContactSearch& search,
-                const RowPlace& place)
+bool storePlace(ContactTables& tables, ContactLifecycle& lifecycle, const RowPlace& place)
 {
     if (!lifecycle.SyncContactToMembership(QString::number(place.contact)))
         return false;
@@ -86,14 +84,13 @@ bool storePlace(ContactTables& tables, ContactLifecycle& lifecycle, ContactSearc
     memberships.setInteger(QStringLiteral("OrderPhotos"), place.contact);
     memberships.setString(QStringLiteral("Group"), place.group);
     memberships.post();
-    search.UpdateIndexEntry(memberships);
     return true;
 }
 
 } // namespace
 
-bool SwapMembershipRows(ContactTables& tables, ContactLifecycle& lifecycle, ContactSearch& search,
-                        qint64 first, qint64 second)
+bool SwapMembershipRows(ContactTables& tables, ContactLifecycle& lifecycle, qint64 first,
+                        qint64 second)
 {
     Table& memberships = tables.ClientDataSetNamesGroups;
     try {
@@ -103,9 +100,9 @@ bool SwapMembershipRows(ContactTables& tables, ContactLifecycle& lifecycle, Cont
         if (!memberships.findKey({second}))
             return false;
         const RowPlace secondPlace = placeOf(memberships);
-        const bool swapped = storePlace(tables, lifecycle, search, firstPlace) &&
+        const bool swapped = storePlace(tables, lifecycle, firstPlace) &&
                              memberships.findKey({first}) &&
-                             storePlace(tables, lifecycle, search, secondPlace);
+                             storePlace(tables, lifecycle, secondPlace);
         memberships.findKey({second});
         return swapped;
     } catch (const TableError& error) {

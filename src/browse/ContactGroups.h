@@ -4,7 +4,6 @@
 #include <functional>
 
 class ContactLifecycle;
-class ContactSearch;
 class ContactTables;
 
 // The value a group's membership rows carry in `Group`: online groups keep their whole name,
@@ -25,5 +24,5 @@ void JoinShownRows(ContactTables& tables, bool fromCursor, const std::function<b
 // The membership rows with the keys `first` and `second` trade their contacts and groups, so
 // the two contacts swap places in the views; ends on the row `second`. Answers whether both
 // rows were saved.
-bool SwapMembershipRows(ContactTables& tables, ContactLifecycle& lifecycle, ContactSearch& search,
-                        qint64 first, qint64 second);
+bool SwapMembershipRows(ContactTables& tables, ContactLifecycle& lifecycle, qint64 first,
+                        qint64 second);

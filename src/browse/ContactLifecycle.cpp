@@ -143,11 +143,11 @@ void ContactLifecycle::installMembershipHandlers()
             // A contact shown through another row is shown once: the new row stays hidden.
             if (!m_search.addToResult(t))
                 t.refilterCurrentRow();
+            else if (m_view)
+                m_view->resultChanged();
         } else {
             m_search.UpdateIndexEntry(t);
         }
-        if (m_view)
-            m_view->resultChanged();
     };
     memberships.afterCancel = [this](Table&) { restingCaptions(); };
     memberships.beforeDelete = [this](Table& t) { m_deletion = m_search.rememberDeletion(t); };
@@ -198,16 +198,22 @@ bool ContactLifecycle::SyncContactToMembership(const QString& ordem)
     return photos.findKey({key});
 }
 
-void ContactLifecycle::followCurrentRow()
+bool ContactLifecycle::followContactOfCurrentRow()
 {
     if (!SyncContactToMembership())
-        return;
-    if (m_view)
-        m_view->UpdateStatusLine();
+        return false;
     Table& links = m_tables.ClientDataSetPhotosPeople;
     if (links.isActive())
         ReopenTable(links);
-    if (m_followingScroll || !m_view)
+    return true;
+}
+
+void ContactLifecycle::followCurrentRow()
+{
+    if (!followContactOfCurrentRow() || !m_view)
+        return;
+    m_view->UpdateStatusLine();
+    if (m_followingScroll)
         return;
     m_followingScroll = true;
     m_view->membershipScrolled();
@@ -334,9 +340,10 @@ bool ContactLifecycle::RemoveCurrentRow()
         if (memberships.asInteger(QStringLiteral("Order")) != order)
             memberships.findKey({order});
     }
-    // The scroll events of the delete went by while the controls were detached.
+    // The scroll events of the delete went by while the controls were detached; the views
+    // follow with the result below.
     if (removed)
-        followCurrentRow();
+        followContactOfCurrentRow();
     if (m_view)
         m_view->resultChanged();
     return removed;

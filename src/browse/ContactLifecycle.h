@@ -83,6 +83,9 @@ public:
     bool listsRebuilding() const { return m_listsRebuilding; }
 
 private:
+    // The contacts table and the people links go to the current membership row's contact;
+    // answers whether the contacts table stands there.
+    bool followContactOfCurrentRow();
     void installContactHandlers();
     void installMembershipHandlers();
     void editingCaptions();

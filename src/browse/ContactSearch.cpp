@@ -111,9 +111,15 @@ void ContactSearch::UpdateIndexEntry(const Table& namesGroups)
         m_index.findOrder(qint32(namesGroups.asInteger(QStringLiteral("Order"))));
     if (index < 0)
         return;
-    // The row's key names the contact, group and name it had: a renamed contact or a moved
-    // row must not leave its old key behind to stand for a membership that is gone.
-    removeMembershipKey(m_index.at(index));
+    // A saved contact has its entries refreshed already (UpdateContactEntries): only a row
+    // filed under another contact or group needs its entry again.
+    const valoresDeTabelas& filed = m_index.at(index);
+    if (filed.OrderPhotos == qint32(namesGroups.asInteger(QStringLiteral("OrderPhotos"))) &&
+        filed.Group == namesGroups.asString(QStringLiteral("Group")))
+        return;
+    // The row's key names the contact, group and name it had: a moved row must not leave its
+    // old key behind to stand for a membership that is gone.
+    removeMembershipKey(filed);
     valoresDeTabelas entry = entryFor(namesGroups);
     addToLists(entry, false);
     m_index.replace(index, std::move(entry));
@@ -168,26 +174,37 @@ bool ContactSearch::RunSearch(const SearchCriteria& criteria)
         return false;
     m_running = true;
     m_result.clear();
-    m_shownContacts.clear();
     m_criteria = criteria;
     const CompiledCriteria compiled(m_criteria, m_index.contacts());
-    // Contacts already shown, by key: each contact appears once, through its first accepted row.
-    std::vector<bool> shown(size_t(std::max<qint32>(m_index.maxOrderPhotos(), 0)) + 1);
+    // Each contact appears once, through its first accepted row.
+    m_shown.assign(size_t(std::max<qint32>(m_index.maxOrderPhotos(), 0)) + 1, false);
     for (const valoresDeTabelas& entry : m_index.entries()) {
         m_highWater = std::max(m_highWater, entry.Order);
-        const size_t contact = size_t(std::max<qint32>(entry.OrderPhotos, 0));
-        if (shown[contact])
+        if (contactShown(entry.OrderPhotos))
             continue;
         if (compiled.accepts(entry)) {
-            shown[contact] = true;
+            setContactShown(entry.OrderPhotos, true);
             m_result.push_back({entry.Order, entry.OrderPhotos});
-            m_shownContacts.insert(entry.OrderPhotos);
         }
     }
     std::sort(m_result.begin(), m_result.end(),
               [](const SearchResultEntry& a, const SearchResultEntry& b) { return a.Order < b.Order; });
     m_running = false;
     return true;
+}
+
+bool ContactSearch::contactShown(qint32 orderPhotos) const
+{
+    const size_t contact = size_t(std::max<qint32>(orderPhotos, 0));
+    return contact < m_shown.size() && m_shown[contact];
+}
+
+void ContactSearch::setContactShown(qint32 orderPhotos, bool shown)
+{
+    const size_t contact = size_t(std::max<qint32>(orderPhotos, 0));
+    if (contact >= m_shown.size())
+        m_shown.resize(contact + 1, false);
+    m_shown[contact] = shown;
 }
 
 int ContactSearch::resultPosition(qint32 order) const
@@ -200,8 +217,7 @@ int ContactSearch::resultPosition(qint32 order) const
 
 bool ContactSearch::AcceptRow(qint32 order, qint32 orderPhotos) const
 {
-    return resultPosition(order) >= 0 ||
-           (order > m_highWater && !m_shownContacts.contains(orderPhotos));
+    return resultPosition(order) >= 0 || (order > m_highWater && !contactShown(orderPhotos));
 }
 
 bool ContactSearch::AcceptRow(const Table& namesGroups) const
@@ -216,7 +232,7 @@ void ContactSearch::insertIntoResult(const SearchResultEntry& entry)
         std::lower_bound(m_result.begin(), m_result.end(), entry.Order,
                          [](const SearchResultEntry& e, qint32 key) { return e.Order < key; });
     m_result.insert(place, entry);
-    m_shownContacts.insert(entry.OrderPhotos);
+    setContactShown(entry.OrderPhotos, true);
 }
 
 void ContactSearch::UpdateContactEntries(qint32 orderPhotos)
@@ -242,7 +258,7 @@ bool ContactSearch::addToResult(const Table& namesGroups)
 {
     const SearchResultEntry entry{qint32(namesGroups.asInteger(QStringLiteral("Order"))),
                                   qint32(namesGroups.asInteger(QStringLiteral("OrderPhotos")))};
-    if (m_shownContacts.contains(entry.OrderPhotos) || resultPosition(entry.Order) >= 0)
+    if (contactShown(entry.OrderPhotos) || resultPosition(entry.Order) >= 0)
         return false;
     insertIntoResult(entry);
     return true;
@@ -264,7 +280,7 @@ ContactSearch::AfterDelete ContactSearch::forgetDeletedRow(const DeletionMemory&
     if (memory.position < 0 || memory.position >= int(m_result.size()))
         return AfterDelete::Untouched;
     m_result.erase(m_result.begin() + memory.position);
-    m_shownContacts.remove(memory.OrderPhotos);
+    setContactShown(memory.OrderPhotos, false);
     // The index entry holds the key the row was filed under, whatever the contact is called now.
     const int index = m_index.findOrder(memory.Order);
     if (index < 0)

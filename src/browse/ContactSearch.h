@@ -4,7 +4,6 @@
 #include "SearchIndex.h"
 
 #include <QHash>
-#include <QSet>
 #include <functional>
 #include <vector>
 
@@ -33,7 +32,8 @@ public:
     void BuildSearchIndex(Table& namesGroups, const std::function<void()>& pump = {});
     // Adds an entry for the membership table's current row.
     void AddIndexEntry(const Table& namesGroups);
-    // Rewrites the first entry of the current row's `Order`, if there is one.
+    // Rewrites the first entry of the current row's `Order` when the row now names another
+    // contact or group.
     void UpdateIndexEntry(const Table& namesGroups);
     // A contact was saved: every entry of its rows searches and names it as it is now.
     void UpdateContactEntries(qint32 orderPhotos);
@@ -80,13 +80,15 @@ private:
     // Takes the entry's text out of `MembershipKeys`; answers where it stood, or -1.
     int removeMembershipKey(const valoresDeTabelas& entry);
     void insertIntoResult(const SearchResultEntry& entry);
+    bool contactShown(qint32 orderPhotos) const;
+    void setContactShown(qint32 orderPhotos, bool shown);
     // Shows a contact that lost its shown row through its next row the last search accepts.
     bool showThroughAnotherRow(qint32 orderPhotos);
 
     ContactSnapshots& m_snapshots;
     SearchIndex m_index;
     std::vector<SearchResultEntry> m_result;
-    QSet<qint32> m_shownContacts; // the contacts of m_result
+    std::vector<bool> m_shown;    // by contact key: whether m_result shows that contact
     SearchCriteria m_criteria;    // of the last search
     qint32 m_highWater = 0;
     bool m_running = false;

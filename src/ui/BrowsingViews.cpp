@@ -64,7 +64,7 @@ BrowsingViews::BrowsingViews(ContactTables& tables, ContactSearch& search,
       m_scrollBar(scrollBar), m_pictures(new ThumbnailCache(tables.ClientDataSetPhotos, this)),
       m_panelModel(new MembershipModel(tables.ClientDataSetNamesGroups, panelColumns(), this)),
       m_contextMenu(new ViewsContextMenu(pages)),
-      m_dragDrop(new ViewsDragDrop(tables, lifecycle, search, this))
+      m_dragDrop(new ViewsDragDrop(tables, lifecycle, this))
 {
     // The views and their page control take any drop; only the panel grids act on it.
     m_dragDrop->addTarget(pages, [] { return true; }, {});

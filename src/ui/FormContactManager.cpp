@@ -128,7 +128,6 @@ void TFormContactManager::buildPages()
         if (memberships.isEditing())
             memberships.post();
         ReopenTable(memberships);
-        m_search.UpdateIndexEntry(memberships);
     };
     m_pictureImport.hooks.letEventsThrough = [this] {
         if (m_importPanel->isVisible())

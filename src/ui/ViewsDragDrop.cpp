@@ -7,9 +7,8 @@
 #include <QApplication>
 #include <QWidget>
 
-ViewsDragDrop::ViewsDragDrop(ContactTables& tables, ContactLifecycle& lifecycle,
-                             ContactSearch& search, QObject* parent)
-    : QObject(parent), m_tables(tables), m_lifecycle(lifecycle), m_search(search)
+ViewsDragDrop::ViewsDragDrop(ContactTables& tables, ContactLifecycle& lifecycle, QObject* parent)
+    : QObject(parent), m_tables(tables), m_lifecycle(lifecycle)
 {
 }
 
@@ -66,7 +65,7 @@ void ViewsDragDrop::swapWithPanelAt(ControlGridView* grid, const QPoint& point)
     grid->setCurrentIndex(index);
     const qint64 target = m_tables.ClientDataSetNamesGroups.asInteger(QStringLiteral("Order"));
     if (target != m_draggedOrder)
-        SwapMembershipRows(m_tables, m_lifecycle, m_search, m_draggedOrder, target);
+        SwapMembershipRows(m_tables, m_lifecycle, m_draggedOrder, target);
 }
 
 QWidget* ViewsDragDrop::acceptingTargetAt(ControlGridView* source, const QPoint& globalPoint) const

@@ -6,7 +6,6 @@
 #include <functional>
 
 class ContactLifecycle;
-class ContactSearch;
 class ContactTables;
 class ControlGridView;
 class QWidget;
@@ -18,8 +17,7 @@ class QWidget;
 class ViewsDragDrop : public QObject {
     Q_OBJECT
 public:
-    ViewsDragDrop(ContactTables& tables, ContactLifecycle& lifecycle, ContactSearch& search,
-                  QObject* parent = nullptr);
+    ViewsDragDrop(ContactTables& tables, ContactLifecycle& lifecycle, QObject* parent = nullptr);
 
     // A widget that takes drops, with everything on it, while `accepts` says so; `drop` acts
     // on the dragged row, which is the current one. Adding a widget again replaces its rules.
@@ -41,7 +39,6 @@ private:
 
     ContactTables& m_tables;
     ContactLifecycle& m_lifecycle;
-    ContactSearch& m_search;
     QHash<QWidget*, Target> m_targets;
     qint64 m_draggedOrder = 0;
 };

@@ -32,6 +32,8 @@ struct StoredContacts {
     QStringList names() const;
     // The contact called `name`; fails when there is not exactly one.
     qint64 keyOf(const QString& name) const;
+    // The contact called `name`, under the same condition.
+    StoredContact contact(const QString& name) const { return contacts.value(keyOf(name)); }
     // Problems of integrity: rows that point at no contact, contacts with no row.
     QStringList integrityProblems() const;
 };

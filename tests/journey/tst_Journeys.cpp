@@ -54,8 +54,7 @@ void TestJourneys::editAfterDeletingADatedContactLandsOnTheShownOne()
     user.showPage(QStringLiteral("TabSheetSearch"));
     user.showPage(QStringLiteral("TabSheetSearchDates"));
     user.click(QStringLiteral("ButtonCalendarToPhotoDate"));
-    QVERIFY(user.stored().contacts.value(user.stored().keyOf(QStringLiteral("Yolanda Beta"))).day !=
-            0);
+    QVERIFY(user.stored().contact(QStringLiteral("Yolanda Beta")).day != 0);
 
     user.showPage(QStringLiteral("TabSheetOne"));
     user.click(QStringLiteral("BitBtnCancelContact2"));
@@ -68,8 +67,7 @@ void TestJourneys::editAfterDeletingADatedContactLandsOnTheShownOne()
     user.validate();
     const StoredContacts stored = user.stored();
     QCOMPARE(stored.names(), QStringList({"Xavier Alpha", "Zoe Gamma"}));
-    QCOMPARE(stored.contacts.value(stored.keyOf(QStringLiteral("Zoe Gamma"))).phoneHome,
-             QStringLiteral("555 0101"));
+    QCOMPARE(stored.contact(QStringLiteral("Zoe Gamma")).phoneHome, QStringLiteral("555 0101"));
     QCOMPARE(user.shownNames(), QStringList({"Xavier Alpha", "Zoe Gamma"}));
     user.checkConsistency();
 }
@@ -82,8 +80,7 @@ void TestJourneys::typingNotesKeepsTheirOrder()
     QCOMPARE(user.text(QStringLiteral("DBMemoObservations")), QStringLiteral("hello world"));
     user.validate();
     const StoredContacts stored = user.stored();
-    QCOMPARE(stored.contacts.value(stored.keyOf(QStringLiteral("Ann Lee"))).observations,
-             QStringLiteral("hello world"));
+    QCOMPARE(stored.contact(QStringLiteral("Ann Lee")).observations, QStringLiteral("hello world"));
     user.checkConsistency();
 }
 
@@ -97,7 +94,7 @@ void TestJourneys::firstContactKeepsTheDatePickedBeforeValidate()
     user.validate();
     const QDate picked = QDate::currentDate().addDays(3);
     const StoredContacts stored = user.stored();
-    QCOMPARE(stored.contacts.value(stored.keyOf(QStringLiteral("First Ever"))).day, dayOf(picked));
+    QCOMPARE(stored.contact(QStringLiteral("First Ever")).day, dayOf(picked));
     QCOMPARE(user.control<QDateEdit>(QStringLiteral("DateTimePickerDate"))->date(), picked);
     user.checkConsistency();
 }
