@@ -31,9 +31,12 @@ QDate toDate(double dayNumber)
 QDateTime toDateTime(double dayNumber)
 {
     const double whole = std::trunc(dayNumber);
-    const double fraction = std::fabs(dayNumber - whole);
-    const int ms = static_cast<int>(std::llround(fraction * msPerDay));
-    return QDateTime(toDate(dayNumber), QTime(0, 0)).addMSecs(ms);
+    const qint64 ms = std::llround(std::fabs(dayNumber - whole) * msPerDay);
+    // The fraction is the time on the clock, as fromDateTime takes it, also on the days the
+    // clocks change; one that rounds up to a whole day is the next midnight.
+    const qint64 day = qint64(msPerDay);
+    return QDateTime(toDate(dayNumber).addDays(ms / day),
+                     QTime::fromMSecsSinceStartOfDay(int(ms % day)));
 }
 
 } // namespace DayNumber

@@ -1,4 +1,5 @@
 #include "Clock.h"
+#include "DayNumber.h"
 #include "FileHelpers.h"
 #include "GraphicsHelpers.h"
 #include "NumberHelpers.h"
@@ -55,6 +56,8 @@ private slots:
     void runProgram();
     void systemClockFollowsTheZone_data();
     void systemClockFollowsTheZone();
+    void dayNumbersKeepTheClockTime_data();
+    void dayNumbersKeepTheClockTime();
 };
 
 void TestHelpers::inRange_data()
@@ -220,6 +223,41 @@ void TestHelpers::systemClockFollowsTheZone()
     QCOMPARE(before.offsetFromUtc(), offset);
     QVERIFY(before <= now && now <= after);
     QVERIFY(before.date() <= now.date() && now.date() <= after.date());
+}
+
+void TestHelpers::dayNumbersKeepTheClockTime_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<double>("dayNumber");
+    const auto at = [](int y, int m, int d, int h, int min) {
+        return QDateTime(QDate(y, m, d), QTime(h, min));
+    };
+    QTest::newRow("epoch") << at(1899, 12, 30, 0, 0) << 0.0;
+    QTest::newRow("a plain day") << at(2024, 3, 15, 18, 0) << 45366.75;
+    QTest::newRow("after the clocks go forward") << at(2024, 3, 31, 18, 0) << 45382.75;
+    QTest::newRow("after the clocks go back") << at(2024, 10, 27, 6, 0) << 45592.25;
+    QTest::newRow("before the epoch") << at(1899, 12, 29, 6, 0) << -1.25;
+}
+
+// Day numbers hold the time the clock showed; a zone that changes its clocks twice a year
+// must not move it by an hour on those days.
+void TestHelpers::dayNumbersKeepTheClockTime()
+{
+    QFETCH(QDateTime, time);
+    QFETCH(double, dayNumber);
+    const QByteArray previous = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+    });
+    qputenv("TZ", "WET0WEST,M3.5.0/1,M10.5.0");
+    const QDateTime local(time.date(), time.time());
+    QCOMPARE(DayNumber::fromDateTime(local), dayNumber);
+    QCOMPARE(DayNumber::toDateTime(dayNumber), local);
+    QCOMPARE(DayNumber::toDateTime(dayNumber).time(), time.time());
 }
 
 QTEST_GUILESS_MAIN(TestHelpers)
