@@ -4,6 +4,7 @@
 
 #include "ContactTables.h"
 #include "ControlsDetached.h"
+#include "CurrentRowKept.h"
 
 QString GroupValue(const QString& name)
 {
@@ -41,8 +42,8 @@ void JoinShownRows(ContactTables& tables, bool fromCursor, const std::function<b
                    const std::function<bool(int joined)>& goOn)
 {
     Table& memberships = tables.ClientDataSetNamesGroups;
-    const Bookmark remembered = memberships.bookmark();
     const ControlsDetached detached(memberships);
+    const CurrentRowKept kept(memberships);
     const qint64 last = memberships.asInteger(QStringLiteral("Order"));
     fromCursor ? memberships.last() : memberships.first();
     bool stop = memberships.isEmpty();
@@ -55,8 +56,6 @@ void JoinShownRows(ContactTables& tables, bool fromCursor, const std::function<b
             stop = !goOn(joined);
         fromCursor ? memberships.prior() : memberships.next();
     }
-    if (memberships.bookmarkValid(remembered))
-        memberships.gotoBookmark(remembered);
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #include "ContactImport.h"
 
 #include "ContactTables.h"
-#include "DayNumber.h"
 #include "ExchangeLog.h"
 #include "ImportMapping.h"
 #include "ImportReport.h"
@@ -117,16 +116,16 @@ void ContactImport::saveNamedRows(const ImportSource& source,
     Table& photos = m_tables.ClientDataSetPhotos;
     Table& memberships = m_tables.ClientDataSetNamesGroups;
     const int groupField = memberships.fieldIndex(QStringLiteral("Group"));
+    const ContactFieldPositions contactFields(photos);
     std::vector<qsizetype> unread;
     for (size_t row = 0; row < source.rows.size(); ++row) {
         const QStringList& cells = source.rows[row];
         unread.clear();
-        memberships.append();
-        if (!writeRow(cells, destinations, append, unread)) {
-            memberships.cancel();
-            photos.cancel();
+        const Contact contact = contactOf(cells, destinations, append, unread);
+        if (contact.name.isEmpty())
             continue;
-        }
+        memberships.append();
+        writeContact(photos, contact, contactFields);
         memberships.setValue(groupField, group);
         memberships.post();
         ++report.count;
@@ -136,50 +135,42 @@ void ContactImport::saveNamedRows(const ImportSource& source,
 }
 
 std::vector<ContactImport::Destination>
-ContactImport::destinationsOf(const std::vector<int>& targets) const
+ContactImport::destinationsOf(const std::vector<int>& targets)
 {
     const auto& list = ImportTargets();
-    const int name = ImportTargetPosition("Name");
-    const int date = ImportTargetPosition("Date");
     std::vector<Destination> destinations;
     for (size_t column = 0; column < targets.size(); ++column) {
         const int target = targets[column];
-        if (target <= 0 || target >= int(list.size()))
-            continue;
-        const int field = m_tables.ClientDataSetPhotos.fieldIndex(
-            QString::fromLatin1(list[size_t(target)].field));
-        destinations.push_back({qsizetype(column), field, target == date, target == name});
+        if (target > 0 && target < int(list.size()))
+            destinations.push_back({qsizetype(column), list[size_t(target)].text});
     }
     return destinations;
 }
 
-bool ContactImport::writeRow(const QStringList& cells, const std::vector<Destination>& destinations,
-                             bool append, std::vector<qsizetype>& unread)
+Contact ContactImport::contactOf(const QStringList& cells,
+                                 const std::vector<Destination>& destinations, bool append,
+                                 std::vector<qsizetype>& unread)
 {
-    Table& photos = m_tables.ClientDataSetPhotos;
-    bool valid = false;
+    Contact contact;
     for (const Destination& to : destinations) {
         if (to.column >= cells.size())
             break;
         const QString& cell = cells[to.column];
-        if (to.date) {
+        if (!to.text) {
             if (cell.trimmed().isEmpty())
                 continue;
             const QDate parsed = ShortDateFromText(cell);
             if (parsed.isValid())
-                photos.setValue(to.field, DayNumber::fromDate(parsed));
+                contact.date = parsed;
             else
                 unread.push_back(to.column);
             continue;
         }
-        if (append && !cell.isEmpty()) {
-            const QString stored = photos.value(to.field).toString();
-            photos.setValue(to.field, stored.isEmpty() ? cell : stored + QLatin1Char(' ') + cell);
-        } else if (!append || !cell.isEmpty()) {
-            photos.setValue(to.field, cell);
-        }
-        if (to.name && !cell.isEmpty())
-            valid = true;
+        QString& text = contact.*to.text;
+        if (!append || text.isEmpty())
+            text = cell;
+        else if (!cell.isEmpty())
+            text += QLatin1Char(' ') + cell;
     }
-    return valid;
+    return contact;
 }

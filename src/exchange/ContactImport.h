@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Contact.h"
 #include "ImportSource.h"
 
 #include <QString>
@@ -28,22 +29,21 @@ public:
                    const QString& groupName);
 
 private:
-    // Where a source column goes: the contact field, looked up once per import.
+    // Where a source column goes in the contact: a text, or the date when `text` is none.
     struct Destination {
         qsizetype column;
-        int field;
-        bool date;
-        bool name;
+        QString Contact::*text;
     };
-    std::vector<Destination> destinationsOf(const std::vector<int>& targets) const;
+    static std::vector<Destination> destinationsOf(const std::vector<int>& targets);
     // Saves a contact and its row in `group` for every source row with a Name; throws when a
     // save fails.
     void saveNamedRows(const ImportSource& source, const std::vector<Destination>& destinations,
                        bool append, const QString& group, ImportReport& report);
-    // Writes one row into the new contact; answers whether a Name was given. A value its
-    // field cannot take is left out and its column added to `unread`.
-    bool writeRow(const QStringList& cells, const std::vector<Destination>& destinations,
-                  bool append, std::vector<qsizetype>& unread);
+    // The contact one source row gives. Appending joins the texts of columns that go to one
+    // field with a space; otherwise later columns replace earlier ones. A date that cannot be
+    // read is left out and its column added to `unread`.
+    static Contact contactOf(const QStringList& cells, const std::vector<Destination>& destinations,
+                             bool append, std::vector<qsizetype>& unread);
 
     ContactTables& m_tables;
     Prompter& m_prompter;

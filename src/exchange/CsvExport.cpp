@@ -1,7 +1,10 @@
 #include "CsvExport.h"
 
+#include "Contact.h"
+#include "ContactFields.h"
 #include "ContactSnapshot.h"
-#include "DayNumber.h"
+#include "ControlsDetached.h"
+#include "CurrentRowKept.h"
 #include "ShortDate.h"
 #include "Table.h"
 #include "TranslateText.h"
@@ -10,72 +13,50 @@
 
 namespace {
 
-// Detaches the controls and keeps the current row for the walk, whatever happens in it.
-class WalkGuard {
-public:
-    explicit WalkGuard(Table& table) : m_table(table), m_bookmark(table.bookmark())
-    {
-        m_table.disableControls();
-    }
-    ~WalkGuard()
-    {
-        if (m_table.bookmarkValid(m_bookmark))
-            m_table.gotoBookmark(m_bookmark);
-        m_table.enableControls();
-    }
+namespace F = ContactField;
 
-private:
-    Table& m_table;
-    Bookmark m_bookmark;
+struct TextColumn {
+    const QString& field;
+    QString Contact::*member;
 };
 
-// The snapshot fields of the columns after Name, Group and Date.
-const TmeuPhotosData::Field TextColumns[] = {
-    TmeuPhotosData::Address1,      TmeuPhotosData::Address2,     TmeuPhotosData::City,
-    TmeuPhotosData::StateProvince, TmeuPhotosData::ZipCode,      TmeuPhotosData::CountryRegion,
-    TmeuPhotosData::PhoneHome,     TmeuPhotosData::PhoneWork,    TmeuPhotosData::PhoneMobile,
-    TmeuPhotosData::PhoneIP,       TmeuPhotosData::EmailAddress, TmeuPhotosData::EmailAddressWork,
-    TmeuPhotosData::WebPageURL,    TmeuPhotosData::Fax,          TmeuPhotosData::Company,
-    TmeuPhotosData::Pager};
+// The columns after Name, Group and Date.
+const TextColumn TextColumns[] = {
+    {F::Address1, &Contact::address1},
+    {F::Address2, &Contact::address2},
+    {F::City, &Contact::city},
+    {F::StateProvince, &Contact::stateProvince},
+    {F::ZipCode, &Contact::zipCode},
+    {F::CountryRegion, &Contact::countryRegion},
+    {F::PhoneHome, &Contact::phoneHome},
+    {F::PhoneWork, &Contact::phoneWork},
+    {F::PhoneMobile, &Contact::phoneMobile},
+    {F::PhoneIP, &Contact::phoneIp},
+    {F::EmailAddress, &Contact::emailAddress},
+    {F::EmailAddressWork, &Contact::emailAddressWork},
+    {F::WebPageURL, &Contact::webPageUrl},
+    {F::Fax, &Contact::fax},
+    {F::Company, &Contact::company},
+    {F::Pager, &Contact::pager},
+};
 
-void addContactValues(QStringList& values, const QString& group, const TmeuPhotosData* contact)
+// A row whose contact has no snapshot shows only its group.
+void addContactValues(QStringList& values, const QString& group, const Contact& contact)
 {
-    if (!contact) {
-        values << QString() << group;
-        for (int i = 0; i < 1 + int(std::size(TextColumns)); ++i)
-            values << QString();
-        return;
-    }
-    values << contact->text(TmeuPhotosData::Name).toString() << group;
-    const QVariant date = contact->value(TmeuPhotosData::Date);
-    values << (date.isNull() ? QString() : ShortDateText(DayNumber::toDate(date.toDouble())));
-    for (const TmeuPhotosData::Field field : TextColumns)
-        values << contact->text(field).toString();
+    values << contact.name << group
+           << (contact.date ? ShortDateText(*contact.date) : QString());
+    for (const TextColumn& column : TextColumns)
+        values << contact.*column.member;
 }
 
 } // namespace
 
 QStringList CsvExportFields()
 {
-    return {QStringLiteral("Name"),
-            QStringLiteral("Group"),
-            QStringLiteral("Date"),
-            QStringLiteral("Address1"),
-            QStringLiteral("Address2"),
-            QStringLiteral("City"),
-            QStringLiteral("StateProvince"),
-            QStringLiteral("ZipCode"),
-            QStringLiteral("CountryRegion"),
-            QStringLiteral("PhoneHome"),
-            QStringLiteral("PhoneWork"),
-            QStringLiteral("PhoneMobile"),
-            QStringLiteral("PhoneIP"),
-            QStringLiteral("EmailAddress"),
-            QStringLiteral("EmailAddressWork"),
-            QStringLiteral("WebPageURL"),
-            QStringLiteral("Fax"),
-            QStringLiteral("Company"),
-            QStringLiteral("Pager")};
+    QStringList fields{F::Name, QStringLiteral("Group"), F::Date};
+    for (const TextColumn& column : TextColumns)
+        fields << column.field;
+    return fields;
 }
 
 QString CsvLine(QStringList values)
@@ -87,9 +68,8 @@ QString CsvLine(QStringList values)
 
 QString ExportToCsv(Table& namesGroups, const ContactSnapshots& snapshots, const QString& path)
 {
-    const QStringList fields = CsvExportFields();
     QStringList header;
-    for (const QString& field : fields)
+    for (const QString& field : CsvExportFields())
         header << TranslateText(field);
 
     QSaveFile file(path);
@@ -97,15 +77,17 @@ QString ExportToCsv(Table& namesGroups, const ContactSnapshots& snapshots, const
         return file.errorString();
     file.write(CsvLine(header).toUtf8());
     {
-        WalkGuard guard(namesGroups);
+        const ControlsDetached detached(namesGroups);
+        const CurrentRowKept kept(namesGroups);
         QStringList values;
         const int group = namesGroups.fieldIndex(QStringLiteral("Group"));
         const int orderPhotos = namesGroups.fieldIndex(QStringLiteral("OrderPhotos"));
         for (namesGroups.first(); !namesGroups.eof(); namesGroups.next()) {
+            const TmeuPhotosData* snapshot =
+                snapshots.contactSnapshotIndex.find(namesGroups.value(orderPhotos).toLongLong());
             values.clear();
-            addContactValues(
-                values, namesGroups.value(group).toString(),
-                snapshots.contactSnapshotIndex.find(namesGroups.value(orderPhotos).toLongLong()));
+            addContactValues(values, namesGroups.value(group).toString(),
+                             snapshot ? snapshot->toContact() : Contact());
             file.write(CsvLine(values).toUtf8());
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Contact.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -9,7 +11,7 @@
 // "Zip Code" so that it resolves to a field.
 struct ImportTarget {
     const char* label;
-    const char* field; // empty for "none"
+    QString Contact::*text; // the text it fills; none for "none" and for "Date"
 };
 const std::vector<ImportTarget>& ImportTargets();
 int ImportTargetPosition(const char* label); // -1 when there is no such target

@@ -60,47 +60,83 @@ const BlobField BlobFields[] = {
     {F::Icon, &Contact::icon},
 };
 
+int positionOf(const Table& photos, const QString& field)
+{
+    const int position = photos.fieldIndex(field);
+    if (position < 0)
+        photos.field(field); // raises
+    return position;
+}
+
+// The positions of one kind of field, in the order of its list.
+template <class Fields> std::vector<int> positionsOf(const Table& photos, const Fields& fields)
+{
+    std::vector<int> positions;
+    for (const auto& field : fields)
+        positions.push_back(positionOf(photos, field.field));
+    return positions;
+}
+
 } // namespace
+
+ContactFieldPositions::ContactFieldPositions(const Table& photos)
+    : m_texts(positionsOf(photos, TextFields)), m_numbers(positionsOf(photos, NumberFields)),
+      m_blobs(positionsOf(photos, BlobFields)), m_key(positionOf(photos, F::Ordem)),
+      m_date(positionOf(photos, F::Date)),
+      m_modificationTime(positionOf(photos, F::ModificationTime))
+{
+}
+
+Contact readContact(const Table& photos, const ContactFieldPositions& at)
+{
+    Contact contact;
+    contact.key = photos.value(at.m_key).toLongLong();
+    for (size_t i = 0; i < std::size(TextFields); ++i)
+        contact.*TextFields[i].member = photos.value(at.m_texts[i]).toString();
+    for (size_t i = 0; i < std::size(NumberFields); ++i)
+        if (const QVariant number = photos.value(at.m_numbers[i]); !number.isNull())
+            contact.*NumberFields[i].member = number.toLongLong();
+    for (size_t i = 0; i < std::size(BlobFields); ++i)
+        contact.*BlobFields[i].member = photos.value(at.m_blobs[i]).toByteArray();
+    if (const QVariant date = photos.value(at.m_date); !date.isNull())
+        contact.date = DayNumber::toDate(date.toDouble());
+    if (const QVariant time = photos.value(at.m_modificationTime); !time.isNull())
+        contact.modificationTime = DayNumber::toDateTime(time.toDouble());
+    return contact;
+}
 
 Contact readContact(const Table& photos)
 {
-    Contact contact;
-    contact.key = photos.asInteger(F::Ordem);
-    for (const TextField& text : TextFields)
-        contact.*text.member = photos.asString(text.field);
-    for (const NumberField& number : NumberFields)
-        if (!photos.isNull(number.field))
-            contact.*number.member = photos.asInteger(number.field);
-    for (const BlobField& blob : BlobFields)
-        contact.*blob.member = photos.asBlob(blob.field);
-    if (!photos.isNull(F::Date))
-        contact.date = DayNumber::toDate(photos.asDate(F::Date));
-    if (!photos.isNull(F::ModificationTime))
-        contact.modificationTime = DayNumber::toDateTime(photos.asDate(F::ModificationTime));
-    return contact;
+    return readContact(photos, ContactFieldPositions(photos));
+}
+
+void writeContact(Table& photos, const Contact& contact, const ContactFieldPositions& at)
+{
+    // A field is written only when it changes, so that a new contact costs only its values.
+    const auto store = [&photos](int position, const QVariant& value) {
+        if (!value.isNull() || !photos.value(position).isNull())
+            photos.setValue(position, value);
+    };
+    for (size_t i = 0; i < std::size(TextFields); ++i) {
+        const QString& text = contact.*TextFields[i].member;
+        store(at.m_texts[i], text.isEmpty() ? QVariant() : QVariant(text));
+    }
+    for (size_t i = 0; i < std::size(NumberFields); ++i) {
+        const std::optional<qint64>& number = contact.*NumberFields[i].member;
+        store(at.m_numbers[i], number ? QVariant(*number) : QVariant());
+    }
+    for (size_t i = 0; i < std::size(BlobFields); ++i) {
+        const QByteArray& blob = contact.*BlobFields[i].member;
+        if (!blob.isEmpty() || photos.blobSize(photos.fields()[at.m_blobs[i]].name) > 0)
+            photos.setValue(at.m_blobs[i], blob);
+    }
+    store(at.m_date, contact.date ? QVariant(DayNumber::fromDate(*contact.date)) : QVariant());
+    store(at.m_modificationTime, contact.modificationTime
+                                     ? QVariant(DayNumber::fromDateTime(*contact.modificationTime))
+                                     : QVariant());
 }
 
 void writeContact(Table& photos, const Contact& contact)
 {
-    const auto setOrClear = [&photos](const QString& field, const auto& value, auto stored) {
-        if (value)
-            photos.setValue(field, stored(*value));
-        else
-            photos.clearField(field);
-    };
-    for (const TextField& text : TextFields) {
-        const QString& value = contact.*text.member;
-        if (value.isEmpty())
-            photos.clearField(text.field);
-        else
-            photos.setString(text.field, value);
-    }
-    for (const NumberField& number : NumberFields)
-        setOrClear(number.field, contact.*number.member, [](qint64 n) { return QVariant(n); });
-    for (const BlobField& blob : BlobFields)
-        photos.setBlob(blob.field, contact.*blob.member);
-    setOrClear(F::Date, contact.date,
-               [](const QDate& d) { return QVariant(DayNumber::fromDate(d)); });
-    setOrClear(F::ModificationTime, contact.modificationTime,
-               [](const QDateTime& t) { return QVariant(DayNumber::fromDateTime(t)); });
+    writeContact(photos, contact, ContactFieldPositions(photos));
 }

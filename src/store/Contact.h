@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <vector>
 
 class Table;
 
@@ -57,7 +58,22 @@ struct Contact {
     bool operator==(const Contact&) const = default;
 };
 
+// Where each field of a contact sits in one contacts table, looked up once for the many
+// reads or writes of a walk or an import.
+class ContactFieldPositions {
+public:
+    explicit ContactFieldPositions(const Table& photos);
+
+private:
+    friend Contact readContact(const Table&, const ContactFieldPositions&);
+    friend void writeContact(Table&, const Contact&, const ContactFieldPositions&);
+    std::vector<int> m_texts, m_numbers, m_blobs;
+    int m_key, m_date, m_modificationTime;
+};
+
 // The contacts table's current row.
+Contact readContact(const Table& photos, const ContactFieldPositions& positions);
 Contact readContact(const Table& photos);
 // Stores every field but the key into the row being edited or inserted.
+void writeContact(Table& photos, const Contact& contact, const ContactFieldPositions& positions);
 void writeContact(Table& photos, const Contact& contact);

@@ -1,6 +1,8 @@
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
 #include "ControlsDetached.h"
+#include "CurrentRowKept.h"
+#include "DayNumber.h"
 #include "StoreLog.h"
 
 #include <algorithm>
@@ -92,6 +94,51 @@ bool TmeuPhotosData::hasPicture() const
     return m_values.integer(layout.record, layout.thumbnailSlot) > 0; // the blob's size
 }
 
+Contact TmeuPhotosData::toContact() const
+{
+    static const std::pair<Field, QString Contact::*> texts[] = {
+        {Name, &Contact::name},
+        {NameOriginal, &Contact::nameOriginal},
+        {Extension, &Contact::pictureExtension},
+        {Address1, &Contact::address1},
+        {Address2, &Contact::address2},
+        {City, &Contact::city},
+        {StateProvince, &Contact::stateProvince},
+        {ZipCode, &Contact::zipCode},
+        {CountryRegion, &Contact::countryRegion},
+        {PhoneHome, &Contact::phoneHome},
+        {PhoneWork, &Contact::phoneWork},
+        {PhoneMobile, &Contact::phoneMobile},
+        {PhoneIP, &Contact::phoneIp},
+        {EmailAddress, &Contact::emailAddress},
+        {EmailAddressWork, &Contact::emailAddressWork},
+        {WebPageURL, &Contact::webPageUrl},
+        {Fax, &Contact::fax},
+        {Company, &Contact::company},
+        {Pager, &Contact::pager},
+        {UID, &Contact::uid},
+        {Code, &Contact::code},
+        {Gender, &Contact::gender},
+        {Treatment, &Contact::treatment},
+    };
+    static const std::pair<Field, std::optional<qint64> Contact::*> numbers[] = {
+        {Number, &Contact::number},
+        {ExtraInt1, &Contact::extraInt1},
+        {ExtraInt2, &Contact::extraInt2},
+    };
+    Contact contact;
+    for (const auto& [field, member] : texts)
+        contact.*member = text(field).toString();
+    for (const auto& [field, member] : numbers)
+        if (const QVariant stored = value(field); !stored.isNull())
+            contact.*member = stored.toLongLong();
+    if (const QVariant date = value(Date); !date.isNull())
+        contact.date = DayNumber::toDate(date.toDouble());
+    if (const QVariant time = value(ModificationTime); !time.isNull())
+        contact.modificationTime = DayNumber::toDateTime(time.toDouble());
+    return contact;
+}
+
 const TmeuPhotosData* ContactSnapshotIndex::find(qint64 ordem) const
 {
     const auto found = m_snapshots.constFind(ordem);
@@ -157,11 +204,11 @@ void ContactSnapshots::RebuildSnapshots(Table& photos, const std::function<void(
     try {
         if (!photos.isActive())
             photos.open();
-        const Bookmark current = photos.bookmark();
+        const ControlsDetached detached(photos);
+        const CurrentRowKept kept(photos);
         contactSnapshotIndex.clear();
         contactSnapshotIndex.reserve(photos.recordCount());
         originalNameIndex.clear();
-        const ControlsDetached detached(photos);
         int visited = 0;
         for (photos.first(); !photos.eof(); photos.next()) {
             if (visit)
@@ -170,8 +217,6 @@ void ContactSnapshots::RebuildSnapshots(Table& photos, const std::function<void(
             if (pump && ++visited % 100 == 0)
                 pump();
         }
-        if (photos.bookmarkValid(current))
-            photos.gotoBookmark(current);
     } catch (const TableError& error) {
         // the indexes keep what was rebuilt so far
         qCWarning(lcStore) << "The contact snapshot stopped early:" << error.message();

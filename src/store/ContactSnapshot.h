@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Contact.h"
 #include "RecordValues.h"
 #include "Table.h"
 #include "TmeuStringTobject.h"
@@ -30,6 +31,9 @@ public:
     double number(Field field) const;    // 0 for text fields
     // Whether the contact had a picture (`Thumbnail` not empty).
     bool hasPicture() const;
+    // The snapshot's fields as a contact; the key, pictures, notes, name parts, nickname and
+    // directory are left empty.
+    Contact toContact() const;
 
 private:
     RecordValues m_values; // shares the row's packed values

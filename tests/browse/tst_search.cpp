@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Contact {
+struct Person {
     const char* name;
     const char* groups; // ";"-separated; "" is the plain row
     const char* treatment = "";
@@ -21,7 +21,7 @@ struct Contact {
     bool picture = false;
 };
 
-const Contact people[] = {
+const Person people[] = {
     {"Ana Lee", ";GROUP:\\Friends", "Mr.", "f", "21 111 222", "91 333 444", "Porto", 38000, true},
     {"Bruno Silva", "GROUP:\\Family", "mrs.", "M", "", "93 555 666", "Lisboa", 38010},
     {"Carla Dias", "GROUP:\\Family\\Cousins", "", "F", "", "", "Évora", 38020, true},
@@ -75,7 +75,7 @@ private slots:
         m_tables->openContactTables();
         Table& photos = m_tables->ClientDataSetPhotos;
         Table& groups = m_tables->ClientDataSetNamesGroups;
-        for (const Contact& c : people) {
+        for (const Person& c : people) {
             photos.append();
             photos.setString("Name", QString::fromUtf8(c.name));
             photos.setString("Treatment", QString::fromUtf8(c.treatment));

@@ -1,4 +1,5 @@
 #include "Contact.h"
+#include "ContactSnapshot.h"
 #include "ContactTables.h"
 
 #include <QDir>
@@ -119,6 +120,27 @@ private slots:
         photos.post();
         plain.key = key;
         QCOMPARE(readContact(photos), plain);
+    }
+
+    // A snapshot gives back every field it keeps, and nothing of what it leaves out.
+    void snapshotGivesTheContactItKeeps()
+    {
+        QTemporaryDir dir;
+        ContactTables tables(dir.path());
+        tables.openContactTables();
+        Contact contact = everyFieldSet();
+        append(tables.ClientDataSetPhotos, contact);
+        const Contact fromSnapshot = TmeuPhotosData(tables.ClientDataSetPhotos).toContact();
+        contact.key = 0;
+        contact.picture.clear();
+        contact.icon.clear();
+        contact.observations.clear();
+        contact.firstName.clear();
+        contact.middleName.clear();
+        contact.familyName.clear();
+        contact.nickname.clear();
+        contact.directory.clear();
+        QCOMPARE(fromSnapshot, contact);
     }
 };
 
