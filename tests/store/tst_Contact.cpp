@@ -123,4 +123,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestContact)
-#include "tst_contact.moc"
+#include "tst_Contact.moc"

@@ -82,4 +82,4 @@ private slots:
 ;
 
 QTEST_GUILESS_MAIN(TestExchangeGolden)
-#include "tst_exchangegolden.moc"
+#include "tst_ExchangeGolden.moc"

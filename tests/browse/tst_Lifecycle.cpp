@@ -226,4 +226,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(LifecycleTest)
-#include "tst_lifecycle.moc"
+#include "tst_Lifecycle.moc"

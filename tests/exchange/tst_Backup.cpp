@@ -265,4 +265,4 @@ void TestBackup::copyProgramRefusesTheProgramDirectory()
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
-#include "tst_backup.moc"
+#include "tst_Backup.moc"

@@ -120,4 +120,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TableFileCheckTest)
-#include "tst_tablefilecheck.moc"
+#include "tst_TableFileCheck.moc"

@@ -294,4 +294,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(SearchTest)
-#include "tst_search.moc"
+#include "tst_Search.moc"

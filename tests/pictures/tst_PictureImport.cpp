@@ -421,4 +421,4 @@ private slots:
 };
 
 QTEST_MAIN(PictureImportTest)
-#include "tst_pictureimport.moc"
+#include "tst_PictureImport.moc"

@@ -87,4 +87,4 @@ void TestCsvExport::semicolonsInHeaderAndValuesBecomeCommas()
 }
 
 QTEST_GUILESS_MAIN(TestCsvExport)
-#include "tst_csvexport.moc"
+#include "tst_CsvExport.moc"

@@ -196,4 +196,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(ContactTablesTest)
-#include "tst_contacttables.moc"
+#include "tst_ContactTables.moc"

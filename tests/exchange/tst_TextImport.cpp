@@ -438,4 +438,4 @@ void TestTextImport::refusedSaveEndsClearlyAndKeepsWhatIsStored()
 }
 
 QTEST_GUILESS_MAIN(TestTextImport)
-#include "tst_textimport.moc"
+#include "tst_TextImport.moc"
