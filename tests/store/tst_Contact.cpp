@@ -1,8 +1,5 @@
-#include "Contact.h"
-#include "ContactTables.h"
+#include "ContactStore.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Contact)
@@ -53,15 +50,6 @@ class TestContact : public QObject {
         return c;
     }
 
-    // Appends the contact, saves it and answers its key.
-    static qint64 append(Table& photos, const Contact& contact)
-    {
-        photos.append();
-        writeContact(photos, contact);
-        photos.post();
-        return photos.asInteger(QStringLiteral("Ordem"));
-    }
-
 private slots:
     void roundTrip_data()
     {
@@ -77,17 +65,12 @@ private slots:
     void roundTrip()
     {
         QFETCH(Contact, contact);
-        QTemporaryDir dir;
-        qint64 key = 0;
-        {
-            ContactTables tables(dir.path());
-            tables.openContactTables();
-            key = append(tables.ClientDataSetPhotos, contact);
-            contact.key = key;
-            QCOMPARE(readContact(tables.ClientDataSetPhotos), contact);
-            tables.closeAll();
-        }
-        auto stored = openTableView(QDir(dir.path()).filePath(ContactTables::PhotosFile));
+        ContactStore store;
+        const qint64 key = saveContact(store.photos(), NewContact(contact));
+        contact.key = key;
+        QCOMPARE(readContact(store.photos()), contact);
+        store.tables.closeAll();
+        auto stored = openTableView(store.dataFile(ContactTables::PhotosFile));
         QVERIFY(stored->findKey({key}));
         QCOMPARE(readContact(*stored), contact);
     }
@@ -95,11 +78,9 @@ private slots:
     // The value covers the table: a contact with every field set leaves no field empty.
     void everyStoredFieldHasItsPlace()
     {
-        QTemporaryDir dir;
-        ContactTables tables(dir.path());
-        tables.openContactTables();
-        Table& photos = tables.ClientDataSetPhotos;
-        append(photos, everyFieldSet());
+        ContactStore store;
+        Table& photos = store.photos();
+        saveContact(photos, NewContact(everyFieldSet()));
         for (const FieldDef& field : photos.fields())
             QVERIFY2(!photos.isNull(field.name), qPrintable(field.name));
     }
@@ -107,11 +88,9 @@ private slots:
     // Writing a contact over a saved one empties the fields it leaves empty.
     void writingEmptiesWhatTheContactLeavesEmpty()
     {
-        QTemporaryDir dir;
-        ContactTables tables(dir.path());
-        tables.openContactTables();
-        Table& photos = tables.ClientDataSetPhotos;
-        const qint64 key = append(photos, everyFieldSet());
+        ContactStore store;
+        Table& photos = store.photos();
+        const qint64 key = saveContact(photos, NewContact(everyFieldSet()));
         Contact plain;
         plain.name = QStringLiteral("Just a name");
         photos.edit();
