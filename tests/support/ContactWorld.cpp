@@ -14,5 +14,8 @@ ContactWorld::ContactWorld()
 
 ContactWorld::~ContactWorld()
 {
+    // A view that a test's fixture stood in for may be gone already: the tables close with
+    // no window to tell.
+    lifecycle.setView(nullptr);
     tables.closeAll();
 }
