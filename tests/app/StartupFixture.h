@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContactTables.h"
+#include "ContactStore.h"
 #include "ContactsVeltrano.h"
 #include "FixedClock.h"
 #include "ProgramDirectory.h"
@@ -46,16 +46,7 @@ inline void writeContacts(const QString& directory, const QStringList& names)
     QDir().mkpath(directory);
     ContactTables tables(directory);
     tables.openContactTables();
-    for (const QString& name : names) {
-        tables.ClientDataSetPhotos.append();
-        tables.ClientDataSetPhotos.setString(QStringLiteral("Name"), name);
-        tables.ClientDataSetPhotos.post();
-    }
+    for (const QString& name : names)
+        saveContact(tables.ClientDataSetPhotos, NewContact(name));
     tables.closeAll();
-}
-
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -7,7 +7,7 @@
 // tree opened out over contacts filed in a few folders, "group-view" group view of a small
 // group in the "Small" view. The last two generate the contacts themselves.
 #include "ContactGenerator.h"
-#include "ContactTables.h"
+#include "ContactStore.h"
 #include "ContactsVeltrano.h"
 #include "FixedClock.h"
 #include "FormContactManager.h"
@@ -49,12 +49,8 @@ void fileIntoFoldersAndGroup(ContactTables& tables)
     for (photos.first(); !photos.eof() && members.size() < 8; photos.next())
         if (!photos.asString("Thumbnail").isEmpty())
             members << photos.asInteger("Ordem");
-    for (const qint64 contact : std::as_const(members)) {
-        memberships.append();
-        memberships.setInteger("OrderPhotos", contact);
-        memberships.setString("Group", QStringLiteral("GROUP:\\") + SmallGroup);
-        memberships.post();
-    }
+    for (const qint64 contact : std::as_const(members))
+        saveMembership(memberships, contact, QStringLiteral("GROUP:\\") + SmallGroup);
 }
 
 } // namespace

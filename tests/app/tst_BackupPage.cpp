@@ -1,4 +1,5 @@
 #include "BackupPage.h"
+#include "ContactRules.h"
 #include "ContactTables.h"
 #include "FormContactManager.h"
 #include "ProgramHome.h"
@@ -42,10 +43,7 @@ struct BackupRun : ProgramRun {
     }
     void addContact(const QString& name)
     {
-        Table& memberships = program->tables().ClientDataSetNamesGroups;
-        memberships.append();
-        program->tables().ClientDataSetPhotos.setString(QStringLiteral("Name"), name);
-        memberships.post();
+        addThroughRules(program->tables(), main().lifecycle(), NewContact(name));
     }
     int contactsFound()
     {

@@ -2,13 +2,13 @@
 #include "ProgramHome.h"
 #include "StartupFixture.h"
 #include "TableFile.h"
+#include "TableFileQuery.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <csignal>
-#include <sqlite3.h>
 
 namespace {
 
@@ -89,19 +89,10 @@ void replaceWithAnOlderLayout(const QString& path)
 // The names in a contacts file, read through a connection of the test's own.
 QStringList savedNames(const QString& photosFile)
 {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* query = nullptr;
     QStringList names;
-    if (sqlite3_open_v2(photosFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_prepare_v2(db, "SELECT \"Name\" FROM data ORDER BY \"Ordem\"", -1, &query,
-                           nullptr) != SQLITE_OK) {
-        names << QStringLiteral("<%1>").arg(QString::fromUtf8(sqlite3_errmsg(db)));
-    }
-    while (query && sqlite3_step(query) == SQLITE_ROW)
-        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
-    sqlite3_finalize(query);
-    sqlite3_close(db);
+    if (!queryTableFile(photosFile, R"(SELECT "Name" FROM data ORDER BY "Ordem")",
+                        [&names](const TableFileRow& row) { names << row.text(0); }))
+        names << QStringLiteral("<the file cannot be read>");
     return names;
 }
 
@@ -146,7 +137,7 @@ void TestCrashRecovery::killedDuringTheSplash()
         replaceWithAnOlderLayout(dataFile(damagedFile));
     QHash<QString, QByteArray> before;
     for (const QString& name : TableFiles)
-        before.insert(name, fileBytes(dataFile(name)));
+        before.insert(name, readFile(dataFile(name)));
 
     ProgramRun again;
     QVERIFY(again.startUp());
@@ -166,7 +157,7 @@ void TestCrashRecovery::killedDuringTheSplash()
     QCOMPARE(savedNames(dataFile(ContactTables::PhotosFile)), QStringList({"Ana"}));
     // Every file as it was, the saves since the backup among them, is kept aside.
     for (const QString& name : TableFiles)
-        QCOMPARE(fileBytes(QDir(aside).filePath(name)), before[name]);
+        QCOMPARE(readFile(QDir(aside).filePath(name)), before[name]);
 }
 
 void TestCrashRecovery::damageWithoutABackupIsToldAndLeft()
@@ -175,7 +166,7 @@ void TestCrashRecovery::damageWithoutABackupIsToldAndLeft()
     writeContacts(ProgramDirectory::dataDirectory(), {"Eva"});
     const QString photos = dataFile(ContactTables::PhotosFile);
     writeGarbageOverTheLastPage(photos);
-    const QByteArray damaged = fileBytes(photos);
+    const QByteArray damaged = readFile(photos);
     QDir(home.path()).mkdir(ProgramDirectory::StartingUpName);
 
     ProgramRun run;
@@ -184,7 +175,7 @@ void TestCrashRecovery::damageWithoutABackupIsToldAndLeft()
     const QString message = run.prompter.shown[0];
     for (const QString& part : {ContactTables::PhotosFile, QStringLiteral("nothing was restored")})
         QVERIFY2(message.contains(part), qPrintable(message));
-    QCOMPARE(fileBytes(photos), damaged);
+    QCOMPARE(readFile(photos), damaged);
     QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("ContactsVeltranoDatabase.damaged"))));
 }
 

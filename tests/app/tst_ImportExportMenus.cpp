@@ -102,10 +102,10 @@ private slots:
         const QString exported = home.filePath(QStringLiteral("out.csv"));
         run.prompter.fileAnswers = {exported};
         main.findChild<QAction*>(QStringLiteral("ExportToCSV1"))->trigger();
-        const QList<QByteArray> lines = fileBytes(exported).split('\n');
+        const QList<QByteArray> lines = readFile(exported).split('\n');
         QVERIFY(lines.size() >= 3);
-        QVERIFY(fileBytes(exported).contains("Ana Lee"));
-        QVERIFY(fileBytes(exported).contains("913 000 111"));
+        QVERIFY(readFile(exported).contains("Ana Lee"));
+        QVERIFY(readFile(exported).contains("913 000 111"));
     }
 
     // A date the import cannot read costs only that date: the row that holds it and the rows

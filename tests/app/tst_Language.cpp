@@ -289,7 +289,7 @@ void TestLanguage::translatorFillsTheTableDuringTheRun()
         QCOMPARE(asked.count(QStringLiteral("Search")), 1);
         QVERIFY(asked.size() > 1);
         QVERIFY(!TranslationCapture());
-        QCOMPARE(fileBytes(table), QByteArray("Import\r\nImportar\r\n")); // written at the end
+        QCOMPARE(readFile(table), QByteArray("Import\r\nImportar\r\n")); // written at the end
     }
     qunsetenv("VELTRANO_TRANSLATION_CAPTURE");
     TranslationTable written;

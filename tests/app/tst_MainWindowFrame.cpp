@@ -1,8 +1,7 @@
+#include "ContactHome.h"
 #include "ContactSnapshot.h"
-#include "ContactTables.h"
 #include "FixedClock.h"
 #include "FormContactManager.h"
-#include "ProgramHome.h"
 
 #include <QAction>
 #include <QMenu>
@@ -23,9 +22,7 @@ private slots:
     void designedColourIsMoneyGreen();
 
 private:
-    struct Window {
-        ProgramHome home;
-        ContactTables tables{home.path()};
+    struct Window : ContactHome {
         ContactSnapshots snapshots;
         FixedClock clock;
         TFormContactManager main{tables, snapshots, clock};

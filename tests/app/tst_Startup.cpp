@@ -191,16 +191,16 @@ void TestStartup::damagedTable()
     if (restore) {
         QCOMPARE(run.program->tables().ClientDataSetPhotos.recordCount(), 1);
         QCOMPARE(
-            fileBytes(home.filePath(QStringLiteral("ContactsVeltranoDatabase.damaged/photos.txt"))),
+            readFile(home.filePath(QStringLiteral("ContactsVeltranoDatabase.damaged/photos.txt"))),
             damaged);
     } else {
-        QCOMPARE(fileBytes(photos), damaged);
+        QCOMPARE(readFile(photos), damaged);
     }
     run.program.reset();
     // An orderly end leaves no marker, so the next start does not restore on its own.
     QVERIFY(!QDir(home.path()).exists(QStringLiteral("startingUp")));
     if (!restore)
-        QCOMPARE(fileBytes(photos), damaged);
+        QCOMPARE(readFile(photos), damaged);
 }
 
 void TestStartup::screenSizeWarning_data()

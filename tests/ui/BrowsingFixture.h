@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ContactHome.h"
+#include "ContactRules.h"
 #include "ContactSnapshot.h"
-#include "ContactTables.h"
 #include "FixedClock.h"
 #include "FormContactManager.h"
-#include "ProgramHome.h"
 #include "ProgramState.h"
 #include "ScriptedPrompter.h"
 
@@ -18,9 +18,7 @@
 
 // The real main window over a fresh program directory, with contacts put straight into the
 // tables through the contact rules.
-struct BrowsingWindow {
-    ProgramHome home;
-    ContactTables tables{home.path()};
+struct BrowsingWindow : ContactHome {
     ContactSnapshots snapshots;
     FixedClock clock;
     ScriptedPrompter prompter;
@@ -31,8 +29,7 @@ struct BrowsingWindow {
     BrowsingWindow()
     {
         main.setPrompter(&prompter);
-        tables.openContactTables();
-        tables.openPeopleTables();
+        openTables();
         ProgramState::StartupInProgress = false;
         main.resize(1200, 900);
         main.show();
@@ -47,32 +44,23 @@ struct BrowsingWindow {
             qFatal("no widget %s", name);
         return widget;
     }
-    Table& photos() { return tables.ClientDataSetPhotos; }
-    Table& memberships() { return tables.ClientDataSetNamesGroups; }
 
-    // A contact with its first membership row (in `group`), answering its key.
+    // A contact with its first membership row (in `group`), its fields stored as given;
+    // answers its key.
     qint64 add(const QString& name, const Fields& fields = {}, const QString& group = {})
     {
-        memberships().append();
-        photos().setString(QStringLiteral("Name"), name);
-        for (const auto& [field, value] : fields) {
-            if (field == QLatin1String("Thumbnail"))
-                photos().setBlob(field, value.toByteArray());
-            else
-                photos().setValue(field, value);
-        }
+        NewContact contact(name);
+        for (const auto& [field, value] : fields)
+            contact.stored(field, value);
         if (!group.isEmpty())
-            memberships().setString(QStringLiteral("Group"), group);
-        memberships().post();
-        return photos().asInteger(QStringLiteral("Ordem"));
+            contact.in(group);
+        return addThroughRules(tables, main.lifecycle(), contact);
     }
     // Another membership row for the contact just added.
     void joinLastAdded(const QString& group)
     {
-        main.lifecycle().newContactFlag = false;
-        memberships().append();
-        memberships().setString(QStringLiteral("Group"), group);
-        memberships().post();
+        QVERIFY(joinThroughRules(tables, main.lifecycle(),
+                                 photos().asInteger(QStringLiteral("Ordem")), group));
     }
     // What start-up does once the tables are filled.
     void ready()

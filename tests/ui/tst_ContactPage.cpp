@@ -119,10 +119,7 @@ private slots:
         Window w;
         const qint64 ann = w.addContact("Ann", "Lee");
         // Ann joins a group: a second membership row for the same contact.
-        w.main.lifecycle().newContactFlag = false;
-        w.memberships().append();
-        w.memberships().setString("Group", "GROUP:\\Friends");
-        w.memberships().post();
+        w.joinLastAdded("GROUP:\\Friends");
         w.addContact("Bob", "Ray");
         w.main.lifecycle().RebuildIndexes();
         QCOMPARE(w.memberships().recordCount(), 2);

@@ -1,11 +1,6 @@
 #include "BrowsingFixture.h"
-#include "ContactLifecycle.h"
-#include "ContactSnapshot.h"
-#include "ContactTables.h"
-#include "FixedClock.h"
+#include "ContactWorld.h"
 #include "GroupsPage.h"
-#include "ProgramHome.h"
-#include "ProgramState.h"
 #include "ScriptedPrompter.h"
 
 #include <QApplication>
@@ -20,26 +15,15 @@
 class TestGroupsPage : public QObject {
     Q_OBJECT
 
-    struct Fixture : ContactLifecycleView {
-        ProgramHome home;
-        ContactTables tables{home.path()};
-        ContactSnapshots snapshots;
-        ContactSearch search{snapshots};
-        FixedClock clock;
-        int saveCounter = 0;
-        ContactLifecycle lifecycle{tables, snapshots, search, clock, saveCounter};
+    struct Fixture : ContactWorld, ContactLifecycleView {
         ScriptedPrompter prompter;
         GroupsPage page{tables, lifecycle, search};
 
         Fixture()
         {
             lifecycle.setView(this);
-            lifecycle.install();
             page.setPrompter(&prompter);
-            tables.openContactTables();
-            tables.openPeopleTables();
-            ProgramState::StartupInProgress = false;
-            lifecycle.RebuildIndexes();
+            lifecycle.RebuildIndexes(); // the page's lists filled as at start-up
         }
         void setContactCaptions(const QString&, const QString&) override {}
         QString shownGroup() const override
@@ -57,12 +41,7 @@ class TestGroupsPage : public QObject {
 
         qint64 addContact(const QString& name, const QString& group = {})
         {
-            Table& memberships = tables.ClientDataSetNamesGroups;
-            memberships.append();
-            tables.ClientDataSetPhotos.setString("Name", name);
-            memberships.setString("Group", group);
-            memberships.post();
-            return tables.ClientDataSetPhotos.asInteger("Ordem");
+            return add(NewContact(name).in(group));
         }
         QComboBox* combo() { return page.findChild<QComboBox*>("ComboBoxAlbums"); }
         void click(const char* name)

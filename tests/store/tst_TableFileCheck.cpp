@@ -1,6 +1,7 @@
-#include "ContactTables.h"
+#include "ContactStore.h"
 #include "TableFile.h"
 #include "TableFileCheck.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,19 +18,11 @@ void writeDataDirectory(const QString& directory)
     ContactTables tables(directory);
     tables.openContactTables();
     tables.openPeopleTables();
-    tables.ClientDataSetPhotos.append();
-    tables.ClientDataSetPhotos.setString("Name", QStringLiteral("Ana"));
-    tables.ClientDataSetPhotos.post();
+    saveContact(tables.ClientDataSetPhotos, NewContact(QStringLiteral("Ana")));
     tables.ClientDataSetPeople.append();
     tables.ClientDataSetPeople.setString("Name", QStringLiteral("Rui"));
     tables.ClientDataSetPeople.post();
     tables.closeAll();
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 void overwrite(const QString& path, qint64 offset, qint64 length)
@@ -109,15 +102,15 @@ private slots:
             sqlite3_exec(db, "CREATE TABLE notes(text)", nullptr, nullptr, nullptr);
             sqlite3_close(db);
         }
-        const QByteArray before = readAll(path);
+        const QByteArray before = readFile(path);
 
         const QList<DamagedTableFile> damaged = findDamagedTableFiles(dir.path());
         QCOMPARE(damaged.size(), 1);
         QCOMPARE(damaged[0].fileName, fileName);
         QVERIFY2(damaged[0].problem.contains(path), qPrintable(damaged[0].problem));
-        QCOMPARE(readAll(path), before);
+        QCOMPARE(readFile(path), before);
     }
 };
 
 QTEST_GUILESS_MAIN(TableFileCheckTest)
-#include "tst_tablefilecheck.moc"
+#include "tst_TableFileCheck.moc"

@@ -109,4 +109,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(FolderTreeTest)
-#include "tst_foldertree.moc"
+#include "tst_FolderTree.moc"

@@ -1,6 +1,7 @@
 #include "ContactWorld.h"
 #include "CsvExport.h"
 #include "DayNumber.h"
+#include "TestFiles.h"
 
 #include <QLocale>
 #include <QTest>
@@ -33,13 +34,14 @@ private slots:
 void TestCsvExport::everyVisibleRowInViewOrder()
 {
     ContactWorld world;
-    const qint64 ann = world.addContact("Ann", "GROUP:\\Friends", "123");
+    const qint64 ann =
+        world.add(NewContact("Ann").with(&Contact::phoneHome, "123").in("GROUP:\\Friends"));
     // Editing the contact edits its row; saving the row saves the contact.
     world.photos().edit();
     world.photos().setDate("Date", DayNumber::fromDate(QDate(2024, 3, 15)));
     world.memberships().post();
-    world.addContact("Bob");
-    world.joinToGroup(ann, "GROUP:\\Work");
+    world.add(NewContact("Bob"));
+    QVERIFY(world.join(ann, "GROUP:\\Work"));
     // Every row shown: Ann once per group.
     world.memberships().setFiltered(false);
     world.memberships().last();
@@ -56,18 +58,18 @@ void TestCsvExport::everyVisibleRowInViewOrder()
 void TestCsvExport::onlyTheFilteredRows()
 {
     ContactWorld world;
-    world.addContact("Ann Lee");
-    world.addContact("Bob Day");
-    world.addContact("Annie Cole");
+    world.add(NewContact("Ann Lee"));
+    world.add(NewContact("Bob Day"));
+    world.add(NewContact("Annie Cole"));
     world.view.criteria.searchView = true;
     world.view.criteria.name = "ann";
-    world.lifecycle->RebuildIndexes();
+    world.lifecycle.RebuildIndexes();
     const QString path = world.home.filePath("out.csv");
     QCOMPARE(ExportToCsv(world.memberships(), world.snapshots, path), QString());
     QCOMPARE(readFile(path), Header + line("Ann Lee", "") + line("Annie Cole", ""));
 
     world.view.criteria.name = "nobody";
-    world.lifecycle->RebuildIndexes();
+    world.lifecycle.RebuildIndexes();
     QCOMPARE(ExportToCsv(world.memberships(), world.snapshots, path), QString());
     QCOMPARE(readFile(path), Header);
 }
@@ -76,7 +78,7 @@ void TestCsvExport::semicolonsInHeaderAndValuesBecomeCommas()
 {
     QCOMPARE(CsvLine({"a;b", "12;34", ""}), QStringLiteral("a,b;12,34;\r\n"));
     ContactWorld world;
-    world.addContact("Ann", {}, "21 555;0101");
+    world.add(NewContact("Ann").with(&Contact::phoneHome, "21 555;0101"));
     const QString path = world.home.filePath("out.csv");
     QCOMPARE(ExportToCsv(world.memberships(), world.snapshots, path), QString());
     QCOMPARE(readFile(path), Header + line("Ann", "", "", "21 555,0101"));
@@ -87,4 +89,4 @@ void TestCsvExport::semicolonsInHeaderAndValuesBecomeCommas()
 }
 
 QTEST_GUILESS_MAIN(TestCsvExport)
-#include "tst_csvexport.moc"
+#include "tst_CsvExport.moc"

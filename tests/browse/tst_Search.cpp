@@ -1,10 +1,7 @@
 #include "ContactSearch.h"
-#include "ContactSnapshot.h"
-#include "ContactTables.h"
+#include "ContactStore.h"
 #include "ProgramState.h"
-#include "DayNumber.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -29,14 +26,31 @@ const Person people[] = {
     {"Duarte Reis", "VELTRANO:\\acc\\Contacts\\Work", "Dr.", "M", "", "", "Faro", 38005},
 };
 
+// The person as a contact with a membership row in each of its groups; its date is stored at
+// six in the evening, a time date searches ignore.
+NewContact contactOf(const Person& person)
+{
+    NewContact contact(QString::fromUtf8(person.name));
+    contact.with(&Contact::treatment, QString::fromUtf8(person.treatment))
+        .with(&Contact::gender, QString::fromUtf8(person.gender))
+        .with(&Contact::phoneHome, QString::fromUtf8(person.phoneHome))
+        .with(&Contact::phoneWork, QString::fromUtf8(person.phoneWork))
+        .with(&Contact::city, QString::fromUtf8(person.city));
+    if (person.day)
+        contact.stored(QStringLiteral("Date"), person.day + 0.75);
+    if (person.picture)
+        contact.with(&Contact::picture, QByteArray("jpeg"));
+    for (const QString& group : QString::fromUtf8(person.groups).split(';'))
+        contact.in(group);
+    return contact;
+}
+
 } // namespace
 
 class SearchTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ContactTables> m_tables;
-    std::unique_ptr<ContactSnapshots> m_snapshots;
+    std::unique_ptr<ContactStore> m_store;
     std::unique_ptr<ContactSearch> m_search;
     QHash<QString, qint64> m_keys; // contact name -> Ordem
 
@@ -50,62 +64,24 @@ class SearchTest : public QObject {
         return names;
     }
 
-    void link(qint64 contact, int person)
-    {
-        Table& links = m_tables->ClientDataSetPhotosPeople;
-        links.append();
-        links.setInteger("OrderPhotos", contact);
-        links.setInteger("OrderPeople", person);
-        links.post();
-    }
-
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_tables = std::make_unique<ContactTables>(m_dir->path());
-        m_snapshots = std::make_unique<ContactSnapshots>();
-        m_search = std::make_unique<ContactSearch>(*m_snapshots);
-        m_tables->ClientDataSetNamesGroups.onCalcFields = [this](Table& t) {
-            m_snapshots->fillComputedFields(t);
-        };
-        m_tables->ClientDataSetNamesGroups.setOnFilterRecord([this](Table& t) {
-            return m_search->AcceptRow(t);
-        });
-        m_tables->openContactTables();
-        Table& photos = m_tables->ClientDataSetPhotos;
-        Table& groups = m_tables->ClientDataSetNamesGroups;
-        for (const Person& c : people) {
-            photos.append();
-            photos.setString("Name", QString::fromUtf8(c.name));
-            photos.setString("Treatment", QString::fromUtf8(c.treatment));
-            photos.setString("Gender", QString::fromUtf8(c.gender));
-            photos.setString("PhoneHome", QString::fromUtf8(c.phoneHome));
-            photos.setString("PhoneWork", QString::fromUtf8(c.phoneWork));
-            photos.setString("City", QString::fromUtf8(c.city));
-            if (c.day)
-                photos.setDate("Date", c.day + 0.75);
-            if (c.picture)
-                photos.setBlob("Thumbnail", "jpeg");
-            photos.post();
-            m_keys.insert(QString::fromUtf8(c.name), photos.asInteger("Ordem"));
-            for (const QString& group : QString::fromUtf8(c.groups).split(';')) {
-                groups.append();
-                groups.setString("Group", group);
-                groups.setInteger("OrderPhotos", photos.asInteger("Ordem"));
-                groups.post();
-            }
-        }
-        m_search->RebuildSnapshots(photos);
-        m_search->BuildSearchIndex(groups);
+        m_store = std::make_unique<ContactStore>();
+        m_search = std::make_unique<ContactSearch>(m_store->snapshots);
+        m_store->memberships().setOnFilterRecord(
+            [this](Table& t) { return m_search->AcceptRow(t); });
+        for (const Person& person : people)
+            m_keys.insert(QString::fromUtf8(person.name), m_store->add(contactOf(person)));
+        m_search->RebuildSnapshots(m_store->photos());
+        m_search->BuildSearchIndex(m_store->memberships());
         ProgramState::StartupInProgress = false;
     }
 
     void cleanup()
     {
         m_search.reset();
-        m_tables.reset();
-        m_dir.reset();
+        m_store.reset();
     }
 
     void criteria_data()
@@ -200,7 +176,7 @@ private slots:
         const SearchResultEntry first = m_search->SearchResult().front();
         QCOMPARE(first.OrderPhotos, m_keys.value("Ana Lee"));
         QCOMPARE(first.Order, 1); // the plain row, not the Friends row
-        Table& groups = m_tables->ClientDataSetNamesGroups;
+        Table& groups = m_store->memberships();
         QVERIFY(ReopenTable(groups));
         QCOMPARE(groups.recordCount(), 5);
     }
@@ -232,12 +208,10 @@ private slots:
         c.searchView = true;
         c.name = "Bruno";
         QVERIFY(m_search->RunSearch(c));
-        Table& groups = m_tables->ClientDataSetNamesGroups;
+        Table& groups = m_store->memberships();
         QVERIFY(ReopenTable(groups));
         QCOMPARE(groups.recordCount(), 1);
-        groups.append();
-        groups.setInteger("OrderPhotos", 999);
-        groups.post();
+        saveMembership(groups, 999, QString());
         QVERIFY(m_search->AcceptRow(groups));
         QCOMPARE(groups.recordCount(), 2);
         m_search->AddIndexEntry(groups);
@@ -249,7 +223,7 @@ private slots:
     void deletingRowsFindsTheContactsLastMembership()
     {
         QVERIFY(m_search->RunSearch(SearchCriteria()));
-        Table& groups = m_tables->ClientDataSetNamesGroups;
+        Table& groups = m_store->memberships();
         groups.setFiltered(false);
         const qint32 ana = qint32(m_keys.value("Ana Lee"));
 
@@ -294,4 +268,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(SearchTest)
-#include "tst_search.moc"
+#include "tst_Search.moc"

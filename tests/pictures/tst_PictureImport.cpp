@@ -1,12 +1,9 @@
 #include "BulkPictureImport.h"
-#include "ContactSnapshot.h"
-#include "ContactTables.h"
+#include "ContactStore.h"
 #include "PictureFixtures.h"
 #include "PictureImport.h"
 #include "ShowPictureBlob.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
@@ -55,17 +52,15 @@ struct StoredPicture {
 class PictureImportTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ContactTables> m_tables;
-    ContactSnapshots m_snapshots;
+    std::unique_ptr<ContactStore> m_store;
     std::unique_ptr<PictureImport> m_import;
     const QImage m_default = solidPicture(QSize(80, 60), Qt::magenta);
 
-    Table& photos() { return m_tables->ClientDataSetPhotos; }
+    Table& photos() { return m_store->photos(); }
 
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
-        QFile file(QDir(m_dir->path()).filePath(name));
+        QFile file(m_store->home.filePath(name));
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
         return file.fileName();
@@ -73,21 +68,12 @@ class PictureImportTest : public QObject {
 
     void addContact(const QString& name)
     {
-        photos().append();
-        photos().setString("Name", name);
-        photos().setInteger("ExtraInt1", 5);
-        photos().setInteger("ExtraInt2", 6);
-        photos().post();
-        m_snapshots.RefreshSnapshot(photos());
-        Table& groups = m_tables->ClientDataSetNamesGroups;
-        groups.append();
-        groups.setInteger("OrderPhotos", photos().asInteger("Ordem"));
-        groups.post();
+        m_store->add(NewContact(name).with(&Contact::extraInt1, 5).with(&Contact::extraInt2, 6));
     }
 
     bool importFile(const QString& name)
     {
-        return m_import->ImportPictureFile(photos(), m_dir->path(), name);
+        return m_import->ImportPictureFile(photos(), m_store->home.path(), name);
     }
 
     QImage thumbnail() { return QImage::fromData(photos().asBlob("Thumbnail"), "jpeg"); }
@@ -107,15 +93,7 @@ class PictureImportTest : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QDir(m_dir->path()).mkdir("data");
-        m_tables = std::make_unique<ContactTables>(m_dir->filePath("data"));
-        m_snapshots = ContactSnapshots();
-        m_tables->ClientDataSetNamesGroups.onCalcFields = [this](Table& t) {
-            m_snapshots.fillComputedFields(t);
-        };
-        m_tables->openContactTables();
-        m_tables->openPeopleTables();
+        m_store = std::make_unique<ContactStore>();
         addContact("Ana");
         m_import = std::make_unique<PictureImport>(m_default);
         m_import->dbImagePhoto.size = QSize(200, 150);
@@ -124,8 +102,7 @@ private slots:
     void cleanup()
     {
         m_import.reset();
-        m_tables.reset();
-        m_dir.reset();
+        m_store.reset();
     }
 
     void largePhotoIsReducedWithItsIcon()
@@ -270,7 +247,7 @@ private slots:
 
     void otherFieldsFitTheirControl()
     {
-        Table& people = m_tables->ClientDataSetPeople;
+        Table& people = m_store->tables.ClientDataSetPeople;
         people.append();
         people.setString("Name", "Lisboa");
         people.post();
@@ -302,12 +279,12 @@ private slots:
     {
         writeFile("face.jpg", encodedPicture(gradientPicture(QSize(40, 30)), "jpeg"));
         QVERIFY(importFile("face.jpg"));
-        m_snapshots.RefreshSnapshot(photos());
+        m_store->snapshots.RefreshSnapshot(photos());
         QVERIFY(TmeuPhotosData(photos()).hasPicture());
 
-        QVERIFY(ClearContactPicture(photos(), m_tables->ClientDataSetNamesGroups));
+        QVERIFY(ClearContactPicture(photos(), m_store->memberships()));
         QVERIFY(!photos().isEditing());
-        QVERIFY(!m_tables->ClientDataSetNamesGroups.isEditing());
+        QVERIFY(!m_store->memberships().isEditing());
         QCOMPARE(storedPictures().first().thumbnail, QByteArray());
         QCOMPARE(storedPictures().first().icon, QByteArray());
         // What the "With photos" search looks at.
@@ -379,7 +356,7 @@ private slots:
         QList<BulkPictureItem> items;
         for (const auto& [name, bytes] : files) {
             writeFile(name, bytes);
-            items << BulkPictureItem{m_dir->path() + "//", name};
+            items << BulkPictureItem{m_store->home.path() + "//", name};
         }
         const auto newContact = [&](int index) {
             photos().append();
@@ -421,4 +398,4 @@ private slots:
 };
 
 QTEST_MAIN(PictureImportTest)
-#include "tst_pictureimport.moc"
+#include "tst_PictureImport.moc"

@@ -5,6 +5,7 @@
 #include "DelimitedText.h"
 #include "ImportMapping.h"
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 
 #include <QLocale>
 #include <QTest>
@@ -62,8 +63,8 @@ private slots:
               "Email address (work)", "Company", "City", "Country or region", "Zip code", "none"})
             targets.push_back(ImportTargetPosition(label));
         ScriptedPrompter prompter;
-        ContactImport import(*world.tables, prompter);
-        import.RebuildIndexes = [&world] { world.lifecycle->RebuildIndexes();
+        ContactImport import(world.tables, prompter);
+        import.RebuildIndexes = [&world] { world.lifecycle.RebuildIndexes();
     };
     QCOMPARE(import.importRows(*source, targets, QStringLiteral("friends")), 4);
 
@@ -82,4 +83,4 @@ private slots:
 ;
 
 QTEST_GUILESS_MAIN(TestExchangeGolden)
-#include "tst_exchangegolden.moc"
+#include "tst_ExchangeGolden.moc"

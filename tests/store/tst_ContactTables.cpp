@@ -1,92 +1,56 @@
-#include "ContactSnapshot.h"
-#include "ContactTables.h"
+#include "ContactStore.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class ContactTablesTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ContactTables> m_tables;
-    ContactSnapshots m_snapshots;
+    std::unique_ptr<ContactStore> m_store;
 
     qint64 addContact(const QString& name, const QString& nameOriginal = {},
                       const QString& group = {})
     {
-        Table& photos = m_tables->ClientDataSetPhotos;
-        photos.append();
-        photos.setString("Name", name);
-        photos.setString("NameOriginal", nameOriginal);
-        photos.setString("PhoneMobile", "912 345 678");
-        photos.setString("Gender", "F");
-        photos.post();
-        m_snapshots.RefreshSnapshot(photos);
-        const qint64 ordem = photos.asInteger("Ordem");
-        addMembership(ordem, group);
-        return ordem;
-    }
-
-    void addMembership(qint64 ordem, const QString& group)
-    {
-        Table& groups = m_tables->ClientDataSetNamesGroups;
-        groups.append();
-        groups.setString("Group", group);
-        groups.setInteger("OrderPhotos", ordem);
-        groups.post();
+        return m_store->add(NewContact(name)
+                                .with(&Contact::nameOriginal, nameOriginal)
+                                .with(&Contact::phoneMobile, "912 345 678")
+                                .with(&Contact::gender, "F")
+                                .in(group));
     }
 
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_tables = std::make_unique<ContactTables>(m_dir->path());
-        m_snapshots = ContactSnapshots();
-        m_tables->ClientDataSetNamesGroups.onCalcFields = [this](Table& t) {
-            m_snapshots.fillComputedFields(t);
-        };
-        m_tables->openContactTables();
-        m_tables->openPeopleTables();
-    }
-
-    void cleanup()
-    {
-        m_tables.reset();
-        m_dir.reset();
-    }
+    void init() { m_store = std::make_unique<ContactStore>(); }
+    void cleanup() { m_store.reset(); }
 
     void firstRunCreatesOnlyTheContactFiles()
     {
-        const QDir dir(m_dir->path());
-        QVERIFY(QFileInfo::exists(dir.filePath("photos.txt")));
-        QVERIFY(QFileInfo::exists(dir.filePath("namesGroups.txt")));
-        QVERIFY(!QFileInfo::exists(dir.filePath("people.txt")));
-        QVERIFY(!QFileInfo::exists(dir.filePath("photosPeople.txt")));
-        m_tables->closeAll();
-        QVERIFY(QFileInfo::exists(dir.filePath("people.txt")));
-        QVERIFY(QFileInfo::exists(dir.filePath("photosPeople.txt")));
-        m_tables->openContactTables();
-        m_tables->openPeopleTables();
-        QVERIFY(m_tables->ClientDataSetPeople.isActive());
+        QVERIFY(QFileInfo::exists(m_store->dataFile("photos.txt")));
+        QVERIFY(QFileInfo::exists(m_store->dataFile("namesGroups.txt")));
+        QVERIFY(!QFileInfo::exists(m_store->dataFile("people.txt")));
+        QVERIFY(!QFileInfo::exists(m_store->dataFile("photosPeople.txt")));
+        m_store->tables.closeAll();
+        QVERIFY(QFileInfo::exists(m_store->dataFile("people.txt")));
+        QVERIFY(QFileInfo::exists(m_store->dataFile("photosPeople.txt")));
+        m_store->tables.openContactTables();
+        m_store->tables.openPeopleTables();
+        QVERIFY(m_store->tables.ClientDataSetPeople.isActive());
     }
 
     void tablesHaveTheirFieldsAndOrderings()
     {
         QCOMPARE(ContactTables::photosFields().size(), 37);
-        QCOMPARE(m_tables->ClientDataSetPhotos.indexFieldNames(), QStringLiteral("Ordem"));
-        QCOMPARE(m_tables->ClientDataSetNamesGroups.indexFieldNames(), QStringLiteral("Order"));
-        QCOMPARE(m_tables->ClientDataSetNamesGroups.fields().size(), 3 + 28);
-        const FieldDef& uid = m_tables->ClientDataSetPhotos.field("UID");
+        QCOMPARE(m_store->tables.ClientDataSetPhotos.indexFieldNames(), QStringLiteral("Ordem"));
+        QCOMPARE(m_store->tables.ClientDataSetNamesGroups.indexFieldNames(), QStringLiteral("Order"));
+        QCOMPARE(m_store->tables.ClientDataSetNamesGroups.fields().size(), 3 + 28);
+        const FieldDef& uid = m_store->tables.ClientDataSetPhotos.field("UID");
         QCOMPARE(uid.size, 36);
-        QVERIFY(m_tables->ClientDataSetPhotosPeople.field("Order").isKey());
+        QVERIFY(m_store->tables.ClientDataSetPhotosPeople.field("Order").isKey());
     }
 
     void computedColumnsComeFromTheSnapshot()
     {
         const qint64 ana = addContact("Ana Lee", "/photos/ana.jpg", "GROUP:\\Friends");
-        Table& groups = m_tables->ClientDataSetNamesGroups;
+        Table& groups = m_store->tables.ClientDataSetNamesGroups;
         groups.first();
         QCOMPARE(groups.asString("Name"), QStringLiteral("Ana Lee"));
         QCOMPARE(groups.asString("nameOrig"), QStringLiteral("/photos/ana.jpg"));
@@ -94,17 +58,17 @@ private slots:
         QCOMPARE(groups.asString("Gender"), QStringLiteral("F"));
 
         // An edit shows only once the snapshot is refreshed.
-        Table& photos = m_tables->ClientDataSetPhotos;
+        Table& photos = m_store->tables.ClientDataSetPhotos;
         photos.findKey({ana});
         photos.edit();
         photos.setString("Name", "Ana Lee Smith");
         photos.post();
         QCOMPARE(groups.asString("Name"), QStringLiteral("Ana Lee"));
-        m_snapshots.RefreshSnapshot(photos);
+        m_store->snapshots.RefreshSnapshot(photos);
         QCOMPARE(groups.asString("Name"), QStringLiteral("Ana Lee Smith"));
 
         // A membership row whose contact is unknown shows empty columns.
-        addMembership(9999, "GROUP:\\Ghosts");
+        saveMembership(groups, 9999, "GROUP:\\Ghosts");
         QVERIFY(groups.isNull("Name"));
         QCOMPARE(groups.asString("PhoneMobile"), QString());
     }
@@ -112,8 +76,8 @@ private slots:
     void computedNameIsCutToItsSize()
     {
         addContact(QString(120, QLatin1Char('n')));
-        Table& groups = m_tables->ClientDataSetNamesGroups;
-        QCOMPARE(m_tables->ClientDataSetPhotos.asString("Name").size(), 120);
+        Table& groups = m_store->tables.ClientDataSetNamesGroups;
+        QCOMPARE(m_store->tables.ClientDataSetPhotos.asString("Name").size(), 120);
         QCOMPARE(groups.asString("Name").size(), 80);
     }
 
@@ -121,22 +85,22 @@ private slots:
     {
         const qint64 ana = addContact("Ana", "/photos/same.jpg");
         const qint64 bruno = addContact("Bruno", "/photos/same.jpg");
-        Table& photos = m_tables->ClientDataSetPhotos;
+        Table& photos = m_store->tables.ClientDataSetPhotos;
         photos.findKey({ana});
-        m_snapshots.RefreshSnapshot(photos); // saved twice: still one entry each
-        QCOMPARE(m_snapshots.contactSnapshotIndex.count(), 2);
-        QCOMPARE(m_snapshots.originalNameIndex.count(), 2);
+        m_store->snapshots.RefreshSnapshot(photos); // saved twice: still one entry each
+        QCOMPARE(m_store->snapshots.contactSnapshotIndex.count(), 2);
+        QCOMPARE(m_store->snapshots.originalNameIndex.count(), 2);
         const QList<TmeuStringTobject> entries =
-            m_snapshots.originalNameIndex.entries("/photos/same.jpg");
+            m_store->snapshots.originalNameIndex.entries("/photos/same.jpg");
         QStringList keys;
         for (const TmeuStringTobject& entry : entries)
             keys << entry.text1;
         keys.sort();
         QCOMPARE(keys, QStringList({QString::number(ana), QString::number(bruno)}));
 
-        QVERIFY(m_snapshots.originalNameIndex.removeEntry("/photos/same.jpg", bruno));
-        QVERIFY(m_snapshots.originalNameIndex.hasEntry("/photos/same.jpg", ana));
-        QVERIFY(!m_snapshots.originalNameIndex.hasEntry("/photos/same.jpg", bruno));
+        QVERIFY(m_store->snapshots.originalNameIndex.removeEntry("/photos/same.jpg", bruno));
+        QVERIFY(m_store->snapshots.originalNameIndex.hasEntry("/photos/same.jpg", ana));
+        QVERIFY(!m_store->snapshots.originalNameIndex.hasEntry("/photos/same.jpg", bruno));
     }
 
     void rebuildSnapshotsVisitsEveryContactAndKeepsTheRow()
@@ -144,7 +108,7 @@ private slots:
         addContact("Ana");
         addContact("Bruno", "/a.jpg");
         addContact("Carla", "/a.jpg");
-        Table& photos = m_tables->ClientDataSetPhotos;
+        Table& photos = m_store->tables.ClientDataSetPhotos;
         photos.first();
         photos.next();
         ContactSnapshots rebuilt;
@@ -161,12 +125,12 @@ private slots:
 
     void namePeopleIsLookedUp()
     {
-        Table& people = m_tables->ClientDataSetPeople;
+        Table& people = m_store->tables.ClientDataSetPeople;
         people.append();
         people.setString("Name", "Grandmother Maria of the Long Name");
         people.setString("Tipo", "People");
         people.post();
-        Table& links = m_tables->ClientDataSetPhotosPeople;
+        Table& links = m_store->tables.ClientDataSetPhotosPeople;
         links.append();
         links.setInteger("OrderPhotos", 1);
         links.setInteger("OrderPeople", people.asInteger("Order"));
@@ -183,17 +147,17 @@ private slots:
     {
         addContact("Ana", {}, "GROUP:\\Friends");
         addContact("Bruno", {}, "GROUP:\\Work");
-        Table& photos = m_tables->ClientDataSetPhotos;
+        Table& photos = m_store->tables.ClientDataSetPhotos;
         photos.append();
         photos.setString("Name", "Unsaved");
-        auto groups = openTableView(m_dir->filePath("namesGroups.txt"), {},
+        auto groups = openTableView(m_store->dataFile("namesGroups.txt"), {},
                                     "group = 'GROUP:\\Friends'");
         QCOMPARE(groups->recordCount(), 1);
-        auto contacts = openTableView(m_dir->filePath("photos.txt"), "UID");
+        auto contacts = openTableView(m_store->dataFile("photos.txt"), "UID");
         QCOMPARE(contacts->recordCount(), 2);
         photos.cancel();
     }
 };
 
 QTEST_GUILESS_MAIN(ContactTablesTest)
-#include "tst_contacttables.moc"
+#include "tst_ContactTables.moc"

@@ -693,4 +693,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TableTest)
-#include "tst_table.moc"
+#include "tst_Table.moc"

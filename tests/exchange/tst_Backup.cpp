@@ -2,18 +2,14 @@
 #include "DatabaseBackup.h"
 #include "DayNumber.h"
 #include "ProgramCopy.h"
+#include "ProgramDirectory.h"
+#include "ProgramState.h"
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
-
-namespace {
-
-QString dataFile(const QString& name)
-{
-    return QDir(ProgramDirectory::dataDirectory()).filePath(name);
-}
-
-} // namespace
 
 class TestBackup : public QObject {
     Q_OBJECT
@@ -35,18 +31,18 @@ private slots:
 void TestBackup::backupThenRestoreBringsTheContactsBack()
 {
     ContactWorld world;
-    world.addContact("Ann");
-    world.addContact("Bob");
+    world.add(NewContact("Ann"));
+    world.add(NewContact("Bob"));
     world.saveCounter = 7;
     VeltranoSettings settings;
     settings.backupDirectory = world.home.filePath("saves/today/"); // does not exist yet
     settings.saveCounter = 7;
     ScriptedPrompter prompter;
-    DatabaseBackup backup(*world.tables, world.clock, prompter);
+    DatabaseBackup backup(world.tables, world.clock, prompter);
     int rebuilds = 0;
     backup.RebuildIndexes = [&] {
         ++rebuilds;
-        world.lifecycle->RebuildIndexes();
+        world.lifecycle.RebuildIndexes();
     };
 
     backup.BackUp(settings);
@@ -58,11 +54,11 @@ void TestBackup::backupThenRestoreBringsTheContactsBack()
         QVERIFY(QFile::exists(QDir(directory).filePath(ContactTables::PhotosFile)));
     QCOMPARE(rebuilds, 0);
     QVERIFY(world.photos().isActive() && world.memberships().isActive());
-    QVERIFY(world.tables->ClientDataSetPeople.isActive());
-    QVERIFY(world.tables->ClientDataSetPhotosPeople.isActive());
+    QVERIFY(world.tables.ClientDataSetPeople.isActive());
+    QVERIFY(world.tables.ClientDataSetPhotosPeople.isActive());
 
     // Changes after the backup are undone by the restore.
-    world.addContact("Cid");
+    world.add(NewContact("Cid"));
     world.memberships().first();
     world.memberships().deleteRecord();
     QCOMPARE(world.contactValues("Name"), (QStringList{"Bob", "Cid"}));
@@ -89,12 +85,12 @@ void TestBackup::sameFolderIsRefusedInAnyLetterCase()
     QFETCH(QString, directory);
     QFETCH(bool, restore);
     ContactWorld world;
-    world.addContact("Ann");
+    world.add(NewContact("Ann"));
     VeltranoSettings settings;
     settings.backupDirectory = world.home.filePath(directory);
     settings.saveCounter = 4;
     ScriptedPrompter prompter;
-    DatabaseBackup backup(*world.tables, world.clock, prompter);
+    DatabaseBackup backup(world.tables, world.clock, prompter);
     restore ? backup.Restore(settings) : backup.BackUp(settings);
     QCOMPARE(prompter.shown, QStringList{"Backup folder is the same as the final folder"});
     QCOMPARE(settings.saveCounter, 4);
@@ -113,12 +109,12 @@ void TestBackup::ownBackupDirectoryIsCopiedOnce()
 {
     QFETCH(QString, directory);
     ContactWorld world;
-    world.addContact("Ann");
+    world.add(NewContact("Ann"));
     QDir().mkpath(ProgramDirectory::filePath("BACKUP"));
     VeltranoSettings settings;
     settings.backupDirectory = world.home.filePath(directory);
     ScriptedPrompter prompter;
-    DatabaseBackup backup(*world.tables, world.clock, prompter);
+    DatabaseBackup backup(world.tables, world.clock, prompter);
     backup.BackUp(settings);
     QCOMPARE(prompter.shown, QStringList{"Backup completed"});
     // Only the directory named was written; on this file system the two names differ.
@@ -145,16 +141,16 @@ void TestBackup::completionMessageRules()
     QFETCH(QStringList, shown);
     QFETCH(int, saveCounter);
     ContactWorld world;
-    world.addContact("Ann");
+    world.add(NewContact("Ann"));
     ProgramState::StartupInProgress = startingUp;
     ProgramState::ClosingInProgress = closing;
     if (startingUp)
-        world.tables->closeAll(); // start-up backs up before the tables open
+        world.tables.closeAll(); // start-up backs up before the tables open
     VeltranoSettings settings;
     settings.backupDirectory = world.home.filePath("elsewhere");
     settings.saveCounter = 5;
     ScriptedPrompter prompter;
-    DatabaseBackup backup(*world.tables, world.clock, prompter);
+    DatabaseBackup backup(world.tables, world.clock, prompter);
     backup.BackUp(settings);
     ProgramState::StartupInProgress = false;
     ProgramState::ClosingInProgress = false;
@@ -163,20 +159,20 @@ void TestBackup::completionMessageRules()
     QVERIFY(QFile::exists(world.home.filePath("elsewhere/photos.txt")));
     QCOMPARE(world.photos().isActive(), !startingUp);
     if (startingUp)
-        world.tables->openContactTables();
+        world.tables.openContactTables();
 }
 
 void TestBackup::failedCopyIsNotReportedAsDone()
 {
     ContactWorld world;
-    world.addContact("Ann");
+    world.add(NewContact("Ann"));
     // A file where the backup directory should be: nothing can be copied into it.
     writeFile(world.home.filePath("blocked"), "not a directory");
     VeltranoSettings settings;
     settings.backupDirectory = world.home.filePath("blocked");
     settings.saveCounter = 3;
     ScriptedPrompter prompter;
-    DatabaseBackup backup(*world.tables, world.clock, prompter);
+    DatabaseBackup backup(world.tables, world.clock, prompter);
     backup.BackUp(settings);
     QCOMPARE(prompter.shown.size(), 1);
     QVERIFY(prompter.shown[0].startsWith("Not every file could be copied."));
@@ -188,25 +184,25 @@ void TestBackup::failedCopyIsNotReportedAsDone()
 void TestBackup::restoreLeavesOtherDataFilesAlone()
 {
     ContactWorld world;
-    world.addContact("Ann");
-    writeFile(dataFile("notes.txt"), "mine");
+    world.add(NewContact("Ann"));
+    writeFile(world.dataFile("notes.txt"), "mine");
     VeltranoSettings settings;
     settings.backupDirectory = world.home.filePath("never-made");
     ScriptedPrompter prompter;
-    DatabaseBackup backup(*world.tables, world.clock, prompter);
-    backup.RebuildIndexes = [&] { world.lifecycle->RebuildIndexes(); };
+    DatabaseBackup backup(world.tables, world.clock, prompter);
+    backup.RebuildIndexes = [&] { world.lifecycle.RebuildIndexes(); };
     // A backup directory that does not exist is made, and nothing changes.
     backup.Restore(settings);
     QVERIFY(QDir(world.home.filePath("never-made")).exists());
     QCOMPARE(prompter.shown, QStringList{"Restore completed"});
     QCOMPARE(world.contactValues("Name"), QStringList{"Ann"});
-    QCOMPARE(readFile(dataFile("notes.txt")), QByteArray("mine"));
+    QCOMPARE(readFile(world.dataFile("notes.txt")), QByteArray("mine"));
 }
 
 void TestBackup::copyProgramAndDataToNewDirectory()
 {
     ContactWorld world;
-    world.addContact("Ann");
+    world.add(NewContact("Ann"));
     writeFile(ProgramDirectory::filePath("VeltranoContact.ini"), "settings");
     writeFile(ProgramDirectory::filePath("ReportPhotoVeltrano2x2.rav"), "layout");
     const QString executable = world.home.filePath("bin/veltrano-contact-manager");
@@ -215,7 +211,7 @@ void TestBackup::copyProgramAndDataToNewDirectory()
     ScriptedPrompter prompter;
     prompter.fileAnswers << world.home.filePath("stick/VeltranoContactManager directory");
     prompter.answers << true;
-    ProgramCopy copy(*world.tables, prompter, executable);
+    ProgramCopy copy(world.tables, prompter, executable);
     QStringList started;
     copy.startProgram = [&started](const QString& program, const QString& directory) {
         started << program << directory;
@@ -257,7 +253,7 @@ void TestBackup::copyProgramRefusesTheProgramDirectory()
     writeFile(executable, "program");
     ScriptedPrompter prompter;
     prompter.fileAnswers << program + "/VeltranoContactManager directory";
-    ProgramCopy copy(*world.tables, prompter, executable);
+    ProgramCopy copy(world.tables, prompter, executable);
     copy.copyProgramAndData();
     qputenv("VELTRANO_HOME", world.home.path().toUtf8());
     QCOMPARE(prompter.shown, QStringList{"Backup folder is the same as the final folder"});
@@ -265,4 +261,4 @@ void TestBackup::copyProgramRefusesTheProgramDirectory()
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
-#include "tst_backup.moc"
+#include "tst_Backup.moc"

@@ -83,4 +83,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestDamagedDataRestore)
-#include "tst_damageddatarestore.moc"
+#include "tst_DamagedDataRestore.moc"

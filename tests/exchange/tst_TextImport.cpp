@@ -3,7 +3,9 @@
 #include "DayNumber.h"
 #include "DelimitedText.h"
 #include "ImportMapping.h"
+#include "ProgramDirectory.h"
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 
 #include <QLocale>
 #include <QProcess>
@@ -46,8 +48,8 @@ struct ImportRun {
         const auto source = ReadDelimitedText(path, readError);
         if (!source)
             return;
-        ContactImport import(*world.tables, prompter);
-        import.RebuildIndexes = [&world] { world.lifecycle->RebuildIndexes(); };
+        ContactImport import(world.tables, prompter);
+        import.RebuildIndexes = [&world] { world.lifecycle.RebuildIndexes(); };
     count = import.importRows(*source, targetsOf(proposalsFor(source->columns)),
                               QStringLiteral("friends"));
     }
@@ -62,8 +64,8 @@ int importDated(ContactWorld& world, const QByteArray& bytes, ScriptedPrompter& 
     const auto source = ReadDelimitedText(path, error);
     if (!source)
         return -2;
-    ContactImport dated(*world.tables, prompter);
-    dated.RebuildIndexes = [&world] { world.lifecycle->RebuildIndexes(); };
+    ContactImport dated(world.tables, prompter);
+    dated.RebuildIndexes = [&world] { world.lifecycle.RebuildIndexes(); };
     return dated.importRows(
         *source,
         {ImportTargetPosition("Name"), ImportTargetPosition("Date"), ImportTargetPosition("City")},
@@ -245,13 +247,13 @@ void TestTextImport::rowsWithoutNameAreSkippedAndDoubledTargetsJoin()
     QCOMPARE(world.search.searchIndex().SearchIndexCount(), 3);
 
     // The file on disk holds them too.
-    world.tables->closeAll();
+    world.tables.closeAll();
     ContactTables reopened(ProgramDirectory::dataDirectory());
     reopened.openContactTables();
     QCOMPARE(reopened.ClientDataSetPhotos.recordCount(), 3);
     QCOMPARE(reopened.ClientDataSetNamesGroups.recordCount(), 3);
     reopened.closeAll();
-    world.tables->openContactTables();
+    world.tables.openContactTables();
 }
 
 // The import leaves the snapshots and the search index to the rebuild at its end; afterwards
@@ -259,7 +261,7 @@ void TestTextImport::rowsWithoutNameAreSkippedAndDoubledTargetsJoin()
 void TestTextImport::importedContactsAreFoundAndListed()
 {
     ContactWorld world;
-    world.addContact(QStringLiteral("Kept Lee"), QStringLiteral("GROUP:\\old"));
+    world.add(NewContact(QStringLiteral("Kept Lee")).in(QStringLiteral("GROUP:\\old")));
     const QString path = world.home.filePath(QStringLiteral("people.csv"));
     writeFile(path, "Name;City\r\nAnn Lee;Porto\r\nBob;Faro\r\n");
     ImportRun run(world, path);
@@ -269,7 +271,7 @@ void TestTextImport::importedContactsAreFoundAndListed()
         world.view.criteria.searchView = true;
         world.view.criteria.name = name;
         world.view.criteria.city = city;
-        world.lifecycle->ReapplyFilter();
+        world.lifecycle.ReapplyFilter();
         QStringList names;
         for (world.memberships().first(); !world.memberships().eof(); world.memberships().next())
             names << world.memberships().asString(QStringLiteral("Name"));
@@ -281,7 +283,7 @@ void TestTextImport::importedContactsAreFoundAndListed()
     QVERIFY(world.search.lists.FolderSet.contains(QStringLiteral("GROUP:\\friends\\")));
     QCOMPARE(world.search.lists.MembershipKeys.count(), 3);
 
-    world.addContact(QStringLiteral("Cid Lee"), QStringLiteral("GROUP:\\later"));
+    world.add(NewContact(QStringLiteral("Cid Lee")).in(QStringLiteral("GROUP:\\later")));
     QCOMPARE(world.search.searchIndex().SearchIndexCount(), 4);
     QVERIFY(world.search.lists.GroupNames.contains(QStringLiteral("later")));
     QCOMPARE(namesFound(QStringLiteral("lee"), {}),
@@ -291,12 +293,12 @@ void TestTextImport::importedContactsAreFoundAndListed()
 void TestTextImport::missingNameTargetImportsNothing()
 {
     ContactWorld world;
-    world.addContact(QStringLiteral("Kept"));
+    world.add(NewContact(QStringLiteral("Kept")));
     ImportSource source;
     source.columns = {QStringLiteral("Name"), QStringLiteral("City")};
     source.rows = {{QStringLiteral("Ann"), QStringLiteral("Porto")}};
     ScriptedPrompter prompter;
-    ContactImport import(*world.tables, prompter);
+    ContactImport import(world.tables, prompter);
     QCOMPARE(import.importRows(source, {0, ImportTargetPosition("City")}, "friends"), -1);
     QCOMPARE(prompter.shown, QStringList{"ERROR: field \"Name\" must de defined."});
     QCOMPARE(world.contactValues("Name"), QStringList{"Kept"});
@@ -385,7 +387,7 @@ void TestTextImport::badInputEndsClearlyAndKeepsWhatIsStored()
     QFETCH(int, count);
     QFETCH(QString, message);
     ContactWorld world;
-    world.addContact(QStringLiteral("Kept"));
+    world.add(NewContact(QStringLiteral("Kept")));
     const QString path = world.home.filePath(QStringLiteral("input.csv"));
     if (bytes == "<directory>")
         QDir().mkpath(path);
@@ -413,7 +415,7 @@ void TestTextImport::badInputEndsClearlyAndKeepsWhatIsStored()
 void TestTextImport::refusedSaveEndsClearlyAndKeepsWhatIsStored()
 {
     ContactWorld world;
-    world.addContact(QStringLiteral("Kept"));
+    world.add(NewContact(QStringLiteral("Kept")));
     QCOMPARE(QProcess::execute(QStringLiteral("sqlite3"),
                                {world.photos().fileName(),
                                 QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON data WHEN "
@@ -433,9 +435,9 @@ void TestTextImport::refusedSaveEndsClearlyAndKeepsWhatIsStored()
     for (Table* table : {&world.photos(), &world.memberships()})
         QCOMPARE(openTableView(table->fileName())->recordCount(), 1);
     // The tables go on taking saves.
-    world.addContact(QStringLiteral("Later"));
+    world.add(NewContact(QStringLiteral("Later")));
     QCOMPARE(world.contactValues("Name"), (QStringList{"Kept", "Later"}));
 }
 
 QTEST_GUILESS_MAIN(TestTextImport)
-#include "tst_textimport.moc"
+#include "tst_TextImport.moc"

@@ -71,4 +71,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(CrashTest)
-#include "tst_crash.moc"
+#include "tst_Crash.moc"

@@ -1,9 +1,5 @@
-#include "Contact.h"
-#include "ContactSnapshot.h"
-#include "ContactTables.h"
+#include "ContactStore.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Contact)
@@ -54,15 +50,6 @@ class TestContact : public QObject {
         return c;
     }
 
-    // Appends the contact, saves it and answers its key.
-    static qint64 append(Table& photos, const Contact& contact)
-    {
-        photos.append();
-        writeContact(photos, contact);
-        photos.post();
-        return photos.asInteger(QStringLiteral("Ordem"));
-    }
-
 private slots:
     void roundTrip_data()
     {
@@ -78,17 +65,12 @@ private slots:
     void roundTrip()
     {
         QFETCH(Contact, contact);
-        QTemporaryDir dir;
-        qint64 key = 0;
-        {
-            ContactTables tables(dir.path());
-            tables.openContactTables();
-            key = append(tables.ClientDataSetPhotos, contact);
-            contact.key = key;
-            QCOMPARE(readContact(tables.ClientDataSetPhotos), contact);
-            tables.closeAll();
-        }
-        auto stored = openTableView(QDir(dir.path()).filePath(ContactTables::PhotosFile));
+        ContactStore store;
+        const qint64 key = saveContact(store.photos(), NewContact(contact));
+        contact.key = key;
+        QCOMPARE(readContact(store.photos()), contact);
+        store.tables.closeAll();
+        auto stored = openTableView(store.dataFile(ContactTables::PhotosFile));
         QVERIFY(stored->findKey({key}));
         QCOMPARE(readContact(*stored), contact);
     }
@@ -96,11 +78,9 @@ private slots:
     // The value covers the table: a contact with every field set leaves no field empty.
     void everyStoredFieldHasItsPlace()
     {
-        QTemporaryDir dir;
-        ContactTables tables(dir.path());
-        tables.openContactTables();
-        Table& photos = tables.ClientDataSetPhotos;
-        append(photos, everyFieldSet());
+        ContactStore store;
+        Table& photos = store.photos();
+        saveContact(photos, NewContact(everyFieldSet()));
         for (const FieldDef& field : photos.fields())
             QVERIFY2(!photos.isNull(field.name), qPrintable(field.name));
     }
@@ -108,11 +88,9 @@ private slots:
     // Writing a contact over a saved one empties the fields it leaves empty.
     void writingEmptiesWhatTheContactLeavesEmpty()
     {
-        QTemporaryDir dir;
-        ContactTables tables(dir.path());
-        tables.openContactTables();
-        Table& photos = tables.ClientDataSetPhotos;
-        const qint64 key = append(photos, everyFieldSet());
+        ContactStore store;
+        Table& photos = store.photos();
+        const qint64 key = saveContact(photos, NewContact(everyFieldSet()));
         Contact plain;
         plain.name = QStringLiteral("Just a name");
         photos.edit();
@@ -125,12 +103,10 @@ private slots:
     // A snapshot gives back every field it keeps, and nothing of what it leaves out.
     void snapshotGivesTheContactItKeeps()
     {
-        QTemporaryDir dir;
-        ContactTables tables(dir.path());
-        tables.openContactTables();
+        ContactStore store;
         Contact contact = everyFieldSet();
-        append(tables.ClientDataSetPhotos, contact);
-        const Contact fromSnapshot = TmeuPhotosData(tables.ClientDataSetPhotos).toContact();
+        saveContact(store.photos(), NewContact(contact));
+        const Contact fromSnapshot = TmeuPhotosData(store.photos()).toContact();
         contact.key = 0;
         contact.picture.clear();
         contact.icon.clear();
@@ -145,4 +121,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestContact)
-#include "tst_contact.moc"
+#include "tst_Contact.moc"

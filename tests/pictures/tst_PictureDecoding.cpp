@@ -208,4 +208,4 @@ private slots:
 };
 
 QTEST_MAIN(PictureDecodingTest)
-#include "tst_picturedecoding.moc"
+#include "tst_PictureDecoding.moc"
