@@ -5,6 +5,7 @@
 #include "TableFile.h"
 
 #include <QFileInfo>
+#include <utility>
 
 Table::Table(QString name, FieldList fields) : m_name(std::move(name))
 {
@@ -74,12 +75,45 @@ void Table::requireBrowse(const char* operation) const
 
 void Table::notify()
 {
+    m_notedChange = RowChange::None; // told with the rest
     if (m_disableCount > 0) {
         m_changedWhileDisabled = true;
         return;
     }
     for (TableObserver* observer : m_observers)
         observer->tableChanged();
+}
+
+// A row change is noted where the rows change and told once the hooks around it have run.
+// Observers know the rows as they were before it, so a second change noted before the first is
+// told makes it a change of the whole table.
+void Table::noteRowChange(RowChange change, int position)
+{
+    m_notedChange = m_notedChange == RowChange::None ? change : RowChange::Several;
+    m_notedPosition = position;
+}
+
+void Table::notifyNotedChange()
+{
+    const RowChange change = std::exchange(m_notedChange, RowChange::None);
+    if (change == RowChange::None || change == RowChange::Several || m_disableCount > 0)
+        return notify();
+    for (TableObserver* observer : m_observers) {
+        switch (change) {
+        case RowChange::Saved:
+            observer->rowSaved(m_notedPosition);
+            break;
+        case RowChange::Inserted:
+            observer->rowInserted(m_notedPosition);
+            break;
+        case RowChange::Removed:
+            observer->rowRemoved(m_notedPosition);
+            break;
+        case RowChange::None:
+        case RowChange::Several:
+            break;
+        }
+    }
 }
 
 void Table::disableControls()

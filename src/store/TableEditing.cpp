@@ -96,20 +96,34 @@ void Table::savePost()
     TableFile& file = ensureFile();
     RecordValues values = packBuffer();
     Row* row = m_editRow;
+    int shownBefore = -1;
     if (m_state == TableState::Insert) {
         const qint64 key = file.insertRow(m_layout, values, m_bufferBlobs);
         row = new Row{key, std::move(values)};
         m_rowsByKey.add(row);
     } else {
         file.updateRow(m_layout, row->key, values, m_bufferBlobs);
-        unplaceRow(row);
+        shownBefore = unplaceRow(row);
         row->values = std::move(values);
     }
     m_state = TableState::Browse; // the filter sees the saved row, not the buffer
     const int position = placeRow(row);
+    noteSavedRow(shownBefore, position);
     // A saved row the filter hides leaves the cursor on its neighbour.
     setPosition(position >= 0 ? position : lowerBound(m_view, row));
     m_bof = m_eof = false;
+}
+
+void Table::noteSavedRow(int shownBefore, int shownAfter)
+{
+    if (shownBefore < 0 && shownAfter >= 0)
+        noteRowChange(RowChange::Inserted, shownAfter);
+    else if (shownBefore >= 0 && shownAfter < 0)
+        noteRowChange(RowChange::Removed, shownBefore);
+    else if (shownBefore >= 0 && shownAfter == shownBefore)
+        noteRowChange(RowChange::Saved, shownAfter);
+    else // moved to another place, or hidden before and after: the state changed all the same
+        noteRowChange(RowChange::Several, -1);
 }
 
 void Table::post()
@@ -135,7 +149,7 @@ void Table::post()
     dropBuffer();
     if (afterPost)
         afterPost(*this);
-    notify();
+    notifyNotedChange();
 }
 
 void Table::cancel()
@@ -172,13 +186,14 @@ void Table::deleteRecord()
     const int position = m_position;
     unplaceRow(row);
     m_rowsByKey.remove(row);
+    noteRowChange(RowChange::Removed, position);
     setPosition(position);
     m_bof = m_eof = m_view.empty();
     if (afterDelete)
         afterDelete(*this);
     if (afterScroll)
         afterScroll(*this);
-    notify();
+    notifyNotedChange();
 }
 
 void Table::emptyDataSet()

@@ -106,7 +106,7 @@ int Table::placeRow(Row* row)
     return position;
 }
 
-void Table::unplaceRow(Row* row)
+int Table::unplaceRow(Row* row)
 {
     const int ordered = lowerBound(m_ordered, row);
     if (ordered < int(m_ordered.size()) && m_ordered[size_t(ordered)] == row)
@@ -114,6 +114,7 @@ void Table::unplaceRow(Row* row)
     const int visible = positionOf(row);
     if (visible >= 0)
         m_view.erase(m_view.begin() + visible);
+    return visible;
 }
 
 void Table::setIndexFieldNames(const QString& names)
@@ -198,10 +199,11 @@ void Table::refilterCurrentRow()
     if (isEditing() || m_position < 0 || accepts(*m_view[size_t(m_position)]))
         return;
     m_view.erase(m_view.begin() + m_position);
+    noteRowChange(RowChange::Removed, m_position);
     setPosition(m_position);
     if (afterScroll)
         afterScroll(*this);
-    notify();
+    notifyNotedChange();
 }
 
 std::vector<int> Table::orderingFields() const
