@@ -46,11 +46,22 @@ struct Bookmark {
     bool isValid() const { return key >= 0; }
 };
 
-// Told about changes so that views can repaint; silent while controls are detached.
+// Told about changes so that views can repaint; silent while controls are detached, and told
+// of the whole table once they are attached again. A save or delete known to touch one visible
+// row names that row by its position among the visible rows, in the current ordering; any
+// notification may also come with another state and another current row. Observers that
+// repaint everything anyway need only tableChanged(), where the row notifications end up.
 class TableObserver {
 public:
     virtual ~TableObserver() = default;
+    // Anything may have changed: the rows, their ordering, the state, the current row.
     virtual void tableChanged() = 0;
+    // The visible row at this position was saved and stays there.
+    virtual void rowSaved(int position) { tableChanged(); }
+    // A row now shows at this position, ahead of the rows that were there.
+    virtual void rowInserted(int position) { tableChanged(); }
+    // The row that showed at this position shows no longer.
+    virtual void rowRemoved(int position) { tableChanged(); }
 };
 
 // An in-memory record set bound to one table file: rows with typed fields, a cursor, a state,
@@ -205,6 +216,12 @@ private:
     void requireBrowse(const char* operation) const;
     void checkBrowseMode();
     void notify();
+    // What observers have not been told yet, when it is the change of one visible row.
+    enum class RowChange { None, Saved, Inserted, Removed, Several };
+    void noteRowChange(RowChange change, int position);
+    void noteSavedRow(int shownBefore, int shownAfter);
+    // Tells observers the noted row change, or of the whole table when it is not one row's.
+    void notifyNotedChange();
     void scrolled(const std::function<void()>& move);
     void setPosition(int position);
     void clearRows();
@@ -221,8 +238,9 @@ private:
     int compareRowToValues(const Row* row, const QVariantList& values) const;
     int lowerBound(const std::vector<Row*>& rows, const Row* row) const;
     int positionOf(const Row* row) const;
-    int placeRow(Row* row); // answers its position among the visible rows, or -1
-    void unplaceRow(Row* row);
+    // Both answer the row's position among the visible rows, or -1 when it is not visible.
+    int placeRow(Row* row);
+    int unplaceRow(Row* row);
     void startBuffer(const Row* from);
     void dropBuffer();
     RecordContext currentContext() const;
@@ -286,6 +304,8 @@ private:
     QHash<int, Table*> m_lookupTables;
     int m_disableCount = 0;
     bool m_changedWhileDisabled = false;
+    RowChange m_notedChange = RowChange::None;
+    int m_notedPosition = -1;
     std::vector<TableObserver*> m_observers;
 };
 

@@ -119,7 +119,7 @@ void BrowsingViews::attach(QAbstractItemView* view, MembershipModel* model, int 
             [this, view](const QPoint& point) { showContextMenu(view, point); });
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, model](const QModelIndex& current) {
-                if (m_following || !current.isValid())
+                if (m_following || !current.isValid() || model->followingTable())
                     return;
                 model->moveTo(current.row());
                 followCurrentRow(model, model->currentRow()); // a refused move snaps back

@@ -4,6 +4,7 @@
 #include "TranslateText.h"
 
 #include <QLocale>
+#include <QScopedValueRollback>
 
 MembershipModel::MembershipModel(Table& memberships, QList<ViewColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_table(memberships), m_columns(std::move(columns)),
@@ -14,6 +15,7 @@ MembershipModel::MembershipModel(Table& memberships, QList<ViewColumn> columns, 
         m_fieldIndexes << m_table.fieldIndex(column.field);
     }
     m_count = countNow();
+    m_newRowShown = newRowNow();
     m_table.addObserver(this);
 }
 
@@ -26,7 +28,12 @@ int MembershipModel::countNow() const
 {
     if (!m_table.isActive())
         return 0;
-    return m_table.recordCount() + (m_table.state() == TableState::Insert ? 1 : 0);
+    return m_table.recordCount() + (newRowNow() ? 1 : 0);
+}
+
+bool MembershipModel::newRowNow() const
+{
+    return m_table.state() == TableState::Insert;
 }
 
 int MembershipModel::rowCount(const QModelIndex& parent) const
@@ -79,13 +86,14 @@ QVariant MembershipModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_count || !m_table.isActive())
         return {};
+    const int row = index.row() >= m_lag.from ? index.row() + m_lag.by : index.row();
     try {
         if (role == ContactKeyRole)
-            return fieldValue(index.row(), m_contactKeyField);
+            return fieldValue(row, m_contactKeyField);
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
             return {};
         const int fieldIndex = m_fieldIndexes[index.column()];
-        return shownText(m_table.fields()[fieldIndex], fieldValue(index.row(), fieldIndex));
+        return shownText(m_table.fields()[fieldIndex], fieldValue(row, fieldIndex));
     } catch (const TableError&) {
         return {};
     }
@@ -101,14 +109,101 @@ QVariant MembershipModel::headerData(int section, Qt::Orientation orientation, i
 
 void MembershipModel::tableChanged()
 {
-    const int count = countNow();
-    if (count != m_count) {
-        beginResetModel();
-        m_count = count;
-        endResetModel();
-    } else if (m_count > 0) {
-        // Same number of rows: repaint what is shown, cheaper than a reset.
-        emit dataChanged(index(0, 0), index(m_count - 1, columnCount() - 1));
+    follow([this] { followWholeTable(); });
+}
+
+void MembershipModel::rowSaved(int position)
+{
+    follow([this, position] { followRowChange(position, 0); });
+}
+
+void MembershipModel::rowInserted(int position)
+{
+    follow([this, position] { followRowChange(position, 1); });
+}
+
+void MembershipModel::rowRemoved(int position)
+{
+    follow([this, position] { followRowChange(position, -1); });
+}
+
+void MembershipModel::follow(const std::function<void()>& change)
+{
+    {
+        const QScopedValueRollback following(m_followingTable, true);
+        change();
     }
     emit currentRowChanged(currentRow());
+}
+
+void MembershipModel::followWholeTable()
+{
+    const int count = countNow();
+    const bool newRow = newRowNow();
+    if (newRow && !m_newRowShown && count == m_count + 1) {
+        beginInsertRows({}, m_count, m_count);
+        ++m_count;
+        m_newRowShown = true;
+        endInsertRows();
+    } else if (!newRow && m_newRowShown && count == m_count - 1) {
+        removeNewRow();
+    } else if (count != m_count) {
+        beginResetModel();
+        m_count = count;
+        m_newRowShown = newRow;
+        endResetModel();
+        return;
+    }
+    m_newRowShown = newRow;
+    // The same rows give or take the row being inserted: repainting them is cheaper than a
+    // reset.
+    repaintRows(0, m_count - 1);
+}
+
+void MembershipModel::followRowChange(int position, int added)
+{
+    // The rows of the table shown before the change; anything else than the change leading
+    // from them to the table's rows now is followed as a change of the whole table.
+    const int shown = m_count - (m_newRowShown ? 1 : 0);
+    const int lastPosition = added > 0 ? shown : shown - 1;
+    if (newRowNow() || shown + added != m_table.recordCount() || position < 0 ||
+        position > lastPosition)
+        return followWholeTable();
+    if (m_newRowShown && added > 0 && position == shown) {
+        // The row being inserted was saved where it was shown.
+        m_newRowShown = false;
+        repaintRows(position, position);
+    } else {
+        m_lag = {added < 0 ? position + 1 : position, added};
+        if (m_newRowShown)
+            removeNewRow();
+        if (added > 0) {
+            beginInsertRows({}, position, position);
+            ++m_count;
+            m_lag = {};
+            endInsertRows();
+        } else if (added < 0) {
+            beginRemoveRows({}, position, position);
+            --m_count;
+            m_lag = {};
+            endRemoveRows();
+        } else {
+            m_lag = {};
+            repaintRows(position, position);
+        }
+    }
+}
+
+void MembershipModel::removeNewRow()
+{
+    beginRemoveRows({}, m_count - 1, m_count - 1);
+    --m_count;
+    m_newRowShown = false;
+    endRemoveRows();
+}
+
+void MembershipModel::repaintRows(int first, int last)
+{
+    if (first <= last)
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
 }

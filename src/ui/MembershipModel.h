@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // One column of a view over the membership rows: the field, its title and width in pixels.
 struct ViewColumn {
@@ -15,7 +16,10 @@ struct ViewColumn {
 
 // The visible membership rows as a model, read in place through the table: no copy of the
 // rows, so 100,000 contacts cost nothing until a view paints them. A row being inserted is
-// shown after the others until it is saved. The table's change notifications keep it current.
+// shown after the others until it is saved. The table's change notifications keep it current:
+// a saved, inserted or removed row is told as that row alone, a change of the whole table
+// repaints every row, resetting the model when the number of rows changed otherwise than by
+// the row being inserted appearing or going.
 class MembershipModel : public QAbstractTableModel, private TableObserver {
     Q_OBJECT
 public:
@@ -37,14 +41,36 @@ public:
     int currentRow() const;
     // Moves the table to a row of this model.
     void moveTo(int row);
+    // While the model follows a change of the table's rows, a view whose current row is removed
+    // picks another one by itself: that is no move of the table.
+    bool followingTable() const { return m_followingTable; }
 
 signals:
     // The table's current row is another one, or the rows changed.
     void currentRowChanged(int row);
 
 private:
+    // Between the begin and the end of a row change the table already holds its rows after the
+    // change while the model still answers for the rows before it: its rows from `from` on
+    // are read `by` rows further on in the table.
+    struct Lag {
+        int from = 0;
+        int by = 0;
+    };
+
     void tableChanged() override;
+    void rowSaved(int position) override;
+    void rowInserted(int position) override;
+    void rowRemoved(int position) override;
+    // Follows a change of the table, then tells the table's current row.
+    void follow(const std::function<void()>& change);
+    void followWholeTable();
+    // Follows a change of the table's visible rows by `added` rows (-1, 0 or 1) at a position.
+    void followRowChange(int position, int added);
+    void removeNewRow();
+    void repaintRows(int first, int last);
     int countNow() const;
+    bool newRowNow() const;
     QVariant fieldValue(int row, int fieldIndex) const;
     static QString shownText(const FieldDef& field, const QVariant& value);
 
@@ -54,4 +80,7 @@ private:
     QList<int> m_fieldIndexes;
     int m_contactKeyField;
     int m_count = 0;
+    bool m_newRowShown = false; // the last row is the row being inserted
+    bool m_followingTable = false;
+    Lag m_lag;
 };

@@ -49,7 +49,68 @@ QStringList namesInOrder(Table& table)
     return names;
 }
 
+// A copy of the visible names kept up to date from the table's notifications alone, with a log
+// of what was heard.
+struct NameMirror : TableObserver {
+    Table& table;
+    QStringList names;
+    QStringList heard;
+
+    explicit NameMirror(Table& observed) : table(observed)
+    {
+        names = visibleNames();
+        table.addObserver(this);
+    }
+    ~NameMirror() override { table.removeObserver(this); }
+
+    QStringList visibleNames() const
+    {
+        QStringList shown;
+        for (int position = 0; position < table.recordCount(); ++position)
+            shown << nameAt(position);
+        return shown;
+    }
+    QString nameAt(int position) const
+    {
+        return table.valueAt(position, table.fieldIndex("Name")).toString();
+    }
+    bool heardInRange(const char* what, int position, qsizetype end)
+    {
+        heard << QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(position);
+        return position >= 0 && position < end;
+    }
+    void tableChanged() override
+    {
+        heard << QStringLiteral("table");
+        names = visibleNames();
+    }
+    void rowSaved(int position) override
+    {
+        if (heardInRange("saved", position, names.size()))
+            names[position] = nameAt(position);
+    }
+    void rowInserted(int position) override
+    {
+        if (heardInRange("inserted", position, names.size() + 1))
+            names.insert(position, nameAt(position));
+    }
+    void rowRemoved(int position) override
+    {
+        if (heardInRange("removed", position, names.size()))
+            names.removeAt(position);
+    }
+};
+
+using TableStep = std::function<void(Table&)>;
+
+void goTo(Table& table, const QString& name)
+{
+    QVERIFY(table.findKey({name}));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(TableStep)
 
 class TableTest : public QObject {
     Q_OBJECT
@@ -500,6 +561,116 @@ private slots:
         table.enableControls();
         QCOMPARE(counter.changes, 1);
         table.removeObserver(&counter);
+    }
+
+    void observersHearWhichRowChanged_data()
+    {
+        QTest::addColumn<TableStep>("prepare");
+        QTest::addColumn<TableStep>("change");
+        QTest::addColumn<QStringList>("heard");
+        const auto on = [](const char* name) {
+            return TableStep([name](Table& t) { goTo(t, QString::fromUtf8(name)); });
+        };
+        const auto editing = [](const char* name, const char* field, QVariant value) {
+            return TableStep([=](Table& t) {
+                goTo(t, QString::fromUtf8(name));
+                t.edit();
+                t.setValue(QString::fromUtf8(field), value);
+            });
+        };
+        const auto appending = [](const char* name, int age) {
+            return TableStep([=](Table& t) {
+                t.append();
+                t.setString("Name", QString::fromUtf8(name));
+                t.setInteger("Age", age);
+            });
+        };
+        const TableStep post = [](Table& t) { t.post(); };
+        // Visible, ordered by name and with ages of at least 2: Bia 2, Caio 3, Duda 4.
+        QTest::newRow("edit in place")
+            << editing("Caio", "Age", 7) << post << QStringList{"saved 1"};
+        QTest::newRow("edit leaving the filter")
+            << editing("Caio", "Age", 1) << post << QStringList{"removed 1"};
+        QTest::newRow("edit moving the row")
+            << editing("Bia", "Name", "Eva") << post << QStringList{"table"};
+        QTest::newRow("insert in the middle")
+            << appending("Bruno", 5) << post << QStringList{"inserted 1"};
+        QTest::newRow("insert at the end")
+            << appending("Zé", 5) << post << QStringList{"inserted 3"};
+        QTest::newRow("insert the filter hides")
+            << appending("Bruno", 1) << post << QStringList{"table"};
+        QTest::newRow("cancelled insert")
+            << appending("Bruno", 5) << TableStep([](Table& t) { t.cancel(); })
+            << QStringList{"table"};
+        QTest::newRow("delete") << on("Caio") << TableStep([](Table& t) { t.deleteRecord(); })
+                                << QStringList{"removed 1"};
+        QTest::newRow("delete the last row")
+            << on("Duda") << TableStep([](Table& t) { t.deleteRecord(); })
+            << QStringList{"removed 2"};
+        QTest::newRow("detached delete")
+            << on("Bia") << TableStep([](Table& t) {
+                   t.disableControls();
+                   t.deleteRecord();
+                   t.enableControls();
+               })
+            << QStringList{"table"};
+        QTest::newRow("ordering") << on("Caio")
+                                  << TableStep([](Table& t) { t.setIndexFieldNames("Age"); })
+                                  << QStringList{"table"};
+    }
+
+    // Each notification names the change it tells; replayed in order they keep a copy of the
+    // visible rows equal to the table's.
+    void observersHearWhichRowChanged()
+    {
+        QFETCH(TableStep, prepare);
+        QFETCH(TableStep, change);
+        QFETCH(QStringList, heard);
+        Table& table = *m_table;
+        addPeople(table, {{"A", "Ana", 1}, {"B", "Bia", 2}, {"C", "Caio", 3}, {"D", "Duda", 4}});
+        table.setIndexFieldNames("Name");
+        table.setOnFilterRecord([](Table& t) { return t.asInteger("Age") >= 2; });
+        table.setFiltered(true);
+        NameMirror mirror(table);
+        prepare(table);
+        mirror.heard.clear();
+        change(table);
+        QCOMPARE(mirror.heard, heard);
+        QCOMPARE(mirror.names, mirror.visibleNames());
+    }
+
+    // A hook that changes the rows again before the first change is told leaves observers
+    // nothing to apply row by row: they hear of the whole table.
+    void aSecondChangeFromAHookIsToldAsTheWholeTable()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"A", "Ana", 1}, {"B", "Bia", 2}});
+        table.setIndexFieldNames("Name");
+        int minimumAge = 0;
+        table.setOnFilterRecord([&](Table& t) { return t.asInteger("Age") >= minimumAge; });
+        table.setFiltered(true);
+        table.afterPost = [&](Table& t) {
+            minimumAge = 5;
+            t.refilterCurrentRow();
+        };
+        NameMirror mirror(table);
+        table.append();
+        table.setString("Name", "Caio");
+        table.setInteger("Age", 3);
+        mirror.heard.clear();
+        table.post();
+        QVERIFY(!mirror.heard.isEmpty());
+        for (const QString& heard : std::as_const(mirror.heard))
+            QCOMPARE(heard, QStringLiteral("table"));
+        QCOMPARE(mirror.names, QStringList({"Ana", "Bia"}));
+
+        // Alone, the same refiltering is one row's removal.
+        table.afterPost = nullptr;
+        goTo(table, "Bia");
+        mirror.heard.clear();
+        table.refilterCurrentRow();
+        QCOMPARE(mirror.heard, QStringList{"removed 1"});
+        QCOMPARE(mirror.names, QStringList({"Ana"}));
     }
 
     void batchedSavesReachTheFileTogether()

@@ -3,6 +3,7 @@
 #include "ControlGridView.h"
 #include "PanelDelegates.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -249,6 +250,26 @@ private slots:
         w.click("BitBtnNewContact");
         QCOMPARE(w.shownNames(), QStringList({"Ann  Lee"}));
         QCOMPARE(list->currentIndex().row(), 0);
+    }
+
+    // The views pick another current row by themselves when theirs is removed; the table keeps
+    // the row it moved to.
+    void deletingTheShownRowLeavesTheTableWhereItWent()
+    {
+        BrowsingWindow w;
+        w.add("Ann");
+        w.add("Bob");
+        w.add("Cid");
+        w.ready();
+        auto* list = w.find<QAbstractItemView>("DBGridListaFotos");
+        QAbstractItemModelTester tester(list->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        w.memberships().setRecNo(2);
+        QCOMPARE(list->currentIndex().row(), 1);
+        w.memberships().deleteRecord();
+        QCOMPARE(w.shownNames(), QStringList({"Ann", "Cid"}));
+        QCOMPARE(w.memberships().recNo(), 2);
+        QCOMPARE(list->currentIndex().row(), 1);
     }
 
     void webAddressesOpenWithAScheme_data()

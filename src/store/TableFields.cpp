@@ -1,0 +1,281 @@
+// Reading and writing a table's fields: stored, computed and lookup values, and blobs.
+
+#include "Table.h"
+#include "TableContextGuard.h"
+#include "TableFile.h"
+
+#include "DayNumber.h"
+
+#include <QDate>
+#include <QDateTime>
+
+Table::RecordContext Table::currentContext() const
+{
+    if (m_override)
+        return *m_override;
+    if (isEditing())
+        return {nullptr, true};
+    return {currentRow(), false};
+}
+
+QVariant Table::storedValue(const RecordContext& context, int fieldIndex) const
+{
+    const FieldDef& def = m_fields[fieldIndex];
+    if (fieldIndex == m_keyField) {
+        const Row* row = context.buffer ? m_editRow : context.row;
+        if (!row)
+            return {};
+        return def.type == FieldType::AutoInc ? QVariant(int(row->key)) : QVariant(row->key);
+    }
+    if (context.buffer)
+        return m_buffer[size_t(fieldIndex)];
+    if (!context.row)
+        return {};
+    return context.row->values.value(m_layout, m_layout.slotOfField(fieldIndex));
+}
+
+QVariant Table::calculatedValue(const RecordContext& context, int fieldIndex) const
+{
+    if (m_calculating)
+        return m_calcValues[size_t(fieldIndex)];
+    m_calcValues.assign(size_t(m_fields.size()), QVariant());
+    if (onCalcFields && (context.buffer || context.row)) {
+        ContextGuard guard(*this, context);
+        m_calculating = true;
+        try {
+            onCalcFields(const_cast<Table&>(*this));
+        } catch (...) {
+            m_calculating = false;
+            throw;
+        }
+        m_calculating = false;
+    }
+    return m_calcValues[size_t(fieldIndex)];
+}
+
+QVariant Table::lookupValue(const RecordContext& context, int index) const
+{
+    const FieldDef& def = m_fields[index];
+    const Table* other = m_lookupTables.value(index);
+    const int keyIndex = fieldIndex(def.lookupKeyField);
+    if (!other || !other->isActive() || keyIndex < 0)
+        return {};
+    const QVariant key = fieldValue(context, keyIndex);
+    const int otherKey = other->fieldIndex(def.lookupTableKeyField);
+    const int otherResult = other->fieldIndex(def.lookupResultField);
+    if (key.isNull() || otherKey < 0 || otherResult < 0)
+        return {};
+    const Row* found = nullptr;
+    if (otherKey == other->m_keyField) {
+        found = other->m_rowsByKey.find(key.toLongLong());
+    } else {
+        for (const Row* row : other->m_ordered)
+            if (other->storedValue({row, false}, otherKey) == key) {
+                found = row;
+                break;
+            }
+    }
+    if (!found)
+        return {};
+    return converted(index, other->storedValue({found, false}, otherResult));
+}
+
+QVariant Table::fieldValue(const RecordContext& context, int fieldIndex) const
+{
+    switch (m_fields[fieldIndex].kind) {
+    case FieldKind::Calculated:
+        return calculatedValue(context, fieldIndex);
+    case FieldKind::Lookup:
+        return lookupValue(context, fieldIndex);
+    case FieldKind::Data:
+        break;
+    }
+    return storedValue(context, fieldIndex);
+}
+
+QVariant Table::value(int fieldIndex) const
+{
+    requireActive();
+    if (fieldIndex < 0 || fieldIndex >= m_fields.size())
+        throw TableError(QStringLiteral("%1: no field number %2.").arg(m_name).arg(fieldIndex));
+    if (m_fields[fieldIndex].type == FieldType::Blob)
+        return asBlob(m_fields[fieldIndex].name);
+    return fieldValue(currentContext(), fieldIndex);
+}
+
+QVariant Table::value(const QString& fieldName) const
+{
+    const int index = fieldIndex(fieldName);
+    if (index < 0)
+        field(fieldName); // raises
+    return value(index);
+}
+
+RecordValues Table::currentRecordValues() const
+{
+    requireActive();
+    const RecordContext context = currentContext();
+    if (context.buffer)
+        return packBuffer();
+    return context.row ? context.row->values : RecordValues();
+}
+
+QVariant Table::valueAt(int position, int fieldIndex) const
+{
+    requireActive();
+    if (position < 0 || position >= int(m_view.size()))
+        return {};
+    const RecordContext context{m_view[size_t(position)], false};
+    return fieldValue(context, fieldIndex);
+}
+
+bool Table::isNull(const QString& fieldName) const
+{
+    const FieldDef& def = field(fieldName);
+    if (def.type == FieldType::Blob)
+        return blobSize(fieldName) == 0;
+    return value(fieldName).isNull();
+}
+
+QString Table::asString(const QString& fieldName) const
+{
+    const FieldDef& def = field(fieldName);
+    const QVariant v = value(fieldName);
+    if (v.isNull())
+        return {};
+    switch (def.type) {
+    case FieldType::Date:
+        return DayNumber::toDate(v.toDouble()).toString(Qt::ISODate);
+    case FieldType::DateTime:
+        return DayNumber::toDateTime(v.toDouble()).toString(Qt::ISODate);
+    case FieldType::Blob:
+        return QString::fromLatin1(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+qint64 Table::asInteger(const QString& fieldName) const
+{
+    return value(fieldName).toLongLong();
+}
+
+double Table::asDate(const QString& fieldName) const
+{
+    return value(fieldName).toDouble();
+}
+
+qint64 Table::blobSize(const QString& fieldName) const
+{
+    requireActive();
+    const int index = fieldIndex(fieldName);
+    field(fieldName);
+    const RecordContext context = currentContext();
+    if (context.buffer && m_bufferBlobs.contains(index))
+        return m_bufferBlobs.value(index).size();
+    return storedValue(context, index).toLongLong();
+}
+
+QByteArray Table::asBlob(const QString& fieldName) const
+{
+    requireActive();
+    const int index = fieldIndex(fieldName);
+    if (index < 0 || m_fields[index].type != FieldType::Blob)
+        throw TableError(QStringLiteral("%1: '%2' is not a blob field.").arg(m_name, fieldName));
+    const RecordContext context = currentContext();
+    if (context.buffer && m_bufferBlobs.contains(index))
+        return m_bufferBlobs.value(index);
+    const Row* row = context.buffer ? m_editRow : context.row;
+    if (!row || storedValue(context, index).toLongLong() <= 0 || !m_file)
+        return {};
+    return m_file->readBlob(index, row->key);
+}
+
+QVariant Table::converted(int fieldIndex, const QVariant& value) const
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const FieldDef& def = m_fields[fieldIndex];
+    bool ok = true;
+    QVariant result;
+    switch (def.type) {
+    case FieldType::String: {
+        const QString text = value.toString();
+        return def.size > 0 ? text.left(def.size) : text;
+    }
+    case FieldType::Memo:
+        return value.toString();
+    case FieldType::AutoInc:
+    case FieldType::Integer:
+        result = value.toString().trimmed().toInt(&ok);
+        break;
+    case FieldType::LargeInt:
+    case FieldType::Blob:
+        result = value.toString().trimmed().toLongLong(&ok);
+        break;
+    case FieldType::Date:
+    case FieldType::DateTime:
+        if (value.typeId() == QMetaType::QDate)
+            return DayNumber::fromDate(value.toDate());
+        if (value.typeId() == QMetaType::QDateTime)
+            return DayNumber::fromDateTime(value.toDateTime());
+        result = value.toDouble(&ok);
+        break;
+    }
+    if (!ok)
+        throw TableError(QStringLiteral("%1: '%2' is not a valid value for field '%3'.")
+                             .arg(m_name, value.toString(), def.name));
+    return result;
+}
+
+void Table::setValue(int fieldIndex, const QVariant& value)
+{
+    requireActive();
+    if (fieldIndex < 0 || fieldIndex >= m_fields.size())
+        throw TableError(QStringLiteral("%1: no field number %2.").arg(m_name).arg(fieldIndex));
+    const FieldDef& def = m_fields[fieldIndex];
+    if (m_calculating && def.kind == FieldKind::Calculated) {
+        m_calcValues[size_t(fieldIndex)] = converted(fieldIndex, value);
+        return;
+    }
+    if (m_state == TableState::SetKey) {
+        m_keyBuffer[size_t(fieldIndex)] = converted(fieldIndex, value);
+        return;
+    }
+    if (!def.isStored() || def.isKey())
+        throw TableError(
+            QStringLiteral("%1: field '%2' cannot be modified.").arg(m_name, def.name));
+    if (!isEditing())
+        throw TableError(QStringLiteral("%1: the table is not in edit or insert mode.").arg(m_name));
+    if (def.type == FieldType::Blob)
+        return setBlob(def.name, value.toByteArray());
+    m_buffer[size_t(fieldIndex)] = converted(fieldIndex, value);
+    m_modified = true;
+    notify();
+}
+
+void Table::setValue(const QString& fieldName, const QVariant& value)
+{
+    const int index = fieldIndex(fieldName);
+    if (index < 0)
+        field(fieldName); // raises
+    setValue(index, value);
+}
+
+void Table::setBlob(const QString& fieldName, const QByteArray& data)
+{
+    const int index = fieldIndex(fieldName);
+    if (index < 0 || m_fields[index].type != FieldType::Blob)
+        throw TableError(QStringLiteral("%1: '%2' is not a blob field.").arg(m_name, fieldName));
+    if (!isEditing())
+        throw TableError(QStringLiteral("%1: the table is not in edit or insert mode.").arg(m_name));
+    m_bufferBlobs.insert(index, data);
+    m_buffer[size_t(index)] = data.isEmpty() ? QVariant() : QVariant(qint64(data.size()));
+    m_modified = true;
+    notify();
+}
+
+void Table::setLookupTable(const QString& fieldName, Table* lookupTable)
+{
+    m_lookupTables.insert(fieldIndex(fieldName), lookupTable);
+}
