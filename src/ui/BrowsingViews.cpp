@@ -60,8 +60,8 @@ QList<ViewColumn> emailColumns()
 } // namespace
 
 BrowsingViews::BrowsingViews(ContactTables& tables, ContactSearch& search,
-                             ContactLifecycle& lifecycle, const ViewsHost& host,
-                             QTabWidget* pages, QScrollBar* scrollBar, QObject* parent)
+                             ContactLifecycle& lifecycle, const ViewsHost& host, QTabWidget* pages,
+                             QScrollBar* scrollBar, QObject* parent)
     : QObject(parent), m_tables(tables), m_search(search), m_lifecycle(lifecycle), m_host(host),
       m_pages(pages), m_scrollBar(scrollBar),
       m_pictures(new ThumbnailCache(tables.ClientDataSetPhotos, this)),
@@ -261,8 +261,8 @@ void BrowsingViews::membershipScrolled()
 
 void BrowsingViews::showStatus()
 {
-    m_pages->window()->setWindowTitle(StatusLineCaption(
-        m_search.ResultCount(), m_scrollBar->value(), m_host.viewMode()));
+    m_pages->window()->setWindowTitle(
+        StatusLineCaption(m_search.ResultCount(), m_scrollBar->value(), m_host.viewMode()));
 }
 
 void BrowsingViews::forgetPictures()

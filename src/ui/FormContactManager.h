@@ -139,7 +139,6 @@ private slots:
     void removeAllShownRows();
 
 private:
-
     ContactTables& m_tables;
     const Clock& m_clock;
     LanguageChoice* m_language;

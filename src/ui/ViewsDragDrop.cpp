@@ -46,8 +46,8 @@ void ViewsDragDrop::DBCtrlGridThumbPhotosStartDrag()
 void ViewsDragDrop::DBCtrlGridThumbPhotosDragOver(ControlGridView* source,
                                                   const QPoint& globalPoint)
 {
-    QApplication::changeOverrideCursor(
-        acceptingAreaAt(source, globalPoint) ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    QApplication::changeOverrideCursor(acceptingAreaAt(source, globalPoint) ? Qt::DragMoveCursor
+                                                                            : Qt::ForbiddenCursor);
 }
 
 void ViewsDragDrop::DBCtrlGridThumbPhotosEndDrag(ControlGridView* source, const QPoint& globalPoint)

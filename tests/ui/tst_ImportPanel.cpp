@@ -34,9 +34,9 @@ private slots:
         QStringList asked;
         const auto record = [&](const char* request) {
             return [&asked, pages, request] {
-                asked << QString::fromLatin1(request) +
-                             (pages->isVisible() ? QStringLiteral(" over the pages")
-                                                 : QStringLiteral(" under the panel"));
+                asked << QString::fromLatin1(request) + (pages->isVisible()
+                                                             ? QStringLiteral(" over the pages")
+                                                             : QStringLiteral(" under the panel"));
             };
         };
         connect(panel, &ImportPanel::viewsDetachWanted, panel, record("detach"));
