@@ -99,7 +99,8 @@ void ContactsVeltrano::createWindows()
     m_help = create<TFormContactManagerhelp>();
     auto* importWindow = new TFormImportExportFromExcel(m_tables, m_prompter);
     m_windows.emplace_back(importWindow);
-    importWindow->RebuildIndexes = rebuildIndexes;
+    connect(importWindow, &TFormImportExportFromExcel::indexesRebuildWanted, m_main,
+            rebuildIndexes);
     m_main->setImportWindow(importWindow);
     create<TFormSyncML>();
     create<TFormInputText>();

@@ -5,10 +5,12 @@
 #include "ControlGridView.h"
 #include "MembershipModel.h"
 #include "PanelDelegates.h"
+#include "StatusLine.h"
 #include "ThumbnailCache.h"
 #include "UiLog.h"
 #include "ViewsContextMenu.h"
 #include "ViewsDragDrop.h"
+#include "ViewsHost.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -58,16 +60,17 @@ QList<ViewColumn> emailColumns()
 } // namespace
 
 BrowsingViews::BrowsingViews(ContactTables& tables, ContactSearch& search,
-                             ContactLifecycle& lifecycle, QTabWidget* pages, QScrollBar* scrollBar,
-                             QObject* parent)
-    : QObject(parent), m_tables(tables), m_search(search), m_lifecycle(lifecycle), m_pages(pages),
-      m_scrollBar(scrollBar), m_pictures(new ThumbnailCache(tables.ClientDataSetPhotos, this)),
+                             ContactLifecycle& lifecycle, const ViewsHost& host, QTabWidget* pages,
+                             QScrollBar* scrollBar, QObject* parent)
+    : QObject(parent), m_tables(tables), m_search(search), m_lifecycle(lifecycle), m_host(host),
+      m_pages(pages), m_scrollBar(scrollBar),
+      m_pictures(new ThumbnailCache(tables.ClientDataSetPhotos, this)),
       m_panelModel(new MembershipModel(tables.ClientDataSetNamesGroups, panelColumns(), this)),
-      m_contextMenu(new ViewsContextMenu(pages)),
+      m_contextMenu(new ViewsContextMenu(search, host, pages)),
       m_dragDrop(new ViewsDragDrop(tables, lifecycle, this))
 {
     // The views and their page control take any drop; only the panel grids act on it.
-    m_dragDrop->addTarget(pages, [] { return true; }, {});
+    m_dragDrop->addViewsArea(pages);
     const PanelPictures pictures{*m_pictures, [this] { return m_search.ResultCount() > 0; }};
     using Name = PicturePanelDelegate::NameStyle;
     m_complete = addGrid(Complete, "DBGridPhotos", {486, 66}, 1, 9,
@@ -90,25 +93,17 @@ BrowsingViews::BrowsingViews(ContactTables& tables, ContactSearch& search,
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &BrowsingViews::ScrollBar1Change);
     connect(m_pages, &QTabWidget::currentChanged, this, &BrowsingViews::ConfigureScrollBar);
 
-    m_contextMenu->resultCount = [this] { return m_search.ResultCount(); };
-    m_contextMenu->groupView = [this] { return viewMode && viewMode().groupView; };
-    m_contextMenu->contactPageBeside = [this] { return contactPageBeside && contactPageBeside(); };
-    connect(m_contextMenu->showOnTheLeft(), &QAction::triggered, this, [this] {
-        if (showContactPage)
-            showContactPage();
-    });
-    connect(m_contextMenu->groupItem(), &QAction::triggered, this, [this] {
-        if (joinOrRemoveCurrent)
-            joinOrRemoveCurrent();
-    });
+    connect(m_contextMenu->showOnTheLeft(), &QAction::triggered, this,
+            &BrowsingViews::contactPageWanted);
+    connect(m_contextMenu->groupItem(), &QAction::triggered, this,
+            &BrowsingViews::joinOrRemoveWanted);
     connect(m_contextMenu->remove(), &QAction::triggered, this,
             [this] { m_lifecycle.RemoveCurrentRow(); });
 }
 
-void BrowsingViews::addDropTarget(QWidget* target, std::function<bool()> accepts,
-                                  std::function<void()> drop)
+void BrowsingViews::addDropTarget(QWidget* area, ContactDropTarget& target)
 {
-    m_dragDrop->addTarget(target, std::move(accepts), std::move(drop));
+    m_dragDrop->addTarget(area, target);
 }
 
 void BrowsingViews::attach(QAbstractItemView* view, MembershipModel* model, int page)
@@ -153,8 +148,8 @@ ControlGridView* BrowsingViews::addGrid(int page, const char* objectName, const 
                 const QRect picture = page == Complete ? CompletePanelLayout(panel).picture
                                       : page == Large  ? panel
                                                        : pictures->pictureRect(panel);
-                if (picture.contains(point) && showContactPage)
-                    showContactPage();
+                if (picture.contains(point))
+                    emit contactPageWanted();
             });
     if (page == Complete)
         connect(grid, &ControlGridView::panelClicked, this, &BrowsingViews::DBTextClick);
@@ -174,10 +169,7 @@ void BrowsingViews::addTable(int page, const char* objectName, MembershipModel* 
     attach(table, model, page);
     for (int column = 0; column < model->viewColumns().size(); ++column)
         table->setColumnWidth(column, model->viewColumns()[column].width);
-    connect(table, &QAbstractItemView::doubleClicked, this, [this] {
-        if (showContactPage)
-            showContactPage();
-    });
+    connect(table, &QAbstractItemView::doubleClicked, this, &BrowsingViews::contactPageWanted);
     table->installEventFilter(this);
 }
 
@@ -269,8 +261,8 @@ void BrowsingViews::membershipScrolled()
 
 void BrowsingViews::showStatus()
 {
-    m_pages->window()->setWindowTitle(StatusLineCaption(
-        m_search.ResultCount(), m_scrollBar->value(), viewMode ? viewMode() : ViewMode()));
+    m_pages->window()->setWindowTitle(
+        StatusLineCaption(m_search.ResultCount(), m_scrollBar->value(), m_host.viewMode()));
 }
 
 void BrowsingViews::forgetPictures()

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "StatusLine.h"
-
 #include <QObject>
 #include <QUrl>
-#include <functional>
 
 class QAbstractItemDelegate;
+class ContactDropTarget;
 class ContactLifecycle;
 class ContactSearch;
 class ContactTables;
@@ -18,6 +16,7 @@ class QTabWidget;
 class ThumbnailCache;
 class ViewsContextMenu;
 class ViewsDragDrop;
+class ViewsHost;
 
 // The six views of the visible membership rows on the views' page control, the scroll bar
 // beside them that walks the search result, and the status line in the window's caption.
@@ -25,31 +24,27 @@ class BrowsingViews : public QObject {
     Q_OBJECT
 public:
     // Fills the six pages of `pages`, in their order: "Complete", "List", "Emails", "Large",
-    // "Small", "Thumbnail".
+    // "Small", "Thumbnail". `host` is the window around them.
     BrowsingViews(ContactTables& tables, ContactSearch& search, ContactLifecycle& lifecycle,
-                  QTabWidget* pages, QScrollBar* scrollBar, QObject* parent = nullptr);
+                  const ViewsHost& host, QTabWidget* pages, QScrollBar* scrollBar,
+                  QObject* parent = nullptr);
 
-    // What the window tells the views.
-    std::function<ViewMode()> viewMode;
-    std::function<void()> showContactPage;
-    std::function<bool()> contactPageBeside;
-    // The context menu's "Join to album" / "Remove from album".
-    std::function<void()> joinOrRemoveCurrent;
-
-    // Contacts dragged from the panel grids may also be dropped on `target` while `accepts`
-    // says so; `drop` then acts on the dragged contact, which is the current one.
-    void addDropTarget(QWidget* target, std::function<bool()> accepts, std::function<void()> drop);
+    // Contacts dragged from the panel grids may also be dropped on `area`, by `target`'s
+    // rules.
+    void addDropTarget(QWidget* area, ContactDropTarget& target);
 
     // Scroll bar range and steps for the active view and the number of results.
     void ConfigureScrollBar();
     // The scroll bar follows the current row; the caption follows the scroll bar.
     void membershipScrolled();
-    // Writes the caption.
-    void showStatus();
     // After bulk changes every picture is read again.
     void forgetPictures();
     // The address a click on a web address opens: HTTP unless it names its scheme.
     static QUrl webAddressUrl(const QString& address);
+
+public slots:
+    // Writes the caption.
+    void showStatus();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,6 +52,11 @@ protected:
 signals:
     // A click on the e-mail address of a "Complete" panel: an e-mail to the current contact.
     void emailRequested();
+    // A double click on a picture or a row, or "Show on the left": the Contact page is to
+    // show beside the views.
+    void contactPageWanted();
+    // The context menu's "Join to album" / "Remove from album".
+    void joinOrRemoveWanted();
 
 private:
     void ScrollBar1Change(int position);
@@ -71,6 +71,7 @@ private:
     ContactTables& m_tables;
     ContactSearch& m_search;
     ContactLifecycle& m_lifecycle;
+    const ViewsHost& m_host;
     QTabWidget* m_pages;
     QScrollBar* m_scrollBar;
     ThumbnailCache* m_pictures;

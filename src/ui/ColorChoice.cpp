@@ -71,8 +71,7 @@ void ColorChoice::showColor(int storedColor)
 void ColorChoice::choose(int storedColor)
 {
     showColor(storedColor);
-    if (colorChosen)
-        colorChosen(storedColor);
+    emit colorChosen(storedColor);
 }
 
 bool ColorChoice::eventFilter(QObject* watched, QEvent* event)

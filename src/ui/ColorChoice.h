@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QGroupBox>
-#include <functional>
 
 class QComboBox;
 
@@ -13,10 +12,12 @@ class ColorChoice : public QGroupBox {
 public:
     explicit ColorChoice(QWidget* parent = nullptr);
 
-    // The user chose a colour.
-    std::function<void(int storedColor)> colorChosen;
     // Shows the window's colour in the combo without choosing it again.
     void showColor(int storedColor);
+
+signals:
+    // The user chose a colour.
+    void colorChosen(int storedColor);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

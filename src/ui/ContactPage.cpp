@@ -115,7 +115,7 @@ QWidget* ContactPage::buildFields()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
-    auto* enter = new EnterToViews([this] { if (focusViews) focusViews(); }, this);
+    auto* enter = new EnterToViews([this] { emit viewsFocusWanted(); }, this);
     const auto moveOnEnter = [enter](QLineEdit* edit) {
         edit->installEventFilter(enter);
         return edit;
@@ -447,15 +447,13 @@ void ContactPage::refuseEditing()
 
 void ContactPage::addOrSaveContact()
 {
-    if (showPage)
-        showPage();
+    emit pageShowWanted();
     Table& memberships = m_tables.ClientDataSetNamesGroups;
     if (m_tables.ClientDataSetPhotos.isEditing()) {
         memberships.post();
         return;
     }
-    if (restoreLayout)
-        restoreLayout();
+    emit layoutRestoreWanted();
     memberships.append();
     m_name->setFocus();
 }

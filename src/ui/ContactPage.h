@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 class ContactLifecycle;
@@ -25,9 +24,6 @@ public:
                 PictureImport& pictures, QWidget* parent = nullptr);
 
     void setPrompter(Prompter* prompter) { m_prompter = prompter; }
-    // Window-level steps the buttons need: show this page, leave the maximised views, put
-    // the focus in the views.
-    std::function<void()> showPage, restoreLayout, focusViews;
 
     void setCaptions(const QString& addCaption, const QString& deleteCaption);
     // A navigator over the membership rows, with this page's add, delete and cancel rules.
@@ -50,6 +46,12 @@ public slots:
 signals:
     // The button pair's captions changed; the second pair on the "One" page follows.
     void captionsChanged(const QString& addCaption, const QString& deleteCaption);
+    // "Add contact" acts on this page: it is to be shown.
+    void pageShowWanted();
+    // A new contact is typed in here: the maximised views are to make room for the page.
+    void layoutRestoreWanted();
+    // Enter in a field moves on to the views.
+    void viewsFocusWanted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -107,8 +107,7 @@ void FolderBrowser::BuildFolderSelection()
             selected.push_back({m_nodes.value(*it), !(*it)->isExpanded()});
         selection = FolderSelectionOf(selected);
     }
-    if (selectionChanged)
-        selectionChanged(selection);
+    emit selectionChanged(selection);
 }
 
 void FolderBrowser::QuickFindFolders()
@@ -152,6 +151,5 @@ void FolderBrowser::QuickFindFolders()
 void FolderBrowser::Button30Click()
 {
     clearSelection();
-    if (selectionCleared)
-        selectionCleared();
+    emit selectionCleared();
 }

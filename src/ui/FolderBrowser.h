@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QWidget>
-#include <functional>
 #include <vector>
 
 class QLineEdit;
@@ -21,11 +20,6 @@ class FolderBrowser : public QWidget {
 public:
     explicit FolderBrowser(QWidget* parent = nullptr);
 
-    // The selection changed: the new folder criterion. Run the search with it.
-    std::function<void(const QString& folderSelection)> selectionChanged;
-    // "Unselect all": the criterion is emptied and the search runs again.
-    std::function<void()> selectionCleared;
-
     // Refills the list and the tree; the selection is dropped.
     void refill(const SearchLists& lists);
     // Drops the selection of both controls without touching the criterion.
@@ -34,6 +28,12 @@ public:
     void BuildFolderSelection();
     void QuickFindFolders();
     void Button30Click();
+
+signals:
+    // The selection changed: the new folder criterion. Run the search with it.
+    void selectionChanged(const QString& folderSelection);
+    // "Unselect all": the criterion is emptied and the search runs again.
+    void selectionCleared();
 
 private:
     void addNodes(QTreeWidgetItem* parent, const std::vector<FolderNode>& nodes);

@@ -3,6 +3,7 @@
 #include "AutomaticBackup.h"
 #include "BackupPage.h"
 #include "BrowsingViews.h"
+#include "ClickableLabel.h"
 #include "Clock.h"
 #include "ColorChoice.h"
 #include "ContactPage.h"
@@ -31,7 +32,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -71,21 +71,6 @@ QMenu* addMenu(QMenuBar* bar, const char* objectName, const char* caption)
     return menu;
 }
 
-// The small splash picture answers clicks.
-class ClickableLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> onClick;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        QLabel::mouseReleaseEvent(event);
-        if (onClick)
-            onClick();
-    }
-};
-
 } // namespace
 
 TFormContactManager::TFormContactManager(ContactTables& tables, ContactSnapshots& snapshots,
@@ -119,28 +104,10 @@ void TFormContactManager::buildPages()
     m_pageControl1 = pageControl("PageControl1", central);
     m_pageControl1->addTab(buildImportPage(), TranslateText(QStringLiteral("Import")));
     m_searchPage = new SearchPage(m_tables, m_lifecycle);
-    m_searchPage->showPage = [this] { m_pageControl1->setCurrentWidget(m_searchPage); };
     m_pageControl1->addTab(m_searchPage, TranslateText(QStringLiteral("Search")));
     m_contactPage = new ContactPage(m_tables, m_lifecycle, m_search, m_pictureImport);
     m_pictureImport.DefaultPicture = ContactPage::designedPicture();
-    m_pictureImport.hooks.contactPosted = [this] {
-        Table& memberships = m_tables.ClientDataSetNamesGroups;
-        if (memberships.isEditing())
-            memberships.post();
-        ReopenTable(memberships);
-    };
-    m_pictureImport.hooks.letEventsThrough = [this] {
-        if (m_importPanel->isVisible())
-            m_importPanel->showCounts();
-        letEventsThrough();
-    };
     m_pageControl1->addTab(m_contactPage, TranslateText(QStringLiteral("Contact")));
-    m_contactPage->showPage = [this] { m_pageControl1->setCurrentWidget(m_contactPage); };
-    m_contactPage->restoreLayout = [this] {
-        if (m_viewsMaximized)
-            toggleViewsMaximized();
-    };
-    m_contactPage->focusViews = [this] { focusViews(); };
     addPage(m_pageControl1, "TabSheetLinks", "Links");
     addPage(m_pageControl1, "TabSheetVeltrano", "Internet");
     m_pageControl1->addTab(buildSetupPage(), TranslateText(QStringLiteral("Setup")));
@@ -153,11 +120,6 @@ void TFormContactManager::buildPages()
     addPage(m_pageControlTopLeft, "TabSheetPrint", "Print");
     m_groupsPage = new GroupsPage(m_tables, m_lifecycle, m_search);
     m_pageControlTopLeft->addTab(m_groupsPage, TranslateText(QStringLiteral("Groups")));
-    m_groupsPage->showPage = [this] { m_pageControlTopLeft->setCurrentWidget(m_groupsPage); };
-    m_groupsPage->restoreLayout = m_contactPage->restoreLayout;
-    m_groupsPage->leaveSearchView = [this] { m_searchPage->leaveSearchView(); };
-    m_groupsPage->focusViews = [this] { focusViews(); };
-    m_searchPage->leaveGroupView = [this] { m_groupsPage->leaveGroupView(); };
     addPage(m_pageControlTopLeft, "TabSheetSlideShow", "Slide show");
     auto* browse = new QVBoxLayout(addPage(m_pageControlTopLeft, "TabSheetBrowse", "Browse"));
     browse->addWidget(m_contactPage->createNavigator(browse->parentWidget(), "DBNavigatorBrowse"));
@@ -180,26 +142,8 @@ void TFormContactManager::buildPages()
     m_scrollBar1 = new QScrollBar(Qt::Vertical, central);
     m_scrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
     m_scrollBar1->setRange(0, 2);
-    m_views = new BrowsingViews(m_tables, m_search, m_lifecycle, m_pageControlGridsPhotos,
+    m_views = new BrowsingViews(m_tables, m_search, m_lifecycle, *this, m_pageControlGridsPhotos,
                                 m_scrollBar1, this);
-    m_views->viewMode = [this] {
-        return ViewMode{m_groupsPage->groupView(), m_groupsPage->groupText(),
-                        m_searchPage->searchView()};
-    };
-    m_views->showContactPage = [this] {
-        if (m_viewsMaximized)
-            toggleViewsMaximized();
-        m_pageControl1->setCurrentWidget(m_contactPage);
-    };
-    m_views->joinOrRemoveCurrent = [this] { m_groupsPage->joinOrRemoveCurrent(); };
-    m_groupsPage->showStatus = [this] { m_views->showStatus(); };
-    // A panel dropped on the Groups page joins the page's group.
-    m_views->addDropTarget(
-        m_groupsPage, [this] { return m_groupsPage->groupNamed(); },
-        [this] { m_groupsPage->joinOrRemoveCurrent(); });
-    m_views->contactPageBeside = [this] {
-        return !m_viewsMaximized && m_pageControl1->currentWidget() == m_contactPage;
-    };
 
     auto* side = new QVBoxLayout;
     side->setSpacing(2);
@@ -215,6 +159,9 @@ void TFormContactManager::buildPages()
     grid->setRowStretch(1, 1);
     buildImportPanel(grid);
     setCentralWidget(central);
+    connectPages();
+    connectImportPanel();
+    connectPictureImport();
 }
 
 // The "One" page repeats the Contact page's button pair, with the same captions.
@@ -233,19 +180,6 @@ void TFormContactManager::buildContactPair(QWidget* onePage)
     row->addWidget(add, 0, Qt::AlignTop);
     row->addWidget(remove, 0, Qt::AlignTop);
     row->addStretch(1);
-}
-
-// The first control of the shown view, or the views' tabs while the page is empty.
-void TFormContactManager::focusViews()
-{
-    QWidget* target = m_pageControlGridsPhotos;
-    if (QWidget* page = m_pageControlGridsPhotos->currentWidget())
-        for (QWidget* child : page->findChildren<QWidget*>())
-            if (child->focusPolicy() != Qt::NoFocus && child->isVisible()) {
-                target = child;
-                break;
-            }
-    target->setFocus();
 }
 
 void TFormContactManager::setPrompter(Prompter* prompter)
@@ -360,26 +294,29 @@ void TFormContactManager::ExportToCSVClick()
 void TFormContactManager::buildRemoveAll(QWidget* allPage)
 {
     auto* row = new QHBoxLayout(allPage);
-    auto* removeAll = TranslatedButton("BitBtn14", "Remove all", allPage);
-    row->addWidget(removeAll, 0, Qt::AlignTop);
+    m_removeAll = TranslatedButton("BitBtn14", "Remove all", allPage);
+    row->addWidget(m_removeAll, 0, Qt::AlignTop);
     row->addStretch(1);
-    connect(removeAll, &QPushButton::clicked, this, [this, removeAll] {
-        if (m_removingAll) { // the button reads "STOP" meanwhile
-            m_stopRemovingAll = true;
-            return;
-        }
-        const QString caption = removeAll->text();
-        removeAll->setText(TranslateText(QStringLiteral("STOP")));
-        m_removingAll = true;
-        m_stopRemovingAll = false;
-        do
-            QApplication::processEvents();
-        while (!m_stopRemovingAll && m_lifecycle.RemoveCurrentRow());
-        ReopenTable(m_tables.ClientDataSetNamesGroups);
-        removeAll->setText(caption);
-        m_removingAll = false;
-        m_search.RebuildSnapshots(m_tables.ClientDataSetPhotos);
-    });
+    connect(m_removeAll, &QPushButton::clicked, this, &TFormContactManager::removeAllShownRows);
+}
+
+void TFormContactManager::removeAllShownRows()
+{
+    if (m_removingAll) { // the button reads "STOP" meanwhile
+        m_stopRemovingAll = true;
+        return;
+    }
+    const QString caption = m_removeAll->text();
+    m_removeAll->setText(TranslateText(QStringLiteral("STOP")));
+    m_removingAll = true;
+    m_stopRemovingAll = false;
+    do
+        QApplication::processEvents();
+    while (!m_stopRemovingAll && m_lifecycle.RemoveCurrentRow());
+    ReopenTable(m_tables.ClientDataSetNamesGroups);
+    m_removeAll->setText(caption);
+    m_removingAll = false;
+    m_search.RebuildSnapshots(m_tables.ClientDataSetPhotos);
 }
 
 // The two erase-all buttons, under their warning.
@@ -407,15 +344,6 @@ void TFormContactManager::buildImportPanel(QGridLayout* grid)
                                            m_pageControlGridsPhotos, m_buttonMaxMin,
                                            m_scrollBar1, menuBar()};
     m_importPanel->picture = m_contactPage->findChild<QWidget*>(QStringLiteral("dbImagePhoto"));
-    Table& memberships = m_tables.ClientDataSetNamesGroups;
-    m_importPanel->detachViews = [this, &memberships] {
-        m_viewsDetachedForImport.emplace(memberships);
-    };
-    m_importPanel->attachViews = [this, &memberships] {
-        m_viewsDetachedForImport.reset();
-        ReopenTable(memberships);
-    };
-    m_importPanel->refreshAfterImport = [this] { m_lifecycle.FillSearchLists(); };
 }
 
 QWidget* TFormContactManager::buildImportPage()
@@ -431,10 +359,7 @@ QWidget* TFormContactManager::buildImportPage()
     small->setPixmap(
         SplashPicture().scaled(299, 246, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     small->setCursor(Qt::PointingHandCursor);
-    small->onClick = [this] {
-        setSplashControlsVisible(false);
-        emit splashReshowRequested();
-    };
+    connect(small, &ClickableLabel::clicked, this, &TFormContactManager::requestSplashAgain);
     m_splashSmall = small;
     layout->addWidget(small, 0, Qt::AlignHCenter);
 
@@ -463,7 +388,7 @@ QWidget* TFormContactManager::buildSetupPage()
     auto* subSetup = new QVBoxLayout(addPage(m_pageControlHelp, "TabSheetSubSetup", "Setup"));
     subSetup->addWidget(m_language->createControls(subSetup->parentWidget()));
     m_colors = new ColorChoice(subSetup->parentWidget());
-    m_colors->colorChosen = [this](int stored) { setWindowColor(stored); };
+    connect(m_colors, &ColorChoice::colorChosen, this, &TFormContactManager::setWindowColor);
     subSetup->addWidget(m_colors);
     subSetup->addStretch(1);
     m_backupPage = new BackupPage(m_settings, m_pageControlHelp);
@@ -518,13 +443,8 @@ void TFormContactManager::buildMenu()
     connect(m_maximizeItem, &QAction::triggered, this, &TFormContactManager::toggleViewsMaximized);
 
     QMenu* preferences = addMenu(bar, "Preferences1", "Preferences");
-    connect(addItem(preferences, "Colors1", "Colors"), &QAction::triggered, this, [this] {
-        if (m_viewsMaximized)
-            toggleViewsMaximized();
-        m_pageControl1->setCurrentWidget(
-            m_pageControl1->findChild<QWidget*>(QStringLiteral("TabSheetSetupPrincipal")));
-        m_pageControlHelp->setCurrentIndex(0);
-    });
+    connect(addItem(preferences, "Colors1", "Colors"), &QAction::triggered, this,
+            &TFormContactManager::showColorChoice);
     QMenu* language = preferences->addMenu(TranslateText(QStringLiteral("Language")));
     language->menuAction()->setObjectName(QStringLiteral("Language1"));
     m_language->addMenuItems(language);
@@ -662,7 +582,6 @@ void TFormContactManager::closeEvent(QCloseEvent* event)
 
 void TFormContactManager::closeForTermination()
 {
-    if (m_viewsMaximized)
-        toggleViewsMaximized();
+    restoreSplitLayout();
     close();
 }

@@ -5,6 +5,7 @@
 #include "ControlsDetached.h"
 #include "PictureImport.h"
 #include "SettingsFile.h"
+#include "ViewsHost.h"
 
 #include <QMainWindow>
 #include <optional>
@@ -35,7 +36,7 @@ struct StartupSeams;
 
 // The program's main window: the option pages on the left, the operation pages at the top
 // right and the contact views below them.
-class TFormContactManager : public QMainWindow, private ContactLifecycleView {
+class TFormContactManager : public QMainWindow, private ContactLifecycleView, private ViewsHost {
     Q_OBJECT
 public:
     TFormContactManager(ContactTables& tables, ContactSnapshots& snapshots, const Clock& clock,
@@ -97,6 +98,10 @@ private:
     void resultChanged() override;
     void letEventsThrough() override;
 
+    // What the views ask of the window.
+    ViewMode viewMode() const override;
+    bool contactPageBeside() const override;
+
     void buildPages();
     void buildContactPair(QWidget* onePage);
     void buildMenu();
@@ -105,7 +110,9 @@ private:
     QWidget* buildEraseControls(QWidget* parent);
     void buildRemoveAll(QWidget* allPage);
     void buildImportPanel(QGridLayout* grid);
-    void focusViews();
+    void connectPages();
+    void connectImportPanel();
+    void connectPictureImport();
     // Whether the window may close now; a backup that is due runs here.
     bool acceptClose();
     // Writes the settings and announces the close.
@@ -113,6 +120,25 @@ private:
     void applyLoadedSettings(const VeltranoSettings& loaded, const StartupSeams& seams);
     void firstPages();
 
+private slots:
+    // What the pages and the views ask the window to do.
+    void showContactPage();
+    void showSearchPage();
+    void showGroupsPage();
+    void showContactPageBesideViews();
+    void showColorChoice();
+    // Leaves the maximised views for the split layout.
+    void restoreSplitLayout();
+    void focusViews();
+    void requestSplashAgain();
+    // The views let go of the membership table while the import panel is up.
+    void detachViewsForImport();
+    void reattachViewsAfterImport();
+    void refreshSearchLists();
+    // "Remove all" deletes every shown row, one at a time, until done or "STOP" is pressed.
+    void removeAllShownRows();
+
+private:
     ContactTables& m_tables;
     const Clock& m_clock;
     LanguageChoice* m_language;
@@ -128,6 +154,7 @@ private:
     ColorChoice* m_colors = nullptr;
     BackupPage* m_backupPage = nullptr;
     ProgramCopyBox* m_programCopyBox = nullptr;
+    QPushButton* m_removeAll = nullptr;
     bool m_removingAll = false;
     bool m_stopRemovingAll = false;
     TFormImportExportFromExcel* m_importWindow = nullptr;

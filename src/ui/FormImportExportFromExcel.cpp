@@ -158,7 +158,7 @@ void TFormImportExportFromExcel::BitBtn1Click()
     for (const ImportMapping::Row& row : m_mapping.rows)
         targets.push_back(row.target);
     ContactImport import(m_tables, m_prompter);
-    import.RebuildIndexes = RebuildIndexes;
+    import.RebuildIndexes = [this] { emit indexesRebuildWanted(); };
     const WaitCursor wait;
     import.importRows(m_source, targets, m_groupName->currentText());
 }

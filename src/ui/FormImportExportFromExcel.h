@@ -4,7 +4,6 @@
 #include "ImportSource.h"
 
 #include <QDialog>
-#include <functional>
 
 class ContactTables;
 class Prompter;
@@ -23,9 +22,6 @@ public:
     TFormImportExportFromExcel(ContactTables& tables, Prompter& prompter,
                                QWidget* parent = nullptr);
 
-    // Run once imported rows are in.
-    std::function<void()> RebuildIndexes;
-
     // Reads a text file and shows it; a file that cannot be read is reported and the window
     // stays hidden. Answers whether it is shown.
     bool OpenImportSource(const QString& path);
@@ -34,6 +30,10 @@ public:
 
     // The import step ("   Import").
     void BitBtn1Click();
+
+signals:
+    // The imported rows are in: the indexes are to be rebuilt from the tables.
+    void indexesRebuildWanted();
 
 private:
     void mappingRowSelected();

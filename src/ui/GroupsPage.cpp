@@ -113,10 +113,8 @@ bool GroupsPage::JoinToGroup()
     if (name.isEmpty()) {
         if (m_prompter)
             m_prompter->confirmation(TranslateText(QStringLiteral("No group defined")));
-        if (restoreLayout)
-            restoreLayout();
-        if (showPage)
-            showPage();
+        emit layoutRestoreWanted();
+        emit pageShowWanted();
         m_albums->setFocus();
         return false;
     }
@@ -143,8 +141,7 @@ void GroupsPage::RemoveFromGroup(bool all, bool fromCursor)
         return;
     }
     setShowAlbum(true);
-    if (leaveSearchView)
-        leaveSearchView();
+    emit searchViewLeaveWanted();
     Table& memberships = m_tables.ClientDataSetNamesGroups;
     const auto position = [&] {
         return m_search.resultPosition(qint32(memberships.asInteger(QStringLiteral("Order"))));
@@ -216,10 +213,8 @@ void GroupsPage::BitBtnNewAlbumClick()
     if (m_prompter)
         m_prompter->confirmation(
             TranslateText(QStringLiteral("Enter the name for the new album.  Then, join photos")));
-    if (restoreLayout)
-        restoreLayout();
-    if (showPage)
-        showPage();
+    emit layoutRestoreWanted();
+    emit pageShowWanted();
     m_albums->setFocus();
 }
 
@@ -253,8 +248,8 @@ void GroupsPage::ComboBoxAlbumsChange()
         m_lifecycle.ReapplyFilter();
     else if (m_albums->findText(m_albums->currentText()) >= 0)
         setShowAlbum(true);
-    else if (showStatus)
-        showStatus(); // the group the buttons join to
+    else
+        emit statusRefreshWanted(); // the group the buttons join to
     enableGroupButtons();
 }
 
@@ -263,9 +258,19 @@ bool GroupsPage::groupNamed() const
     return !m_albums->currentText().trimmed().isEmpty();
 }
 
+bool GroupsPage::acceptsContactDrop() const
+{
+    return groupNamed();
+}
+
+void GroupsPage::contactDropped()
+{
+    joinOrRemoveCurrent();
+}
+
 void GroupsPage::enableGroupButtons()
 {
-    const bool named = !m_albums->currentText().trimmed().isEmpty();
+    const bool named = groupNamed();
     m_deleteAlbum->setEnabled(named);
     for (QPushButton* button : {m_selected, m_untilCursor, m_fromCursor})
         button->setEnabled(named);
@@ -281,8 +286,8 @@ bool GroupsPage::eventFilter(QObject* watched, QEvent* event)
             // so Enter goes on to the views instead.
             if (!groupView())
                 m_selected->setFocus();
-            else if (focusViews)
-                focusViews();
+            else
+                emit viewsFocusWanted();
             return true;
         }
     }

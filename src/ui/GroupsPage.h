@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ContactDropTarget.h"
+
 #include <QWidget>
-#include <functional>
 
 class ContactLifecycle;
 class ContactSearch;
@@ -14,38 +15,45 @@ class QPushButton;
 struct SearchLists;
 
 // The "Groups" page: the current group, group view, and joining contacts to it or removing
-// them from it, one or a range at a time.
-class GroupsPage : public QWidget {
+// them from it, one or a range at a time. Contacts dragged from the views are taken while a
+// group is named; the drop acts as "Selected" does.
+class GroupsPage : public QWidget, public ContactDropTarget {
     Q_OBJECT
 public:
     GroupsPage(ContactTables& tables, ContactLifecycle& lifecycle, ContactSearch& search,
                QWidget* parent = nullptr);
 
     void setPrompter(Prompter* prompter) { m_prompter = prompter; }
-    // Window-level steps: show this page, leave the maximised views, leave search view.
-    std::function<void()> showPage, restoreLayout, leaveSearchView;
-    // The status line, which says whether the buttons join or remove; the views.
-    std::function<void()> showStatus, focusViews;
 
     bool groupView() const;
     QString groupText() const;
     // The names offered in the combo.
     void refillGroupNames(const SearchLists& lists);
-    // Any search criterion leaves group view.
-    void leaveGroupView();
-
-    // Contacts dragged from the views are taken while a group is named; the drop acts as
-    // "Selected" does.
-    bool groupNamed() const;
+    bool acceptsContactDrop() const override;
+    void contactDropped() override;
 
     bool JoinToGroup();
     void RemoveFromGroup(bool all, bool fromCursor);
-    // "Selected": joins the current contact to the group, or removes its row in group view.
-    void joinOrRemoveCurrent();
 
 public slots:
+    // Any search criterion leaves group view.
+    void leaveGroupView();
+    // "Selected": joins the current contact to the group, or removes its row in group view.
+    void joinOrRemoveCurrent();
     void BitBtnNewAlbumClick();
     void ButtonDeleteAlbumClick();
+
+signals:
+    // A group name is asked for on this page: it is to be shown, the maximised views making
+    // room for it first.
+    void layoutRestoreWanted();
+    void pageShowWanted();
+    // Removing rows from a group leaves search view.
+    void searchViewLeaveWanted();
+    // The typed group changed what the status line says the buttons join to.
+    void statusRefreshWanted();
+    // Enter in the group name moves on to the views while the buttons remove.
+    void viewsFocusWanted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,6 +66,7 @@ private:
     void followGroupViewCheck();
     // The group buttons act while a group is named.
     void enableGroupButtons();
+    bool groupNamed() const;
     QString trimmedGroupName();
     void setShowAlbum(bool checked);
 

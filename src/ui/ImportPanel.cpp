@@ -77,15 +77,13 @@ void ImportPanel::BeginImportPanel()
         picture->show();
     }
     show();
-    if (detachViews)
-        detachViews();
+    emit viewsDetachWanted();
     repaint();
 }
 
 QString ImportPanel::EndImportPanel(bool summary)
 {
-    if (refreshAfterImport)
-        refreshAfterImport();
+    emit searchListsRefreshWanted();
     if (picture && m_pictureHome.parent) {
         layout()->removeWidget(picture);
         picture->setParent(m_pictureHome.parent);
@@ -100,7 +98,6 @@ QString ImportPanel::EndImportPanel(bool summary)
     for (QWidget* widget : m_hidden)
         widget->show();
     m_hidden.clear();
-    if (attachViews)
-        attachViews();
+    emit viewsAttachWanted();
     return m_pictures.EndImportPanel(summary, [](const QString& text) { return TranslateText(text); });
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 #include <vector>
 
 class PictureImport;
@@ -18,15 +17,21 @@ public:
     // What the panel hides while it shows, and the picture control it borrows.
     std::vector<QWidget*> hiddenWhileImporting;
     QWidget* picture = nullptr;
-    // Window-level steps around an import: detach/attach the views, and the search lists
-    // and the search that follow it.
-    std::function<void()> detachViews, attachViews, refreshAfterImport;
 
     void BeginImportPanel();
     // Answers the summary message when asked for (empty otherwise).
     QString EndImportPanel(bool summary);
     // Shows the counts as they stand.
     void showCounts();
+
+signals:
+    // The panel is up: the views are to let go of the membership table meanwhile.
+    void viewsDetachWanted();
+    // The import is over: the search lists and the search are to follow what it brought in,
+    // before the pages come back.
+    void searchListsRefreshWanted();
+    // The pages are back: the views are to show the membership table again.
+    void viewsAttachWanted();
 
 private:
     PictureImport& m_pictures;

@@ -1,14 +1,13 @@
 #include "LanguageChoice.h"
 
+#include "ClickableLabel.h"
 #include "FlagPictures.h"
 #include "TranslateText.h"
 #include "WindowTranslation.h"
 
 #include <QActionGroup>
 #include <QGridLayout>
-#include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QRadioButton>
 
 namespace {
@@ -16,27 +15,14 @@ namespace {
 const QSize FlagSize(36, 24);
 
 // A flag answers clicks.
-class FlagLabel : public QLabel {
-public:
-    FlagLabel(const char* objectName, const QPixmap& flag, std::function<void()> onClick,
-              QWidget* parent)
-        : QLabel(parent), m_onClick(std::move(onClick))
-    {
-        setObjectName(QString::fromLatin1(objectName));
-        setPixmap(flag);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        QLabel::mouseReleaseEvent(event);
-        m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
+ClickableLabel* flagLabel(const char* objectName, const QPixmap& flag, QWidget* parent)
+{
+    auto* label = new ClickableLabel(parent);
+    label->setObjectName(QString::fromLatin1(objectName));
+    label->setPixmap(flag);
+    label->setCursor(Qt::PointingHandCursor);
+    return label;
+}
 
 QRadioButton* radioButton(const char* objectName, const QString& caption, QWidget* parent)
 {
@@ -73,15 +59,14 @@ QWidget* LanguageChoice::createControls(QWidget* parent)
         connect(button, &QRadioButton::clicked, this, &LanguageChoice::SwitchLanguage);
 
     auto* layout = new QGridLayout(controls);
-    layout->addWidget(
-        new FlagLabel(
-            "ImageEnglish", FlagPictures::english(FlagSize), [this] { chooseEnglish(); }, controls),
-        0, 0);
+    ClickableLabel* english = flagLabel("ImageEnglish", FlagPictures::english(FlagSize), controls);
+    connect(english, &ClickableLabel::clicked, this, &LanguageChoice::chooseEnglish);
+    layout->addWidget(english, 0, 0);
     layout->addWidget(m_english, 0, 1);
-    layout->addWidget(new FlagLabel(
-                          "ImagePortuguese", FlagPictures::portuguese(FlagSize),
-                          [this] { choosePortuguese(); }, controls),
-                      1, 0);
+    ClickableLabel* portuguese =
+        flagLabel("ImagePortuguese", FlagPictures::portuguese(FlagSize), controls);
+    connect(portuguese, &ClickableLabel::clicked, this, &LanguageChoice::choosePortuguese);
+    layout->addWidget(portuguese, 1, 0);
     layout->addWidget(m_portuguese, 1, 1);
     layout->setColumnStretch(2, 1);
     return controls;

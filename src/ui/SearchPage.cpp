@@ -138,15 +138,21 @@ QLineEdit* SearchPage::criterionEdit(const char* objectName)
 QWidget* SearchPage::buildFolders()
 {
     m_folders = new FolderBrowser(this);
-    m_folders->selectionChanged = [this](const QString& selection) {
-        m_folderSelection = selection;
-        CriteriaChanged();
-    };
-    m_folders->selectionCleared = [this] {
-        m_folderSelection.clear();
-        m_lifecycle.ReapplyFilter();
-    };
+    connect(m_folders, &FolderBrowser::selectionChanged, this, &SearchPage::followFolderSelection);
+    connect(m_folders, &FolderBrowser::selectionCleared, this, &SearchPage::dropFolderCriterion);
     return m_folders;
+}
+
+void SearchPage::followFolderSelection(const QString& selection)
+{
+    m_folderSelection = selection;
+    CriteriaChanged();
+}
+
+void SearchPage::dropFolderCriterion()
+{
+    m_folderSelection.clear();
+    m_lifecycle.ReapplyFilter();
 }
 
 QWidget* SearchPage::buildFields()
@@ -318,8 +324,7 @@ bool SearchPage::searchView() const
 
 void SearchPage::CriteriaChanged()
 {
-    if (leaveGroupView)
-        leaveGroupView();
+    emit groupViewLeaveWanted();
     if (m_searches->isChecked()) {
         m_lifecycle.ReapplyFilter();
         return;
@@ -471,8 +476,7 @@ void SearchPage::connectMenu(QMenu* searchMenu)
     for (const auto& entry : tabs)
         if (QAction* action = item(entry.item))
             connect(action, &QAction::triggered, this, [this, tab = entry.tab] {
-                if (showPage)
-                    showPage();
+                emit pageShowWanted();
                 m_tabs->setCurrentIndex(tab);
             });
 }

@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 class ContactLifecycle;
@@ -29,11 +28,6 @@ class SearchPage : public QWidget {
 public:
     SearchPage(ContactTables& tables, ContactLifecycle& lifecycle, QWidget* parent = nullptr);
 
-    // Shows this page in the window; the Search menu's items use it.
-    std::function<void()> showPage;
-    // Leaves group view: any change of a criterion does.
-    std::function<void()> leaveGroupView;
-
     // The criteria as the controls stand.
     SearchCriteria criteria() const;
     bool searchView() const;
@@ -46,10 +40,18 @@ public:
     void connectMenu(QMenu* searchMenu);
 
     void CriteriaChanged();
+
+public slots:
     // Unchecks "Apply all the search criteria", as removing rows from a group does.
     void leaveSearchView();
     // "Clear all search criteria": every criterion back to its start and search view left.
     void clearAllCriteria();
+
+signals:
+    // An item of the Search menu shows one of this page's tabs: the page is to be shown.
+    void pageShowWanted();
+    // A criterion changed: group view is to be left.
+    void groupViewLeaveWanted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,6 +73,9 @@ private:
     void showDateControlsForMode();
     void DateTimeActivePhotoInSearchChange(std::optional<QDate> date);
     void RebuildLinkMatches();
+    // The Folders tab's selection is the folder criterion.
+    void followFolderSelection(const QString& selection);
+    void dropFolderCriterion();
     void BitBtn15Click();
 
     ContactTables& m_tables;

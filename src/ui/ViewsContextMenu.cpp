@@ -1,8 +1,12 @@
 #include "ViewsContextMenu.h"
 
+#include "ContactSearch.h"
 #include "TranslateText.h"
+#include "ViewsHost.h"
 
-ViewsContextMenu::ViewsContextMenu(QWidget* parent) : QMenu(parent)
+ViewsContextMenu::ViewsContextMenu(const ContactSearch& search, const ViewsHost& host,
+                                   QWidget* parent)
+    : QMenu(parent), m_search(search), m_host(host)
 {
     setObjectName(QStringLiteral("PopupMenuPhoto"));
     item(this, "Open1", "Open", true); // no action of its own
@@ -40,12 +44,12 @@ QAction* ViewsContextMenu::item(QMenu* menu, const char* objectName, const char*
 
 void ViewsContextMenu::PopupMenuPhotoPopup()
 {
-    const bool any = resultCount && resultCount() > 0;
+    const bool any = m_search.ResultCount() > 0;
     for (QAction* action : std::as_const(m_available))
         action->setEnabled(any);
-    if (contactPageBeside && contactPageBeside())
+    if (m_host.contactPageBeside())
         m_showOnTheLeft->setEnabled(false);
-    m_groupItem->setText(TranslateText(groupView && groupView()
+    m_groupItem->setText(TranslateText(m_host.viewMode().groupView
                                            ? QStringLiteral("Remove from album")
                                            : QStringLiteral("Join to album")));
 }

@@ -1,19 +1,17 @@
 #pragma once
 
 #include <QMenu>
-#include <functional>
+
+class ContactSearch;
+class ViewsHost;
 
 // The views' context menu. Items whose features are not in the program yet stay disabled.
+// The enabling rules look at the search's results and at the window: while the Contact page
+// shows beside the views, "Show on the left" has nothing to do.
 class ViewsContextMenu : public QMenu {
     Q_OBJECT
 public:
-    explicit ViewsContextMenu(QWidget* parent = nullptr);
-
-    // What the enabling rules look at.
-    std::function<int()> resultCount;
-    std::function<bool()> groupView;
-    // The Contact page is showing beside the views: "Show on the left" has nothing to do.
-    std::function<bool()> contactPageBeside;
+    ViewsContextMenu(const ContactSearch& search, const ViewsHost& host, QWidget* parent = nullptr);
 
     QAction* showOnTheLeft() const { return m_showOnTheLeft; }
     QAction* remove() const { return m_remove; }
@@ -25,6 +23,8 @@ public:
 private:
     QAction* item(QMenu* menu, const char* objectName, const char* caption, bool available);
 
+    const ContactSearch& m_search;
+    const ViewsHost& m_host;
     QList<QAction*> m_available;
     QAction* m_showOnTheLeft;
     QAction* m_groupItem;

@@ -1,5 +1,6 @@
 #include "ViewsDragDrop.h"
 
+#include "ContactDropTarget.h"
 #include "ContactGroups.h"
 #include "ContactTables.h"
 #include "ControlGridView.h"
@@ -12,15 +13,19 @@ ViewsDragDrop::ViewsDragDrop(ContactTables& tables, ContactLifecycle& lifecycle,
 {
 }
 
-void ViewsDragDrop::addTarget(QWidget* target, std::function<bool()> accepts,
-                              std::function<void()> drop)
+void ViewsDragDrop::addViewsArea(QWidget* area)
 {
-    m_targets.insert(target, {std::move(accepts), std::move(drop)});
+    m_viewsAreas.insert(area);
+}
+
+void ViewsDragDrop::addTarget(QWidget* area, ContactDropTarget& target)
+{
+    m_targets.insert(area, &target);
 }
 
 void ViewsDragDrop::addGrid(ControlGridView* grid)
 {
-    addTarget(grid, [] { return true; }, {});
+    addViewsArea(grid);
     connect(grid, &ControlGridView::panelDragStarted, this,
             &ViewsDragDrop::DBCtrlGridThumbPhotosStartDrag);
     connect(grid, &ControlGridView::panelDragMoved, this,
@@ -41,18 +46,18 @@ void ViewsDragDrop::DBCtrlGridThumbPhotosStartDrag()
 void ViewsDragDrop::DBCtrlGridThumbPhotosDragOver(ControlGridView* source,
                                                   const QPoint& globalPoint)
 {
-    QApplication::changeOverrideCursor(
-        acceptingTargetAt(source, globalPoint) ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    QApplication::changeOverrideCursor(acceptingAreaAt(source, globalPoint) ? Qt::DragMoveCursor
+                                                                            : Qt::ForbiddenCursor);
 }
 
 void ViewsDragDrop::DBCtrlGridThumbPhotosEndDrag(ControlGridView* source, const QPoint& globalPoint)
 {
     QApplication::restoreOverrideCursor();
-    QWidget* target = acceptingTargetAt(source, globalPoint);
-    if (auto* grid = qobject_cast<ControlGridView*>(target))
+    QWidget* area = acceptingAreaAt(source, globalPoint);
+    if (auto* grid = qobject_cast<ControlGridView*>(area))
         swapWithPanelAt(grid, grid->viewport()->mapFromGlobal(globalPoint));
-    else if (target && m_targets[target].drop)
-        m_targets[target].drop();
+    else if (ContactDropTarget* target = m_targets.value(area))
+        target->contactDropped();
 }
 
 // Dropped onto a panel: that panel's row and the dragged one trade contacts and groups, so
@@ -68,11 +73,13 @@ void ViewsDragDrop::swapWithPanelAt(ControlGridView* grid, const QPoint& point)
         SwapMembershipRows(m_tables, m_lifecycle, m_draggedOrder, target);
 }
 
-QWidget* ViewsDragDrop::acceptingTargetAt(ControlGridView* source, const QPoint& globalPoint) const
+QWidget* ViewsDragDrop::acceptingAreaAt(ControlGridView* source, const QPoint& globalPoint) const
 {
     QWidget* window = source->window();
     QWidget* widget = window->childAt(window->mapFromGlobal(globalPoint));
-    while (widget && !m_targets.contains(widget))
+    while (widget && !m_viewsAreas.contains(widget) && !m_targets.contains(widget))
         widget = widget->parentWidget();
-    return widget && m_targets.value(widget).accepts() ? widget : nullptr;
+    if (!widget || m_viewsAreas.contains(widget))
+        return widget;
+    return m_targets.value(widget)->acceptsContactDrop() ? widget : nullptr;
 }

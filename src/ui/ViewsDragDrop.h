@@ -3,8 +3,9 @@
 #include <QHash>
 #include <QObject>
 #include <QPoint>
-#include <functional>
+#include <QSet>
 
+class ContactDropTarget;
 class ContactLifecycle;
 class ContactTables;
 class ControlGridView;
@@ -19,26 +20,25 @@ class ViewsDragDrop : public QObject {
 public:
     ViewsDragDrop(ContactTables& tables, ContactLifecycle& lifecycle, QObject* parent = nullptr);
 
-    // A widget that takes drops, with everything on it, while `accepts` says so; `drop` acts
-    // on the dragged row, which is the current one. Adding a widget again replaces its rules.
-    void addTarget(QWidget* target, std::function<bool()> accepts, std::function<void()> drop);
+    // A widget of the views: it takes any drop, with everything on it, and acts on none
+    // (the grids swap panels themselves).
+    void addViewsArea(QWidget* area);
+    // A widget outside the views that takes drops, with everything on it, by `target`'s rules.
+    void addTarget(QWidget* area, ContactDropTarget& target);
     // A grid whose panels are dragged, and dropped onto.
     void addGrid(ControlGridView* grid);
 
 private:
-    struct Target {
-        std::function<bool()> accepts;
-        std::function<void()> drop;
-    };
     void DBCtrlGridThumbPhotosStartDrag();
     void DBCtrlGridThumbPhotosDragOver(ControlGridView* source, const QPoint& globalPoint);
     void DBCtrlGridThumbPhotosEndDrag(ControlGridView* source, const QPoint& globalPoint);
     void swapWithPanelAt(ControlGridView* grid, const QPoint& point);
-    // The target under a point of the screen, if it takes the drop now.
-    QWidget* acceptingTargetAt(ControlGridView* source, const QPoint& globalPoint) const;
+    // The area under a point of the screen, if it takes the drop now.
+    QWidget* acceptingAreaAt(ControlGridView* source, const QPoint& globalPoint) const;
 
     ContactTables& m_tables;
     ContactLifecycle& m_lifecycle;
-    QHash<QWidget*, Target> m_targets;
+    QSet<QWidget*> m_viewsAreas;
+    QHash<QWidget*, ContactDropTarget*> m_targets;
     qint64 m_draggedOrder = 0;
 };

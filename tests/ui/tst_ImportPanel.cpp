@@ -30,10 +30,18 @@ private slots:
         grid->addWidget(panel, 0, 1, 3, 1);
         panel->hiddenWhileImporting = {pages, alreadyHidden, box};
         panel->picture = picture;
-        int detached = 0, attached = 0, refreshed = 0;
-        panel->detachViews = [&] { ++detached; };
-        panel->attachViews = [&] { ++attached; };
-        panel->refreshAfterImport = [&] { ++refreshed; };
+        // What the panel asks of the window, and whether the pages showed at the time.
+        QStringList asked;
+        const auto record = [&](const char* request) {
+            return [&asked, pages, request] {
+                asked << QString::fromLatin1(request) + (pages->isVisible()
+                                                             ? QStringLiteral(" over the pages")
+                                                             : QStringLiteral(" under the panel"));
+            };
+        };
+        connect(panel, &ImportPanel::viewsDetachWanted, panel, record("detach"));
+        connect(panel, &ImportPanel::searchListsRefreshWanted, panel, record("refresh"));
+        connect(panel, &ImportPanel::viewsAttachWanted, panel, record("attach"));
         window.show();
         alreadyHidden->hide();
 
@@ -43,7 +51,7 @@ private slots:
         QVERIFY(!pages->isVisible());
         QCOMPARE(picture->parentWidget(), panel);
         QCOMPARE(panel->findChild<QLabel*>("LabelScanned")->text(), QStringLiteral("0"));
-        QCOMPARE(detached, 1);
+        QCOMPARE(asked, QStringList({"detach under the panel"}));
 
         pictures.ScannedCount = 7;
         pictures.ExistingCount = 2;
@@ -65,8 +73,8 @@ private slots:
         int row, column, rowSpan, columnSpan;
         boxGrid->getItemPosition(boxGrid->indexOf(picture), &row, &column, &rowSpan, &columnSpan);
         QCOMPARE(QList<int>({row, column, rowSpan, columnSpan}), QList<int>({1, 0, 1, 2}));
-        QCOMPARE(attached, 1);
-        QCOMPARE(refreshed, 1);
+        QCOMPARE(asked, QStringList({"detach under the panel", "refresh under the panel",
+                                     "attach over the pages"}));
     }
 };
 

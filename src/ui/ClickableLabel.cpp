@@ -1,0 +1,7 @@
+#include "ClickableLabel.h"
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    emit clicked();
+}
