@@ -113,6 +113,7 @@ bool TFormImportExportFromExcel::OpenImportSource(const QString& path)
 void TFormImportExportFromExcel::showSource(ImportSource source, const QString& path)
 {
     const WaitCursor wait;
+    m_rows->setSource(nullptr); // the grid lets go of the rows before they are replaced
     m_source = std::move(source);
     const bool text = m_source.kind == ImportSource::Kind::TextFile;
     m_fields->headerItem()->setText(

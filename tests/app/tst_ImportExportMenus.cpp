@@ -5,6 +5,7 @@
 #include "SplashScreenContacts.h"
 #include "StartupFixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -106,6 +107,37 @@ private slots:
         QVERIFY(lines.size() >= 3);
         QVERIFY(readFile(exported).contains("Ana Lee"));
         QVERIFY(readFile(exported).contains("913 000 111"));
+    }
+
+    // The import window's grid shows the file opened last, its short rows with empty cells.
+    void importGridShowsTheFileOpenedLast()
+    {
+        ProgramHome home;
+        ProgramRun run;
+        QVERIFY(run.startUp());
+        TFormContactManager& main = shownMainWindow(run);
+        const QString longer = home.filePath(QStringLiteral("longer.csv"));
+        const QString shorter = home.filePath(QStringLiteral("shorter.csv"));
+        writeFile(longer, "Name;City\r\nAna;Porto\r\nBruno;Braga\r\nCarla;Faro\r\n");
+        writeFile(shorter, "Name;Phone;City\r\nDuarte;21 000 000\r\n");
+
+        run.prompter.fileAnswers = {longer};
+        main.findChild<QAction*>(QStringLiteral("FromTextFile1"))->trigger();
+        QVERIFY(importWindow());
+        auto* grid = importWindow()->findChild<QAbstractItemView*>(QStringLiteral("StringGrid1"));
+        QAbstractItemModelTester tester(grid->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        grid->scrollToBottom();
+        run.prompter.fileAnswers = {shorter};
+        main.findChild<QAction*>(QStringLiteral("FromTextFile1"))->trigger();
+
+        const QAbstractItemModel* rows = grid->model();
+        QCOMPARE(rows->rowCount(), 1);
+        QCOMPARE(rows->columnCount(), 3);
+        QCOMPARE(rows->headerData(2, Qt::Horizontal).toString(), QStringLiteral("City"));
+        QCOMPARE(rows->index(0, 0).data().toString(), QStringLiteral("Duarte"));
+        QCOMPARE(rows->index(0, 1).data().toString(), QStringLiteral("21 000 000"));
+        QCOMPARE(rows->index(0, 2).data().toString(), QString());
     }
 
     // A date the import cannot read costs only that date: the row that holds it and the rows
