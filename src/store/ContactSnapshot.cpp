@@ -1,4 +1,5 @@
 #include "ContactSnapshot.h"
+#include "ContactFields.h"
 #include "ContactTables.h"
 #include "ControlsDetached.h"
 #include "CurrentRowKept.h"
@@ -191,11 +192,12 @@ void OriginalNameIndex::clear()
 
 void ContactSnapshots::RefreshSnapshot(const Table& photos)
 {
-    const qint64 ordem = photos.asInteger(QStringLiteral("Ordem"));
-    const QString nameOriginal = photos.asString(QStringLiteral("NameOriginal"));
+    const qint64 ordem = photos.asInteger(ContactField::Ordem);
+    const TmeuPhotosData snapshot(photos);
+    const QString nameOriginal = snapshot.text(TmeuPhotosData::NameOriginal).toString();
     if (!originalNameIndex.hasEntry(nameOriginal, ordem))
         originalNameIndex.add(nameOriginal, ordem);
-    contactSnapshotIndex.insert(ordem, TmeuPhotosData(photos));
+    contactSnapshotIndex.insert(ordem, snapshot);
 }
 
 void ContactSnapshots::RebuildSnapshots(Table& photos, const std::function<void(const Table&)>& visit,

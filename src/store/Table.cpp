@@ -52,10 +52,15 @@ int Table::fieldIndex(const QString& fieldName) const
 
 const FieldDef& Table::field(const QString& fieldName) const
 {
+    return m_fields[existingFieldIndex(fieldName)];
+}
+
+int Table::existingFieldIndex(const QString& fieldName) const
+{
     const int index = fieldIndex(fieldName);
     if (index < 0)
         throw TableError(QStringLiteral("%1: field '%2' not found.").arg(m_name, fieldName));
-    return m_fields[index];
+    return index;
 }
 
 void Table::requireActive() const

@@ -214,6 +214,7 @@ private:
     TableFile& ensureFile();
     void requireActive() const;
     void requireBrowse(const char* operation) const;
+    int existingFieldIndex(const QString& fieldName) const; // raises when there is none
     void checkBrowseMode();
     void notify();
     // What observers have not been told yet, when it is the change of one visible row.

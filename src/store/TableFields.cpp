@@ -105,10 +105,7 @@ QVariant Table::value(int fieldIndex) const
 
 QVariant Table::value(const QString& fieldName) const
 {
-    const int index = fieldIndex(fieldName);
-    if (index < 0)
-        field(fieldName); // raises
-    return value(index);
+    return value(existingFieldIndex(fieldName));
 }
 
 RecordValues Table::currentRecordValues() const
@@ -131,19 +128,19 @@ QVariant Table::valueAt(int position, int fieldIndex) const
 
 bool Table::isNull(const QString& fieldName) const
 {
-    const FieldDef& def = field(fieldName);
-    if (def.type == FieldType::Blob)
+    const int index = existingFieldIndex(fieldName);
+    if (m_fields[index].type == FieldType::Blob)
         return blobSize(fieldName) == 0;
-    return value(fieldName).isNull();
+    return value(index).isNull();
 }
 
 QString Table::asString(const QString& fieldName) const
 {
-    const FieldDef& def = field(fieldName);
-    const QVariant v = value(fieldName);
+    const int index = existingFieldIndex(fieldName);
+    const QVariant v = value(index);
     if (v.isNull())
         return {};
-    switch (def.type) {
+    switch (m_fields[index].type) {
     case FieldType::Date:
         return DayNumber::toDate(v.toDouble()).toString(Qt::ISODate);
     case FieldType::DateTime:
@@ -256,10 +253,7 @@ void Table::setValue(int fieldIndex, const QVariant& value)
 
 void Table::setValue(const QString& fieldName, const QVariant& value)
 {
-    const int index = fieldIndex(fieldName);
-    if (index < 0)
-        field(fieldName); // raises
-    setValue(index, value);
+    setValue(existingFieldIndex(fieldName), value);
 }
 
 void Table::setBlob(const QString& fieldName, const QByteArray& data)
