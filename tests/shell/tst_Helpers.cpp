@@ -37,6 +37,20 @@ QByteArray iconFile(const QList<QImage>& pictures)
     return header + entries + data;
 }
 
+// Sets the time zone, given as TZ takes it, until the answer goes out of scope.
+auto zoneSetTo(const QByteArray& zone)
+{
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const QByteArray previous = qgetenv("TZ");
+    qputenv("TZ", zone);
+    return qScopeGuard([hadZone, previous] {
+        if (hadZone)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+    });
+}
+
 } // namespace
 
 class TestHelpers : public QObject {
@@ -205,15 +219,7 @@ void TestHelpers::systemClockFollowsTheZone()
 {
     QFETCH(QByteArray, zone);
     QFETCH(int, offset);
-    const bool hadZone = qEnvironmentVariableIsSet("TZ");
-    const QByteArray previous = qgetenv("TZ");
-    const auto restore = qScopeGuard([&] {
-        if (hadZone)
-            qputenv("TZ", previous);
-        else
-            qunsetenv("TZ");
-    });
-    qputenv("TZ", zone);
+    const auto restore = zoneSetTo(zone);
     const SystemClock clock;
     // The clock reads the zone once a second.
     QVERIFY(QTest::qWaitFor([&] { return clock.now().offsetFromUtc() == offset; }, 3000));
@@ -245,15 +251,7 @@ void TestHelpers::dayNumbersKeepTheClockTime()
 {
     QFETCH(QDateTime, time);
     QFETCH(double, dayNumber);
-    const QByteArray previous = qgetenv("TZ");
-    const bool hadZone = qEnvironmentVariableIsSet("TZ");
-    const auto restore = qScopeGuard([&] {
-        if (hadZone)
-            qputenv("TZ", previous);
-        else
-            qunsetenv("TZ");
-    });
-    qputenv("TZ", "WET0WEST,M3.5.0/1,M10.5.0");
+    const auto restore = zoneSetTo("WET0WEST,M3.5.0/1,M10.5.0");
     const QDateTime local(time.date(), time.time());
     QCOMPARE(DayNumber::fromDateTime(local), dayNumber);
     QCOMPARE(DayNumber::toDateTime(dayNumber), local);
