@@ -306,6 +306,27 @@ private slots:
         QVERIFY(near(thumbnail().pixel(100, 50), qRgb(128, 128, 128), 24));
     }
 
+    void loadingIsShownUntilThePictureIsStored()
+    {
+        writeFile("face.jpg", encodedPicture(gradientPicture(QSize(40, 30)), "jpeg"));
+        writeFile("broken.png", QByteArray("broken"));
+        QStringList heard;
+        m_import->hooks.showLoading = [&](const QString& file) { heard << "loading " + file; };
+        m_import->hooks.loadingDone = [&] { heard << "done"; };
+        m_import->hooks.contactPosted = [&] { heard << "posted"; };
+
+        QVERIFY(importFile("face.jpg"));
+        QVERIFY(importFile("broken.png"));
+        QVERIFY(!importFile("face.pcx")); // not taken: nothing is loaded
+        PictureControl control{QSize(30, 30)};
+        m_import->LoadPictureIntoField(m_store->home.filePath("face.jpg"), photos(), "Thumbnail",
+                                       {}, {}, &control);
+        const QString home = m_store->home.path();
+        QCOMPARE(heard, QStringList({"loading " + home + "/face.jpg", "done", "posted",
+                                     "loading " + home + "/broken.png", "done", "posted",
+                                     "loading " + home + "/face.jpg", "done"}));
+    }
+
     void metafileIsKeptAsItself()
     {
         const QByteArray wmf = filledRectangleWmf(Qt::red);
