@@ -2,8 +2,10 @@
 
 #include "FitRectToAspect.h"
 #include "IconPictures.h"
+#include "JpegEnd.h"
 #include "Metafile.h"
 #include "PictureFormats.h"
+#include "PicturesLog.h"
 #include "StackGifFrames.h"
 
 #include <QBuffer>
@@ -15,20 +17,37 @@ namespace {
 // on either side: the stored pictures are far smaller.
 constexpr int MaxMetafileSide = 1920;
 
+bool turnsSideways(QImageIOHandler::Transformations transformation)
+{
+    return transformation.testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+// Reads the picture upright: the orientation a camera records (EXIF) is applied, and `size`
+// is the upright size.
 SourcePicture readRaster(const QByteArray& bytes, const QString& extension, const QSize& box)
 {
+    if (LooksLikeJpeg(bytes) && !JpegReachesItsEnd(bytes)) {
+        qCWarning(lcPictures) << "A JPEG picture of" << bytes.size()
+                              << "bytes ends before its end marker; it is not read";
+        return {};
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     // The extension names the reader to try first; the contents decide when it is wrong.
     QImageReader reader(&buffer, extension.mid(1).toLower().toLatin1());
-    const QSize size = reader.size();
+    reader.setAutoTransform(true);
+    const bool sideways = turnsSideways(reader.transformation());
+    const QSize codedSize = reader.size();
+    const QSize size = sideways ? codedSize.transposed() : codedSize;
     if (size.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
         const QSize fitted = FittedPictureRect(box, size).size().expandedTo(QSize(1, 1));
         if (fitted.width() < size.width() && fitted.height() < size.height())
-            reader.setScaledSize(fitted);
+            reader.setScaledSize(sideways ? fitted.transposed() : fitted);
     }
     const QImage image = reader.read();
+    if (image.isNull())
+        qCWarning(lcPictures) << "A picture could not be read:" << reader.errorString();
     return {image, size.isValid() ? size : image.size()};
 }
 

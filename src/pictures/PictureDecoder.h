@@ -16,7 +16,9 @@ struct SourcePicture {
 
 // Decodes the bytes by their extension (see PictureDecoding). `box` is the largest picture
 // that will be made from it; formats that can read at a reduced size (JPEG) are read no
-// larger than the picture fitted into it. Undecodable bytes give a null picture.
+// larger than the picture fitted into it. Pictures come upright, turned as the camera's
+// orientation tag says. Undecodable bytes give a null picture, and so does a JPEG stream that
+// is cut short.
 SourcePicture DecodePicture(const QByteArray& bytes, const QString& extension, const QSize& box);
 
 // The picture's own size fitted into the box, never enlarged: (0, 0, min(box width, width),

@@ -1,10 +1,18 @@
 #include "PictureDialog.h"
 
+#include "PictureFormats.h"
+
 #include <QFileInfo>
 
-QString PictureDialogFilter()
+QString PictureDialogFilter(const std::function<QString(const QString&)>& translate)
 {
-    return QStringLiteral("All (*.jpg *.jpeg *.bmp *.ico *.emf *.wmf);;"
+    const QString allPictures = QStringLiteral("All pictures");
+    QStringList patterns;
+    for (const QString& extension : ReadPictureExtensions())
+        patterns << QLatin1Char('*') + extension.toLower();
+    return (translate ? translate(allPictures) : allPictures) + QStringLiteral(" (") +
+           patterns.join(QLatin1Char(' ')) + QStringLiteral(");;") +
+           QStringLiteral("All (*.jpg *.jpeg *.bmp *.ico *.emf *.wmf);;"
                           "JPEG Image File (*.jpg);;"
                           "JPEG Image File (*.jpeg);;"
                           "Bitmaps (*.bmp);;"

@@ -28,11 +28,29 @@ PictureDecoding DecodingOf(const QString& extension)
     return PictureDecoding::None; // ".XPM" among them: accepted, but always counted invalid
 }
 
-bool IsImportedExtension(const QString& extension)
+namespace {
+
+const QStringList& importedExtensions()
 {
     static const QStringList imported = {".BMP", ".ICO", ".GIF", ".WMF", ".EMF", ".JPEG",
                                          ".JPG", ".PNG", ".XPM", ".EXE", ".TIF"};
-    return imported.contains(extension);
+    return imported;
+}
+
+} // namespace
+
+bool IsImportedExtension(const QString& extension)
+{
+    return importedExtensions().contains(extension);
+}
+
+QStringList ReadPictureExtensions()
+{
+    QStringList read;
+    for (const QString& extension : importedExtensions())
+        if (DecodingOf(extension) != PictureDecoding::None)
+            read << extension;
+    return read;
 }
 
 bool IsMetafileExtension(const QString& extension)

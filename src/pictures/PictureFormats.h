@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // How a picture file is decoded, chosen by its extension.
 enum class PictureDecoding {
@@ -18,4 +19,6 @@ QString PictureExtension(const QString& fileName);
 PictureDecoding DecodingOf(const QString& extension);
 // Whether ImportPicture takes files with this extension at all.
 bool IsImportedExtension(const QString& extension);
+// The extensions ImportPicture takes and can decode, in PictureExtension's form.
+QStringList ReadPictureExtensions();
 bool IsMetafileExtension(const QString& extension);

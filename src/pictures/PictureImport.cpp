@@ -32,6 +32,26 @@ void cancelQuietly(Table& table)
     }
 }
 
+// Tells the hooks a file is being loaded, and that it is done when this goes out of scope.
+class LoadingShown {
+public:
+    LoadingShown(const PictureImportHooks& hooks, const QString& fileName) : m_hooks(hooks)
+    {
+        if (m_hooks.showLoading)
+            m_hooks.showLoading(fileName);
+    }
+    ~LoadingShown()
+    {
+        if (m_hooks.loadingDone)
+            m_hooks.loadingDone();
+    }
+    LoadingShown(const LoadingShown&) = delete;
+    LoadingShown& operator=(const LoadingShown&) = delete;
+
+private:
+    const PictureImportHooks& m_hooks;
+};
+
 } // namespace
 
 std::optional<ResolvedPicture> ResolvePictureFile(const PictureFile& file)
@@ -82,8 +102,7 @@ bool PictureImport::LoadPictureIntoField(const QString& fileName, Table& table,
                                          const std::optional<QByteArray>& stream,
                                          PictureControl* control)
 {
-    if (hooks.showLoading)
-        hooks.showLoading(fileName);
+    const LoadingShown loading(hooks, fileName);
     if (!control)
         return false;
     const bool contacts = isContactsThumbnail(table, field);
@@ -140,8 +159,7 @@ bool PictureImport::importPicture(Table& photos, const PictureFile& file,
         return false;
     ++ScannedCount;
     const bool wasEditing = photos.isEditing();
-    if (hooks.showLoading)
-        hooks.showLoading(picture->path);
+    std::optional<LoadingShown> loading(std::in_place, hooks, picture->path);
     const PreparedPicture prepared =
         prepare ? prepare(*picture)
                 : PrepareContactPicture(*picture, DefaultPicture, dbImagePhoto.size);
@@ -163,6 +181,7 @@ bool PictureImport::importPicture(Table& photos, const PictureFile& file,
     }
     if (!imported && !wasEditing)
         cancelQuietly(photos);
+    loading.reset(); // done before the rest of the window hears of the change
     if (posted && hooks.contactPosted)
         hooks.contactPosted();
     if (hooks.letEventsThrough)

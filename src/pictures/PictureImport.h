@@ -54,8 +54,10 @@ PreparedPicture PrepareContactPicture(const ResolvedPicture& picture, const QIma
 
 // Hooks through which picture imports reach the rest of the program.
 struct PictureImportHooks {
-    // The file being loaded, for the window caption.
+    // The file being loaded, for the window caption; `loadingDone` follows once it is stored
+    // or given up.
     std::function<void(const QString& fileName)> showLoading;
+    std::function<void()> loadingDone;
     // After a picture import saved the contact itself: post its membership row, reopen the
     // membership table at the same row and update that row's search index entry.
     std::function<void()> contactPosted;

@@ -10,16 +10,26 @@
 
 namespace {
 
+// The picture in a form that reduces smoothly: with any transparency (an alpha channel or a
+// palette with translucent entries), premultiplied 32-bit, so that partly transparent pixels
+// stay partly transparent instead of snapping to a hard edge.
+QImage smoothlyScalable(const QImage& picture)
+{
+    return picture.hasAlphaChannel() ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                     : picture;
+}
+
 // Draws the picture stretched into the rectangle, reducing it with area averaging first.
 void drawStretched(QImage& target, const QRect& rect, const QImage& picture)
 {
     if (rect.isEmpty())
         return;
+    const QImage scalable = smoothlyScalable(picture);
     QPainter painter(&target);
-    painter.drawImage(rect.topLeft(), picture.size() == rect.size()
-                                          ? picture
-                                          : picture.scaled(rect.size(), Qt::IgnoreAspectRatio,
-                                                           Qt::SmoothTransformation));
+    painter.drawImage(rect.topLeft(), scalable.size() == rect.size()
+                                          ? scalable
+                                          : scalable.scaled(rect.size(), Qt::IgnoreAspectRatio,
+                                                            Qt::SmoothTransformation));
 }
 
 QImage whiteBitmap(const QSize& size)

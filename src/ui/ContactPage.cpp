@@ -325,7 +325,7 @@ void ContactPage::BitBtnImportOneImageClick()
     request.kind = FileDialogRequest::Kind::Open;
     request.title = TranslateText(QStringLiteral("Photo"));
     request.proposed = LastPictureDirectory.isEmpty() ? QDir::homePath() : LastPictureDirectory;
-    request.filter = PictureDialogFilter();
+    request.filter = PictureDialogFilter([](const QString& text) { return TranslateText(text); });
     const QString picked = m_prompter->fileName(request);
     if (picked.isEmpty())
         return;

@@ -8,8 +8,11 @@
 #include "GroupsPage.h"
 #include "ImportPanel.h"
 #include "SearchPage.h"
+#include "TranslateText.h"
 
+#include <QFileInfo>
 #include <QTabWidget>
+#include <memory>
 
 // The pages and the views ask each other, and the window, for what they cannot do themselves.
 void TFormContactManager::connectPages()
@@ -60,6 +63,16 @@ void TFormContactManager::connectPictureImport()
         if (memberships.isEditing())
             memberships.post();
         ReopenTable(memberships);
+    };
+    // While a picture loads, the caption names it.
+    auto captionBeforeLoading = std::make_shared<QString>();
+    m_pictureImport.hooks.showLoading = [this, captionBeforeLoading](const QString& fileName) {
+        *captionBeforeLoading = windowTitle();
+        setWindowTitle(TranslateText(QStringLiteral("Loading the picture")) + QLatin1Char(' ') +
+                       QFileInfo(fileName).fileName());
+    };
+    m_pictureImport.hooks.loadingDone = [this, captionBeforeLoading] {
+        setWindowTitle(*captionBeforeLoading);
     };
     m_pictureImport.hooks.letEventsThrough = [this] {
         if (m_importPanel->isVisible())

@@ -96,6 +96,27 @@ QByteArray encodedPicture(const QImage& picture, const char* format)
     return bytes;
 }
 
+QByteArray withJpegSegment(const QByteArray& jpeg, quint8 marker, const QByteArray& payload)
+{
+    QByteArray segment;
+    segment.append(char(0xFF)).append(char(marker));
+    const int length = int(payload.size()) + 2;
+    segment.append(char(length >> 8)).append(char(length & 0xFF));
+    segment += payload;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+QByteArray exifOrientation(int orientation)
+{
+    QByteArray exif("Exif\0\0", 6);
+    exif += QByteArray("MM\0\x2A\0\0\0\x08", 8);       // big-endian, first directory at 8
+    exif += QByteArray("\0\x01", 2);                   // one entry
+    exif += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8); // orientation, one SHORT
+    exif.append('\0').append(char(orientation)).append('\0').append('\0');
+    exif += QByteArray(4, '\0'); // no next directory
+    return exif;
+}
+
 QByteArray solidFramesGif(const QList<QColor>& colours, const QSize& frameSize)
 {
     QByteArray gif("GIF89a");

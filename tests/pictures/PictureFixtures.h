@@ -12,6 +12,12 @@
 QImage gradientPicture(const QSize& size);
 QByteArray encodedPicture(const QImage& picture, const char* format);
 
+// The JPEG with a segment of the given marker (0xE0 to 0xEF for application data) and payload
+// right after its start-of-image marker.
+QByteArray withJpegSegment(const QByteArray& jpeg, quint8 marker, const QByteArray& payload);
+// The payload of an EXIF segment (marker 0xE1) holding just the orientation tag.
+QByteArray exifOrientation(int orientation);
+
 // An animated GIF of solid frames of one size, one frame per colour (at most three).
 QByteArray solidFramesGif(const QList<QColor>& colours, const QSize& frameSize);
 

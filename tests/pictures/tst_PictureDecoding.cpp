@@ -1,12 +1,16 @@
 #include "ExecutableIcons.h"
 #include "FitRectToAspect.h"
 #include "IconPictures.h"
+#include "JpegEnd.h"
 #include "Metafile.h"
+#include "PictureDialog.h"
 #include "PictureEncoding.h"
 #include "PictureFixtures.h"
 #include "PictureFormats.h"
 #include "StackGifFrames.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QtEndian>
 #include <QtTest>
 
@@ -100,6 +104,36 @@ private slots:
         QCOMPARE(IsImportedExtension(PictureExtension(fileName)), imported);
     }
 
+    void dialogFilterOffersEveryReadPictureFirst()
+    {
+        const QStringList filters = PictureDialogFilter().split(QStringLiteral(";;"));
+        const QString first = filters.first();
+        QVERIFY2(first.startsWith(QLatin1String("All pictures (")) && first.endsWith(')'),
+                 qPrintable(first));
+        const QStringList patterns =
+            first.mid(first.indexOf('(') + 1).chopped(1).split(QLatin1Char(' '));
+        for (const char* wanted :
+             {"*.jpg", "*.jpeg", "*.png", "*.gif", "*.bmp", "*.tif", "*.ico", "*.wmf", "*.exe"})
+            QVERIFY2(patterns.contains(QLatin1String(wanted)), wanted);
+        for (const QString& pattern : patterns) {
+            const QString extension = pattern.mid(1).toUpper();
+            QVERIFY2(IsImportedExtension(extension) &&
+                         DecodingOf(extension) != PictureDecoding::None,
+                     qPrintable(pattern)); // never a file the import turns away or cannot read
+        }
+        QCOMPARE(filters.mid(1), QStringList({"All (*.jpg *.jpeg *.bmp *.ico *.emf *.wmf)",
+                                              "JPEG Image File (*.jpg)", "JPEG Image File (*.jpeg)",
+                                              "Bitmaps (*.bmp)", "Icons (*.ico)",
+                                              "Power Point (*.ppt)", "Power Point (*.pps)"}));
+
+        const QString translated = PictureDialogFilter([](const QString& text) {
+            return text == QLatin1String("All pictures") ? QStringLiteral("Todas as imagens")
+                                                         : text;
+        });
+        QCOMPARE(translated, QStringLiteral("Todas as imagens") +
+                                 PictureDialogFilter().mid(QStringLiteral("All pictures").size()));
+    }
+
     void bitmap16IsAValidWindowsBitmap_data()
     {
         QTest::addColumn<QSize>("size");
@@ -140,6 +174,45 @@ private slots:
         const int scale = 200 - 2 * 70;
         QCOMPARE(int(quint8(jpeg[dqt + 5])), (16 * scale + 50) / 100);
         QCOMPARE(QImage::fromData(jpeg, "jpeg").size(), QSize(64, 48));
+    }
+
+    void jpegEndIsFound_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("whole");
+        const QByteArray jpeg = EncodeJpeg70(gradientPicture(QSize(200, 150)));
+        QByteArray progressive;
+        {
+            QBuffer buffer(&progressive);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "jpeg");
+            writer.setProgressiveScanWrite(true);
+            QVERIFY(writer.write(gradientPicture(QSize(200, 150))));
+        }
+        // A camera's thumbnail is a whole JPEG, end marker included, inside an EXIF segment.
+        const QByteArray withThumbnail = withJpegSegment(
+            jpeg, 0xE1, QByteArray("Exif\0\0", 6) + EncodeJpeg70(gradientPicture(QSize(16, 12))));
+
+        QTest::newRow("whole") << jpeg << true;
+        QTest::newRow("bytes after the end") << jpeg + QByteArray(300, 'x') << true;
+        QTest::newRow("fill bytes before the end")
+            << jpeg.left(jpeg.size() - 2) + "\xFF\xFF\xD9" << true;
+        QTest::newRow("progressive, whole") << progressive << true;
+        QTest::newRow("with a thumbnail, whole") << withThumbnail << true;
+        QTest::newRow("cut in half") << jpeg.left(jpeg.size() / 2) << false;
+        QTest::newRow("end marker missing") << jpeg.left(jpeg.size() - 2) << false;
+        QTest::newRow("cut inside the headers") << jpeg.left(40) << false;
+        QTest::newRow("progressive, cut") << progressive.left(progressive.size() * 2 / 3) << false;
+        QTest::newRow("cut after the thumbnail")
+            << withThumbnail.left(withThumbnail.size() - jpeg.size() / 2) << false;
+        QTest::newRow("not a JPEG")
+            << encodedPicture(gradientPicture(QSize(20, 20)), "png") << false;
+    }
+    void jpegEndIsFound()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, whole);
+        QCOMPARE(JpegReachesItsEnd(bytes), whole);
     }
 
     void gifFramesAreStacked()

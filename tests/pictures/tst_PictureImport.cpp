@@ -4,6 +4,7 @@
 #include "PictureImport.h"
 #include "ShowPictureBlob.h"
 
+#include <QPainter>
 #include <QtEndian>
 #include <QtTest>
 
@@ -185,6 +186,8 @@ private slots:
                                             .append(QByteArray(200, 'x'));
         QTest::newRow("XPM") << "icon.xpm" << encodedPicture(gradientPicture(QSize(8, 8)), "xpm");
         QTest::newRow("empty file") << "nothing.jpg" << QByteArray();
+        const QByteArray jpeg = encodedPicture(gradientPicture(QSize(200, 150)), "jpeg");
+        QTest::newRow("JPEG cut in half") << "half.jpg" << jpeg.left(jpeg.size() / 2);
     }
     void undecodableFilesGetTheDefaultPicture()
     {
@@ -197,6 +200,131 @@ private slots:
         QCOMPARE(thumbnail().size(), m_default.size() + QSize(1, 1));
         QVERIFY(near(thumbnail().pixel(40, 30), qRgb(255, 0, 255)));
         QVERIFY(near(icon().pixel(24, 24), qRgb(255, 0, 255), 24));
+    }
+
+    void jpegWithBytesAfterItsEndIsValid()
+    {
+        const QImage source = gradientPicture(QSize(40, 30));
+        writeFile("padded.jpg", encodedPicture(source, "jpeg") + QByteArray(100, '\0'));
+        QVERIFY(importFile("padded.jpg"));
+        QCOMPARE(m_import->InvalidCount, 0);
+        QCOMPARE(thumbnail().size(), QSize(41, 31));
+        QVERIFY(near(thumbnail().pixel(20, 15), source.pixel(20, 15)));
+    }
+
+    // A camera stores its pixels as the sensor saw them and says in the orientation tag how to
+    // turn them; the stored picture and the icon come upright.
+    void cameraOrientationIsApplied_data()
+    {
+        QTest::addColumn<int>("orientation");
+        // How the camera's pixels come from the upright picture: turned clockwise by the
+        // angle, then mirrored left to right and/or top to bottom.
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<bool>("mirrorX");
+        QTest::addColumn<bool>("mirrorY");
+        QTest::newRow("1 upright") << 1 << 0 << false << false;
+        QTest::newRow("2 mirrored") << 2 << 0 << true << false;
+        QTest::newRow("3 upside down") << 3 << 180 << false << false;
+        QTest::newRow("4 flipped") << 4 << 0 << false << true;
+        QTest::newRow("5 transposed") << 5 << 90 << true << false;
+        QTest::newRow("6 phone held upright") << 6 << 270 << false << false;
+        QTest::newRow("7 transversed") << 7 << 90 << false << true;
+        QTest::newRow("8 phone held the other way") << 8 << 90 << false << false;
+    }
+    void cameraOrientationIsApplied()
+    {
+        QFETCH(int, orientation);
+        QFETCH(int, angle);
+        QFETCH(bool, mirrorX);
+        QFETCH(bool, mirrorY);
+        // Upright: red, green above blue, black; large enough to be read reduced.
+        QImage upright(1280, 640, QImage::Format_RGB32);
+        QPainter painter(&upright);
+        painter.fillRect(0, 0, 640, 320, Qt::red);
+        painter.fillRect(640, 0, 640, 320, Qt::green);
+        painter.fillRect(0, 320, 640, 320, Qt::blue);
+        painter.fillRect(640, 320, 640, 320, Qt::black);
+        painter.end();
+        const QImage sensor =
+            upright.transformed(QTransform().rotate(angle)).mirrored(mirrorX, mirrorY);
+        writeFile("phone.jpg", withJpegSegment(encodedPicture(sensor, "jpeg"), 0xE1,
+                                               exifOrientation(orientation)));
+
+        QVERIFY(importFile("phone.jpg"));
+        QCOMPARE(m_import->InvalidCount, 0);
+        const QImage stored = thumbnail();
+        QCOMPARE(stored.size(), QSize(641, 321));
+        const QList<QRgb> quadrants = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
+                                       qRgb(0, 0, 0)};
+        const QList<QPoint> storedCentres = {{160, 80}, {480, 80}, {160, 240}, {480, 240}};
+        const QList<QPoint> iconCentres = {{12, 18}, {36, 18}, {12, 31}, {36, 31}};
+        const QImage small = icon();
+        QCOMPARE(paintedRect(small), QRect(0, 12, 49, 25));
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY2(near(stored.pixel(storedCentres[i]), quadrants[i]),
+                     qPrintable(QString::number(i)));
+            QVERIFY2(near(small.pixel(iconCentres[i]), quadrants[i], 24),
+                     qPrintable(QString::number(i)));
+        }
+    }
+
+    // Partly transparent pixels are laid on white in proportion: black whose alpha rises from
+    // left to right gives an icon that darkens from white through grey to black.
+    void softTransparencyShadesTheIcon_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QImage argb(200, 100, QImage::Format_ARGB32);
+        QImage palette(200, 100, QImage::Format_Indexed8);
+        QList<QRgb> translucentBlacks;
+        for (int alpha = 0; alpha < 256; ++alpha)
+            translucentBlacks << qRgba(0, 0, 0, alpha);
+        palette.setColorTable(translucentBlacks);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const int alpha = 255 * x / 199;
+                argb.setPixel(x, y, qRgba(0, 0, 0, alpha));
+                palette.setPixel(x, y, uint(alpha));
+            }
+        QTest::newRow("alpha channel") << argb;
+        QTest::newRow("palette with translucent entries") << palette;
+    }
+    void softTransparencyShadesTheIcon()
+    {
+        QFETCH(QImage, picture);
+        const QByteArray png = encodedPicture(picture, "png");
+        QCOMPARE(QImage::fromData(png, "png").format(), picture.format());
+        writeFile("fade.png", png);
+        QVERIFY(importFile("fade.png"));
+
+        // The icon's picture spans x = 0 to 48; its middle row is sampled at quarters.
+        const QImage small = icon();
+        for (const auto& [x, grey] : {std::pair{12, 191}, {24, 128}, {36, 64}}) {
+            const QRgb pixel = small.pixel(x, 24);
+            QVERIFY2(near(pixel, qRgb(grey, grey, grey), 24),
+                     qPrintable(QStringLiteral("x %1: %2").arg(x).arg(qGray(pixel))));
+        }
+        QVERIFY(near(thumbnail().pixel(100, 50), qRgb(128, 128, 128), 24));
+    }
+
+    void loadingIsShownUntilThePictureIsStored()
+    {
+        writeFile("face.jpg", encodedPicture(gradientPicture(QSize(40, 30)), "jpeg"));
+        writeFile("broken.png", QByteArray("broken"));
+        QStringList heard;
+        m_import->hooks.showLoading = [&](const QString& file) { heard << "loading " + file; };
+        m_import->hooks.loadingDone = [&] { heard << "done"; };
+        m_import->hooks.contactPosted = [&] { heard << "posted"; };
+
+        QVERIFY(importFile("face.jpg"));
+        QVERIFY(importFile("broken.png"));
+        QVERIFY(!importFile("face.pcx")); // not taken: nothing is loaded
+        PictureControl control{QSize(30, 30)};
+        m_import->LoadPictureIntoField(m_store->home.filePath("face.jpg"), photos(), "Thumbnail",
+                                       {}, {}, &control);
+        const QString home = m_store->home.path();
+        QCOMPARE(heard, QStringList({"loading " + home + "/face.jpg", "done", "posted",
+                                     "loading " + home + "/broken.png", "done", "posted",
+                                     "loading " + home + "/face.jpg", "done"}));
     }
 
     void metafileIsKeptAsItself()
@@ -352,6 +480,9 @@ private slots:
             {"d.gif", solidFramesGif({Qt::red, Qt::green}, QSize(60, 20))},
             {"e.bmp", encodedPicture(gradientPicture(QSize(700, 100)), "bmp")},
             {"f.tif", encodedPicture(gradientPicture(QSize(90, 120)), "tif")},
+            {"g.jpg", withJpegSegment(encodedPicture(gradientPicture(QSize(900, 700)), "jpeg"),
+                                      0xE1, exifOrientation(6))},
+            {"h.jpg", encodedPicture(gradientPicture(QSize(300, 200)), "jpeg").left(2000)},
         };
         QList<BulkPictureItem> items;
         for (const auto& [name, bytes] : files) {

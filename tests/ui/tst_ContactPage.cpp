@@ -18,6 +18,23 @@
 #include <QTest>
 #include <QToolButton>
 
+// Every caption the watched window takes, in order.
+class CaptionRecorder : public QObject {
+public:
+    explicit CaptionRecorder(QStringList& captions) : m_captions(captions) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange)
+            m_captions << static_cast<QWidget*>(watched)->windowTitle();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QStringList& m_captions;
+};
+
 // The Contact page driven through its widgets, as a user would.
 class TestContactPage : public QObject {
     Q_OBJECT
@@ -182,10 +199,33 @@ private slots:
         QCOMPARE(w.photos().blobSize("Thumbnail"), 0);
         QVERIFY(w.photos().isNull("Thum50x50bmp"));
 
+        const QString captionBefore = w.main.windowTitle();
+        QStringList captions;
+        CaptionRecorder recorder(captions);
+        w.main.installEventFilter(&recorder);
         w.prompter.fileAnswers = {path};
         w.click("BitBtnImportOneImage");
+        w.main.removeEventFilter(&recorder);
         QVERIFY(w.photos().blobSize("Thumbnail") > 0);
         QCOMPARE(w.photos().state(), TableState::Browse);
+        QVERIFY2(captions.size() >= 2, qPrintable(captions.join(" | ")));
+        QCOMPARE(captions.first(), QStringLiteral("Loading the picture ann.jpg"));
+        QCOMPARE(captions.last(), captionBefore);
+    }
+
+    void pictureDialogOffersEveryPictureFirst()
+    {
+        Window w;
+        w.addContact("Ann", "Lee");
+        w.click("BitBtnImportOneImage");
+        QVERIFY(w.prompter.fileRequests.last().filter.startsWith("All pictures (*."));
+        Translations().load(QStringLiteral(SHIPPED_TRANSLATION_TABLE));
+        w.main.language().choosePortuguese();
+        w.click("BitBtnImportOneImage");
+        const QString filter = w.prompter.fileRequests.last().filter;
+        QVERIFY2(filter.startsWith("Todas as imagens (*."), qPrintable(filter));
+        QCOMPARE(w.photos().blobSize("Thumbnail"), 0); // both dialogs were cancelled
+        w.main.language().chooseEnglish();
     }
 
     void eraseButtonsEmptyTheTables()
