@@ -5,6 +5,7 @@
 #include "TranslateText.h"
 
 #include <QRegularExpression>
+#include <initializer_list>
 
 namespace {
 
