@@ -2,6 +2,7 @@
 
 #include "BrowseLog.h"
 #include "Clock.h"
+#include "Contact.h"
 #include "ContactFields.h"
 #include "ContactGroups.h"
 #include "ContactSnapshot.h"
@@ -259,10 +260,9 @@ void ContactLifecycle::ComposeName()
     Table& photos = m_tables.ClientDataSetPhotos;
     if (!photos.isEditing())
         return;
-    // An empty middle name leaves two spaces: the name is not trimmed as a whole.
-    photos.setString(F::Name, photos.asString(F::FirstName).trimmed() + QLatin1Char(' ') +
-                                  photos.asString(F::MiddleName).trimmed() + QLatin1Char(' ') +
-                                  photos.asString(F::FamilyName).trimmed());
+    photos.setString(F::Name, composedName(photos.asString(F::FirstName),
+                                           photos.asString(F::MiddleName),
+                                           photos.asString(F::FamilyName)));
 }
 
 void ContactLifecycle::cancelCurrentContact()

@@ -2,14 +2,12 @@
 
 #include "ContactTables.h"
 #include "ExchangeLog.h"
-#include "ImportMapping.h"
+#include "ImportPlan.h"
 #include "ImportReport.h"
 #include "Prompter.h"
-#include "ShortDate.h"
 #include "TranslateText.h"
 
 #include <QStringList>
-#include <algorithm>
 
 namespace {
 
@@ -73,21 +71,20 @@ ContactImport::ContactImport(ContactTables& tables, Prompter& prompter)
 int ContactImport::importRows(const ImportSource& source, const std::vector<int>& targets,
                               const QString& groupName)
 {
-    const int name = ImportTargetPosition("Name");
-    if (std::find(targets.begin(), targets.end(), name) == targets.end()) {
+    const ImportPlan plan(source.columns, targets);
+    if (!plan.givesNames()) {
         m_prompter.confirmation(
             TranslateText(QStringLiteral("ERROR: field \"Name\" must de defined.")));
         return -1;
     }
     const QString group = QStringLiteral("GROUP:\\") + groupName;
     const bool append = source.kind == ImportSource::Kind::TextFile;
-    const std::vector<Destination> destinations = destinationsOf(targets);
     ImportReport report;
     QString failure;
     {
         BatchGuard batch(m_tables);
         try {
-            saveNamedRows(source, destinations, append, group, report);
+            saveNamedRows(source, plan, append, group, report);
         } catch (const TableError& error) {
             failure = error.message();
             for (Table* table : {&m_tables.ClientDataSetNamesGroups, &m_tables.ClientDataSetPhotos})
@@ -109,9 +106,8 @@ int ContactImport::importRows(const ImportSource& source, const std::vector<int>
     return report.count;
 }
 
-void ContactImport::saveNamedRows(const ImportSource& source,
-                                  const std::vector<Destination>& destinations, bool append,
-                                  const QString& group, ImportReport& report)
+void ContactImport::saveNamedRows(const ImportSource& source, const ImportPlan& plan,
+                                  bool append, const QString& group, ImportReport& report)
 {
     Table& photos = m_tables.ClientDataSetPhotos;
     Table& memberships = m_tables.ClientDataSetNamesGroups;
@@ -121,7 +117,7 @@ void ContactImport::saveNamedRows(const ImportSource& source,
     for (size_t row = 0; row < source.rows.size(); ++row) {
         const QStringList& cells = source.rows[row];
         unread.clear();
-        const Contact contact = contactOf(cells, destinations, append, unread);
+        const Contact contact = plan.contactOf(cells, append, unread);
         if (contact.name.isEmpty())
             continue;
         memberships.append();
@@ -132,45 +128,4 @@ void ContactImport::saveNamedRows(const ImportSource& source,
         for (const qsizetype column : unread)
             report.unreadDate(qsizetype(row) + 1, source.columns.value(column), cells[column]);
     }
-}
-
-std::vector<ContactImport::Destination>
-ContactImport::destinationsOf(const std::vector<int>& targets)
-{
-    const auto& list = ImportTargets();
-    std::vector<Destination> destinations;
-    for (size_t column = 0; column < targets.size(); ++column) {
-        const int target = targets[column];
-        if (target > 0 && target < int(list.size()))
-            destinations.push_back({qsizetype(column), list[size_t(target)].text});
-    }
-    return destinations;
-}
-
-Contact ContactImport::contactOf(const QStringList& cells,
-                                 const std::vector<Destination>& destinations, bool append,
-                                 std::vector<qsizetype>& unread)
-{
-    Contact contact;
-    for (const Destination& to : destinations) {
-        if (to.column >= cells.size())
-            break;
-        const QString& cell = cells[to.column];
-        if (!to.text) {
-            if (cell.trimmed().isEmpty())
-                continue;
-            const QDate parsed = ShortDateFromText(cell);
-            if (parsed.isValid())
-                contact.date = parsed;
-            else
-                unread.push_back(to.column);
-            continue;
-        }
-        QString& text = contact.*to.text;
-        if (!append || text.isEmpty())
-            text = cell;
-        else if (!cell.isEmpty())
-            text += QLatin1Char(' ') + cell;
-    }
-    return contact;
 }

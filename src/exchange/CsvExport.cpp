@@ -15,13 +15,7 @@ namespace {
 
 namespace F = ContactField;
 
-struct TextColumn {
-    const QString& field;
-    QString Contact::*member;
-};
-
-// The columns after Name, Group and Date.
-const TextColumn TextColumns[] = {
+const CsvTextColumn TextColumns[] = {
     {F::Address1, &Contact::address1},
     {F::Address2, &Contact::address2},
     {F::City, &Contact::city},
@@ -45,16 +39,21 @@ void addContactValues(QStringList& values, const QString& group, const Contact& 
 {
     values << contact.name << group
            << (contact.date ? ShortDateText(*contact.date) : QString());
-    for (const TextColumn& column : TextColumns)
+    for (const CsvTextColumn& column : TextColumns)
         values << contact.*column.member;
 }
 
 } // namespace
 
+std::span<const CsvTextColumn> CsvExportTextColumns()
+{
+    return TextColumns;
+}
+
 QStringList CsvExportFields()
 {
     QStringList fields{F::Name, QStringLiteral("Group"), F::Date};
-    for (const TextColumn& column : TextColumns)
+    for (const CsvTextColumn& column : TextColumns)
         fields << column.field;
     return fields;
 }

@@ -1,13 +1,24 @@
 #pragma once
 
+#include "Contact.h"
+
 #include <QString>
 #include <QStringList>
+#include <span>
 
 class ContactSnapshots;
 class Table;
 
 // The membership table's fields an exported line holds, in column order.
 QStringList CsvExportFields();
+
+// The exported columns after Name, Group and Date: the field each is named after and the
+// contact text it holds.
+struct CsvTextColumn {
+    const QString& field;
+    QString Contact::*member;
+};
+std::span<const CsvTextColumn> CsvExportTextColumns();
 
 // One line of the file: the values joined by ";", each ";" inside a value turned into ",".
 QString CsvLine(QStringList values);

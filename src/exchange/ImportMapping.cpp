@@ -1,5 +1,6 @@
 #include "ImportMapping.h"
 
+#include "KnownLayouts.h"
 #include "TranslateText.h"
 
 #include <cstring>
@@ -32,6 +33,7 @@ const std::vector<ImportTarget>& ImportTargets()
         {"Company", &Contact::company},
         {"Pager", &Contact::pager},
         {"Code", &Contact::code},
+        {"Notes", &Contact::observations},
     };
     return targets;
 }
@@ -59,6 +61,18 @@ void ImportMapping::clear()
     rows.clear();
     m_firstColumn = true;
     m_addressSeen = false;
+}
+
+void ImportMapping::propose(const QStringList& columns)
+{
+    clear();
+    if (const auto roles = KnownLayoutRoles(columns)) {
+        for (qsizetype column = 0; column < columns.size(); ++column)
+            rows.push_back({columns[column], (*roles)[size_t(column)].target});
+        return;
+    }
+    for (const QString& column : columns)
+        ProposeTarget(column);
 }
 
 void ImportMapping::ProposeTarget(const QString& columnName)

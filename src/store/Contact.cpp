@@ -140,3 +140,10 @@ void writeContact(Table& photos, const Contact& contact)
 {
     writeContact(photos, contact, ContactFieldPositions(photos));
 }
+
+QString composedName(const QString& firstName, const QString& middleName,
+                     const QString& familyName)
+{
+    return firstName.trimmed() + QLatin1Char(' ') + middleName.trimmed() + QLatin1Char(' ') +
+           familyName.trimmed();
+}

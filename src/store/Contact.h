@@ -58,6 +58,12 @@ struct Contact {
     bool operator==(const Contact&) const = default;
 };
 
+// The name the parts give, as the contact page composes it: first, middle and family name,
+// each trimmed, joined by single spaces. The whole is not trimmed, so that an empty middle
+// name leaves two spaces.
+QString composedName(const QString& firstName, const QString& middleName,
+                     const QString& familyName);
+
 // Where each field of a contact sits in one contacts table, looked up once for the many
 // reads or writes of a walk or an import.
 class ContactFieldPositions {

@@ -124,13 +124,11 @@ void TFormImportExportFromExcel::showSource(ImportSource source, const QString& 
     m_target->addItems(ImportTargetLabels());
     m_groupName->setEditText(QFileInfo(path).fileName());
 
-    m_mapping.clear();
+    m_mapping.propose(m_source.columns);
     m_fields->clear();
     const QStringList labels = ImportTargetLabels();
-    for (const QString& column : m_source.columns) {
-        m_mapping.ProposeTarget(column);
-        new QTreeWidgetItem(m_fields, {column, labels[m_mapping.rows.back().target]});
-    }
+    for (const ImportMapping::Row& row : m_mapping.rows)
+        new QTreeWidgetItem(m_fields, {row.columnName, labels[row.target]});
     m_rows->setSource(&m_source);
     show();
 }

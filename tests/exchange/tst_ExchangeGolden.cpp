@@ -42,6 +42,40 @@ QString describe(const Contact& c)
     return lines.join(u'\n');
 }
 
+// Imports contacts.csv into "friends" with the targets a user picks for its columns.
+int importChosen(ContactWorld& world, ScriptedPrompter& prompter)
+{
+    QString error;
+    const auto source = ReadDelimitedText(dataPath("contacts.csv"), error);
+    if (!source) {
+        qWarning() << error;
+        return -2;
+    }
+    std::vector<int> targets;
+    for (const char* label :
+         {"Name", "Date", "Phone (home)", "Phone (mobile)", "Email address (personal)",
+          "Email address (work)", "Company", "City", "Country or region", "Zip code", "none"})
+        targets.push_back(ImportTargetPosition(label));
+    ContactImport import(world.tables, prompter);
+    import.RebuildIndexes = [&world] { world.lifecycle.RebuildIndexes(); };
+    return import.importRows(*source, targets, QStringLiteral("friends"));
+}
+
+// The stored contacts, without what the store gives each (key, UID, time of change).
+QList<Contact> storedContacts(ContactWorld& world)
+{
+    QList<Contact> contacts;
+    Table& photos = world.photos();
+    for (photos.first(); !photos.eof(); photos.next()) {
+        Contact contact = readContact(photos);
+        contact.key = 0;
+        contact.uid.clear();
+        contact.modificationTime.reset();
+        contacts << contact;
+    }
+    return contacts;
+}
+
 } // namespace
 
 class TestExchangeGolden : public QObject {
@@ -53,34 +87,50 @@ private slots:
     void textImportThenCsvExport()
     {
         ContactWorld world;
-        QString error;
-        const auto source = ReadDelimitedText(dataPath("contacts.csv"), error);
-        QVERIFY2(source, qPrintable(error));
-        // The targets the user picks for the file's columns, in their order.
-        std::vector<int> targets;
-        for (const char* label :
-             {"Name", "Date", "Phone (home)", "Phone (mobile)", "Email address (personal)",
-              "Email address (work)", "Company", "City", "Country or region", "Zip code", "none"})
-            targets.push_back(ImportTargetPosition(label));
         ScriptedPrompter prompter;
-        ContactImport import(world.tables, prompter);
-        import.RebuildIndexes = [&world] { world.lifecycle.RebuildIndexes();
-    };
-    QCOMPARE(import.importRows(*source, targets, QStringLiteral("friends")), 4);
+        QCOMPARE(importChosen(world, prompter), 4);
 
-    QStringList stored;
-    Table& photos = world.photos();
-    for (photos.first(); !photos.eof(); photos.next())
-        stored << describe(readContact(photos));
-    QCOMPARE(stored.join(QStringLiteral("\n\n")) + u'\n',
-             QString::fromUtf8(readFile(dataPath("contacts.stored.txt"))));
+        QStringList stored;
+        for (const Contact& contact : storedContacts(world))
+            stored << describe(contact);
+        QCOMPARE(stored.join(QStringLiteral("\n\n")) + u'\n',
+                 QString::fromUtf8(readFile(dataPath("contacts.stored.txt"))));
 
-    const QString exported = world.home.filePath(QStringLiteral("out.csv"));
-    QCOMPARE(ExportToCsv(world.memberships(), world.snapshots, exported), QString());
-    QCOMPARE(readFile(exported), readFile(dataPath("contacts.exported.csv")));
-}
-}
-;
+        const QString exported = world.home.filePath(QStringLiteral("out.csv"));
+        QCOMPARE(ExportToCsv(world.memberships(), world.snapshots, exported), QString());
+        QCOMPARE(readFile(exported), readFile(dataPath("contacts.exported.csv")));
+    }
+
+    // The export read back with the columns as proposed gives the contacts it was written
+    // from, field for field.
+    void csvExportImportsAsItsContacts()
+    {
+        ContactWorld original;
+        ScriptedPrompter prompter;
+        QCOMPARE(importChosen(original, prompter), 4);
+
+        ContactWorld reread;
+        QString error;
+        const auto source = ReadDelimitedText(dataPath("contacts.exported.csv"), error);
+        QVERIFY2(source, qPrintable(error));
+        ImportMapping mapping;
+        mapping.propose(source->columns);
+        std::vector<int> targets;
+        for (const ImportMapping::Row& row : mapping.rows)
+            targets.push_back(row.target);
+        ContactImport import(reread.tables, prompter);
+        import.RebuildIndexes = [&reread] { reread.lifecycle.RebuildIndexes(); };
+        QCOMPARE(import.importRows(*source, targets, QStringLiteral("friends")), 4);
+
+        const QList<Contact> expected = storedContacts(original);
+        const QList<Contact> got = storedContacts(reread);
+        QCOMPARE(got.size(), expected.size());
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            QCOMPARE(describe(got[i]), describe(expected[i]));
+            QVERIFY2(got[i] == expected[i], qPrintable(expected[i].name));
+        }
+    }
+};
 
 QTEST_GUILESS_MAIN(TestExchangeGolden)
 #include "tst_ExchangeGolden.moc"

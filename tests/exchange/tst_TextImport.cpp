@@ -24,8 +24,7 @@ QString labelsOf(const ImportMapping& mapping)
 ImportMapping proposalsFor(const QStringList& columns)
 {
     ImportMapping mapping;
-    for (const QString& column : columns)
-        mapping.ProposeTarget(column);
+    mapping.propose(columns);
     return mapping;
 }
 

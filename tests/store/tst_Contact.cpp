@@ -118,6 +118,26 @@ private slots:
         contact.directory.clear();
         QCOMPARE(fromSnapshot, contact);
     }
+
+    void composedName_data()
+    {
+        QTest::addColumn<QStringList>("parts"); // first, middle, family
+        QTest::addColumn<QString>("name");
+        QTest::newRow("all three") << QStringList{"Ana", "Maria", "Sousa"} << "Ana Maria Sousa";
+        QTest::newRow("each part trimmed") << QStringList{" Ana ", "\tMaria", "Sousa  "}
+                                           << "Ana Maria Sousa";
+        QTest::newRow("no middle name leaves two spaces") << QStringList{"Ana", "", "Sousa"}
+                                                          << "Ana  Sousa";
+        QTest::newRow("first name only keeps its trailing spaces")
+            << QStringList{"Ana", " ", ""} << "Ana  ";
+    }
+
+    void composedName()
+    {
+        QFETCH(QStringList, parts);
+        QFETCH(QString, name);
+        QCOMPARE(::composedName(parts[0], parts[1], parts[2]), name);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestContact)
