@@ -76,7 +76,7 @@ private slots:
              QString::fromUtf8(readFile(dataPath("contacts.stored.txt"))));
 
     const QString exported = world.home.filePath(QStringLiteral("out.csv"));
-    QCOMPARE(ExportToCsv(world.memberships(), world.snapshots, exported), QString());
+    QCOMPARE(ExportToCsv(world.memberships(), world.snapshots, exported).error, QString());
     QCOMPARE(readFile(exported), readFile(dataPath("contacts.exported.csv")));
 }
 }
