@@ -55,7 +55,7 @@ void useOffscreenPlatformWithoutDisplay()
 
 CommandLine::CommandLine(Usage usage) : m_usage(std::move(usage))
 {
-    m_parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}));
+    m_parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
     for (const Flag& flag : std::as_const(m_usage.flags))
         m_parser.addOption(QCommandLineOption(flag.name, flag.description, flag.valueName,
                                               flag.fallback));
