@@ -22,8 +22,7 @@ QList<Flag> generatorFlags()
              QStringLiteral("how many contacts to generate and measure over"),
              QStringLiteral("100000")},
             {QStringLiteral("data"), QStringLiteral("DIR"),
-             QStringLiteral("where the generated contacts are kept and found again "
-                            "(default: veltrano-bench-N in the temporary directory)"),
+             QStringLiteral("where the contacts are kept (default: veltrano-bench-N in /tmp)"),
              {}},
             {QStringLiteral("generate"), {}, QStringLiteral("the generating child's own flag"),
              {}, true}};

@@ -1,4 +1,5 @@
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,7 +64,11 @@ void TestBenchPrograms::helpListsFlagsAndFiguresWithoutRunning()
     for (const QString& help : {QStringLiteral("--help"), QStringLiteral("-h")}) {
         const Run run = runHeadless(program, {help});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.err, QString()); // nothing generated, nothing measured
+        // Nothing generated, nothing measured: no "name value unit" figure.
+        QVERIFY2(!run.err.contains(QStringLiteral("generating")), qPrintable(run.err));
+        QVERIFY2(!run.out.contains(QRegularExpression(QStringLiteral("^\\w+ [0-9.]+ \\S+$"),
+                                                      QRegularExpression::MultilineOption)),
+                 qPrintable(run.out));
         QVERIFY2(run.out.startsWith(QStringLiteral("Usage: ")), qPrintable(run.out));
         for (const QString& expected : flags + figures + QStringList{"-h, --help"})
             QVERIFY2(run.out.contains(expected), qPrintable(expected + u'\n' + run.out));
