@@ -22,7 +22,8 @@ QList<Flag> generatorFlags()
              QStringLiteral("how many contacts to generate and measure over"),
              QStringLiteral("100000")},
             {QStringLiteral("data"), QStringLiteral("DIR"),
-             QStringLiteral("where the contacts are kept (default: veltrano-bench-N in /tmp)"),
+             QStringLiteral("where the contacts are kept (default: the temporary directory's "
+                            "veltrano-bench-N)"),
              {}},
             {QStringLiteral("generate"), {}, QStringLiteral("the generating child's own flag"),
              {}, true}};

@@ -95,8 +95,9 @@ void TFormContactManager::buildMenu()
     disableUnavailableFeatures(this);
 }
 
-// Keys for the commands that have none in the menus. Each action belongs to the window, so
-// its key works wherever the focus is in it.
+// Keys for the commands that have none in the menus. They work wherever the focus is in the
+// window. They sit on the views, which stay in sight in either layout and hide with the pages
+// while the import panel covers them: an import running is not interrupted by a key.
 void TFormContactManager::buildShortcuts()
 {
     const auto addShortcut = [this](const char* objectName, const QKeySequence& key,
@@ -104,8 +105,9 @@ void TFormContactManager::buildShortcuts()
         auto* action = new QAction(this);
         action->setObjectName(QString::fromLatin1(objectName));
         action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, command);
-        addAction(action);
+        m_pageControlGridsPhotos->addAction(action);
     };
     addShortcut("ActionNewContact", QKeySequence(Qt::CTRL | Qt::Key_N),
                 [this] { m_contactPage->addOrSaveContact(); });

@@ -1,6 +1,7 @@
 #include "ContactStore.h"
 #include "ContactTables.h"
 #include "FormContactManager.h"
+#include "ImportPanel.h"
 #include "ProgramDirectory.h"
 #include "SettingsFile.h"
 #include "TestFiles.h"
@@ -79,6 +80,7 @@ private slots:
     void quitKeyClosesAndSaves();
     void csvExportSaysWhereAndHowMany_data();
     void csvExportSaysWhereAndHowMany();
+    void keysWaitWhileTheImportPanelCoversTheWindow();
     void listViewScrollsByTheWindowScrollBarOnly();
 
 private:
@@ -216,6 +218,26 @@ void TestKeyboardAndMenus::csvExportSaysWhereAndHowMany()
     QCOMPARE(readFile(path).count('\n'), 3); // the titles and the two contacts
     QVERIFY(readFile(path).contains("Bruno Dias"));
     QCOMPARE(user.prompter.shown.last(), message + path);
+}
+
+// A bulk import lets events through while its panel covers the pages and the menu: the
+// window's keys start nothing meanwhile.
+void TestKeyboardAndMenus::keysWaitWhileTheImportPanelCoversTheWindow()
+{
+    UserSession& user = *m_user;
+    user.addContact(QStringLiteral("Otto Other"));
+    user.showPage(QStringLiteral("TabSheetImport"));
+    auto* panel = user.window().findChild<ImportPanel*>();
+    panel->BeginImportPanel();
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_N, Qt::CTRL | Qt::Key_F,
+                                      Qt::CTRL | Qt::Key_Q, QKeyCombination(Qt::Key_F10)})
+        pressOnWindow(key.key(), key.keyboardModifiers());
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(user.window().isVisible());
+    QVERIFY(panel->isVisible());
+    panel->EndImportPanel(false);
+    QCOMPARE(currentPage(user), QStringLiteral("TabSheetImport"));
+    QCOMPARE(user.stored().names(), QStringList{"Otto Other"});
 }
 
 // The List view follows ScrollBar1 beside the views and has no scroll bar of its own; its
