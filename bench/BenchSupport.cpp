@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
 
@@ -45,10 +46,60 @@ void report(const char* name, double value, const char* unit)
     std::fflush(stdout);
 }
 
-QString option(const QStringList& arguments, const QString& name, const QString& fallback)
+void useOffscreenPlatformWithoutDisplay()
 {
-    const int at = arguments.indexOf(name);
-    return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : fallback;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+CommandLine::CommandLine(Usage usage) : m_usage(std::move(usage))
+{
+    m_parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+    for (const Flag& flag : std::as_const(m_usage.flags))
+        m_parser.addOption(QCommandLineOption(flag.name, flag.description, flag.valueName,
+                                              flag.fallback));
+}
+
+std::optional<int> CommandLine::read(const QStringList& arguments)
+{
+    const QString program = QFileInfo(arguments.value(0)).fileName();
+    QString error;
+    if (!m_parser.parse(arguments))
+        error = m_parser.errorText();
+    else if (!m_parser.positionalArguments().isEmpty())
+        error = QStringLiteral("Unexpected argument '%1'.").arg(m_parser.positionalArguments().first());
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s: %s\n\n%s", qPrintable(program), qPrintable(error),
+                     qPrintable(usageText(program)));
+        return 2;
+    }
+    if (m_parser.isSet(QStringLiteral("help"))) {
+        std::printf("%s", qPrintable(usageText(program)));
+        return 0;
+    }
+    return std::nullopt;
+}
+
+QString CommandLine::usageText(const QString& program) const
+{
+    QStringList lines{QStringLiteral("Usage: %1 [flags]").arg(program), m_usage.summary,
+                      QString(), QStringLiteral("Flags:")};
+    const auto line = [&lines](const QString& flag, const QString& description) {
+        lines << QStringLiteral("  %1 %2").arg(flag, -22).arg(description);
+    };
+    for (const Flag& flag : m_usage.flags) {
+        if (flag.hidden)
+            continue;
+        QString description = flag.description;
+        if (!flag.fallback.isEmpty())
+            description += QStringLiteral(" (default %1)").arg(flag.fallback);
+        line(QStringLiteral("--%1 %2").arg(flag.name, flag.valueName).trimmed(), description);
+    }
+    line(QStringLiteral("-h, --help"), QStringLiteral("print this help and exit"));
+    lines << QString() << QStringLiteral("Prints one \"name value unit\" line per figure:")
+          << m_usage.prints;
+    return lines.join(u'\n') + u'\n';
 }
 
 } // namespace bench

@@ -1,5 +1,4 @@
 #include "GeneratedContacts.h"
-#include "BenchSupport.h"
 #include "ContactGenerator.h"
 
 #include "ContactTables.h"
@@ -14,70 +13,81 @@ namespace bench {
 
 namespace {
 
-int contactCount(const QStringList& arguments)
-{
-    return option(arguments, QStringLiteral("--contacts"), QStringLiteral("100000")).toInt();
-}
-
-QString dataDirectory(const QStringList& arguments)
-{
-    return option(arguments, QStringLiteral("--data"),
-                  QDir::temp().filePath(
-                      QStringLiteral("veltrano-bench-%1").arg(contactCount(arguments))));
-}
-
 const QString completeMarker = QStringLiteral("complete");
+
+// The flags every benchmark over generated contacts takes.
+QList<Flag> generatorFlags()
+{
+    return {{QStringLiteral("contacts"), QStringLiteral("N"),
+             QStringLiteral("how many contacts to generate and measure over"),
+             QStringLiteral("100000")},
+            {QStringLiteral("data"), QStringLiteral("DIR"),
+             QStringLiteral("where the contacts are kept (default: the temporary directory's "
+                            "veltrano-bench-N)"),
+             {}},
+            {QStringLiteral("generate"), {}, QStringLiteral("the generating child's own flag"),
+             {}, true}};
+}
+
+GeneratedContactsPlace placeOf(const CommandLine& commandLine)
+{
+    GeneratedContactsPlace place{commandLine.number(QStringLiteral("contacts")),
+                                 commandLine.value(QStringLiteral("data"))};
+    if (place.directory.isEmpty())
+        place.directory =
+            QDir::temp().filePath(QStringLiteral("veltrano-bench-%1").arg(place.contacts));
+    return place;
+}
 
 } // namespace
 
-int runGenerator(const QStringList& arguments)
+int runGenerator(const GeneratedContactsPlace& place)
 {
-    const QString directory = dataDirectory(arguments);
-    QDir().mkpath(directory);
-    ContactTables tables(directory);
+    QDir().mkpath(place.directory);
+    ContactTables tables(place.directory);
     tables.openContactTables();
     GeneratorOptions options;
-    options.contacts = contactCount(arguments);
+    options.contacts = place.contacts;
     generateContacts(tables, options, [](int done) {
         if (done % 10000 == 0)
             std::fprintf(stderr, "generated %d contacts\n", done);
     });
     tables.closeAll();
-    QFile marker(QDir(directory).filePath(completeMarker));
+    QFile marker(QDir(place.directory).filePath(completeMarker));
     return marker.open(QIODevice::WriteOnly) ? 0 : 1;
 }
 
-QString generatedContacts(const QStringList& arguments)
+QString generatedContacts(const GeneratedContactsPlace& place)
 {
-    const QString directory = dataDirectory(arguments);
-    if (QFileInfo::exists(QDir(directory).filePath(completeMarker)))
-        return directory;
-    QDir(directory).removeRecursively();
-    std::fprintf(stderr, "generating %d contacts in %s\n", contactCount(arguments),
-                 qPrintable(directory));
+    if (QFileInfo::exists(QDir(place.directory).filePath(completeMarker)))
+        return place.directory;
+    QDir(place.directory).removeRecursively();
+    std::fprintf(stderr, "generating %d contacts in %s\n", place.contacts,
+                 qPrintable(place.directory));
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--generate"), QStringLiteral("--contacts"),
-                 QString::number(contactCount(arguments)), QStringLiteral("--data"), directory});
+                 QString::number(place.contacts), QStringLiteral("--data"), place.directory});
     if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
         child.exitCode() != 0)
         return {};
-    return directory;
+    return place.directory;
 }
 
-} // namespace bench
-
-namespace bench {
-
-int runOverGeneratedContacts(int argc, char* argv[],
+int runOverGeneratedContacts(int argc, char* argv[], Usage usage,
                              const std::function<int(const QString& directory)>& measure)
 {
+    useOffscreenPlatformWithoutDisplay();
     QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    if (arguments.contains(QStringLiteral("--generate")))
-        return runGenerator(arguments);
-    const QString directory = generatedContacts(arguments);
+    usage.flags = generatorFlags() + usage.flags;
+    CommandLine commandLine(std::move(usage));
+    if (const auto exitCode = commandLine.read(app.arguments()))
+        return *exitCode;
+    const GeneratedContactsPlace place = placeOf(commandLine);
+    if (commandLine.isSet(QStringLiteral("generate")))
+        return runGenerator(place);
+    const QString directory = generatedContacts(place);
     return directory.isEmpty() ? 1 : measure(directory);
 }
 

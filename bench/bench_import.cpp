@@ -59,8 +59,19 @@ struct Contacts {
 
 int main(int argc, char* argv[])
 {
+    bench::useOffscreenPlatformWithoutDisplay();
     QCoreApplication app(argc, argv);
-    const int rows = bench::option(app.arguments(), QStringLiteral("--rows"), "100000").toInt();
+    bench::CommandLine commandLine(
+        {QStringLiteral("Exports generated contacts to a CSV file, imports that file through the "
+                        "contact rules\nand compares with the sqlite3 shell's .import of it."),
+         {{QStringLiteral("rows"), QStringLiteral("N"),
+           QStringLiteral("how many contacts to export and import"), QStringLiteral("100000")}},
+         QStringLiteral("  export_rows_ms                  the CSV export\n"
+                        "  import_rows_ms                  the text import with the indexes rebuilt\n"
+                        "  sqlite_import_ms                sqlite3's .import of the same file")});
+    if (const auto exitCode = commandLine.read(app.arguments()))
+        return *exitCode;
+    const int rows = commandLine.number(QStringLiteral("rows"));
     ProgramState::StartupInProgress = false;
     QTemporaryDir work;
     const QDir dir(work.path());
@@ -82,7 +93,8 @@ int main(int argc, char* argv[])
         QString error;
         bench::report("export_rows_ms", bench::timeMs([&] {
                           error = ExportToCsv(source.tables.ClientDataSetNamesGroups,
-                                              source.snapshots, file);
+                                              source.snapshots, file)
+                                      .error;
                       }),
                       "ms");
         if (!error.isEmpty())

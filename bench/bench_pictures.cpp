@@ -53,15 +53,24 @@ QStringList generatePhotos(const QString& directory, int count, const QSize& siz
 
 int main(int argc, char** argv)
 {
+    bench::useOffscreenPlatformWithoutDisplay();
     QGuiApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    const int large =
-        bench::option(arguments, QStringLiteral("--large"), QStringLiteral("100")).toInt();
-    const int small =
-        bench::option(arguments, QStringLiteral("--small"), QStringLiteral("100")).toInt();
-    const int workers = bench::option(arguments, QStringLiteral("--workers"),
-                                      QString::number(QThread::idealThreadCount()))
-                            .toInt();
+    bench::CommandLine commandLine(
+        {QStringLiteral("Imports generated photos in bulk, against vipsthumbnail making 640 x 640 "
+                        "thumbnails\nof the same files."),
+         {{QStringLiteral("large"), QStringLiteral("N"),
+           QStringLiteral("how many 4000 x 3000 photos"), QStringLiteral("100")},
+          {QStringLiteral("small"), QStringLiteral("N"),
+           QStringLiteral("how many 1600 x 1200 photos"), QStringLiteral("100")},
+          {QStringLiteral("workers"), QStringLiteral("N"),
+           QStringLiteral("decoding threads"), QString::number(QThread::idealThreadCount())}},
+         QStringLiteral("  import_pictures_per_s           the program's bulk import\n"
+                        "  vipsthumbnail_pictures_per_s    vipsthumbnail over the same files")});
+    if (const auto exitCode = commandLine.read(app.arguments()))
+        return *exitCode;
+    const int large = commandLine.number(QStringLiteral("large"));
+    const int small = commandLine.number(QStringLiteral("small"));
+    const int workers = commandLine.number(QStringLiteral("workers"));
 
     QTemporaryDir root;
     const QString pictures = QDir(root.path()).filePath(QStringLiteral("pictures"));

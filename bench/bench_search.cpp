@@ -133,5 +133,17 @@ int measure(const QString& directory)
 
 int main(int argc, char* argv[])
 {
-    return bench::runOverGeneratedContacts(argc, argv, measure);
+    return bench::runOverGeneratedContacts(
+        argc, argv,
+        {QStringLiteral("Searches as the user types over generated contacts, against the same "
+                        "criteria\nasked of SQLite as one LIKE query."),
+         {},
+         QStringLiteral("  search_keystroke_ms_median, search_keystroke_ms_p95   one keystroke's search\n"
+                        "  sqlite_like_ms_median           the same criteria as a LIKE query\n"
+                        "  keystroke_vs_reference          the keystroke against the query\n"
+                        "  rebuild_indexes_ms              rebuilding the indexes, of which\n"
+                        "  of_which_snapshots_ms           the contact snapshot and\n"
+                        "  of_which_search_index_ms        the search index\n"
+                        "  rss_mb                          resident memory at the end")},
+        measure);
 }

@@ -83,5 +83,16 @@ int measure(const QString& directory)
 
 int main(int argc, char* argv[])
 {
-    return bench::runOverGeneratedContacts(argc, argv, measure);
+    return bench::runOverGeneratedContacts(
+        argc, argv,
+        {QStringLiteral("Opens the contact tables and rebuilds the contact snapshot over generated "
+                        "contacts,\nagainst plain sqlite3 reading the same files."),
+         {},
+         QStringLiteral("  contacts, memberships           rows of the two tables\n"
+                        "  open_tables_ms                  opening the contact tables (median)\n"
+                        "  rebuild_snapshots_ms            rebuilding the contact snapshot (median)\n"
+                        "  rss_mb                          resident memory after the first run\n"
+                        "  sqlite_select_all_ms            sqlite3 reading every row (median)\n"
+                        "  open_rebuild_vs_reference       opening and rebuilding against sqlite3")},
+        measure);
 }

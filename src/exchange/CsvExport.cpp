@@ -65,7 +65,8 @@ QString CsvLine(QStringList values)
     return values.join(u';') + QStringLiteral("\r\n");
 }
 
-QString ExportToCsv(Table& namesGroups, const ContactSnapshots& snapshots, const QString& path)
+CsvExportResult ExportToCsv(Table& namesGroups, const ContactSnapshots& snapshots,
+                            const QString& path)
 {
     QStringList header;
     for (const QString& field : CsvExportFields())
@@ -73,8 +74,9 @@ QString ExportToCsv(Table& namesGroups, const ContactSnapshots& snapshots, const
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+        return {file.errorString()};
     file.write(CsvLine(header).toUtf8());
+    int rows = 0;
     {
         const ControlsDetached detached(namesGroups);
         const CurrentRowKept kept(namesGroups);
@@ -88,9 +90,10 @@ QString ExportToCsv(Table& namesGroups, const ContactSnapshots& snapshots, const
             addContactValues(values, namesGroups.value(group).toString(),
                              snapshot ? snapshot->toContact() : Contact());
             file.write(CsvLine(values).toUtf8());
+            ++rows;
         }
     }
     if (!file.commit())
-        return file.errorString();
-    return {};
+        return {file.errorString()};
+    return {{}, rows};
 }

@@ -166,6 +166,8 @@ void BrowsingViews::addTable(int page, const char* objectName, MembershipModel* 
     table->verticalHeader()->hide();
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(DataGridRowHeight);
+    // ScrollBar1 beside the views scrolls the grids: one vertical scroll bar, not two.
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     attach(table, model, page);
     for (int column = 0; column < model->viewColumns().size(); ++column)
         table->setColumnWidth(column, model->viewColumns()[column].width);
@@ -210,7 +212,7 @@ void BrowsingViews::ConfigureScrollBar()
         page = grid->panelCount();
         smallStep = grid->columns();
     } else {
-        page = view->height() / DataGridRowHeight;
+        page = view->viewport()->height() / DataGridRowHeight; // the rows under the titles
     }
     const QSignalBlocker blocker(m_scrollBar);
     m_scrollBar->setEnabled(false);

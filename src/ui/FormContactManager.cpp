@@ -56,21 +56,6 @@ QTabWidget* pageControl(const char* objectName, QWidget* parent)
     return pages;
 }
 
-QAction* addItem(QMenu* menu, const char* objectName, const char* caption)
-{
-    QAction* action = menu->addAction(TranslateText(QString::fromUtf8(caption)));
-    action->setObjectName(QString::fromLatin1(objectName));
-    return action;
-}
-
-QMenu* addMenu(QMenuBar* bar, const char* objectName, const char* caption)
-{
-    QMenu* menu = bar->addMenu(TranslateText(QString::fromUtf8(caption)));
-    menu->setObjectName(QString::fromLatin1(objectName));
-    menu->menuAction()->setObjectName(QString::fromLatin1(objectName));
-    return menu;
-}
-
 } // namespace
 
 TFormContactManager::TFormContactManager(ContactTables& tables, ContactSnapshots& snapshots,
@@ -88,6 +73,7 @@ TFormContactManager::TFormContactManager(ContactTables& tables, ContactSnapshots
     m_settings.backupDirectory = ProgramDirectory::defaultBackupDirectory();
     buildPages();
     buildMenu();
+    buildShortcuts();
     // The status caption is built from translated pieces: build it again in the new language.
     connect(m_language, &LanguageChoice::switched, this, &TFormContactManager::UpdateStatusLine);
     setWindowColor(VeltranoSettings::MoneyGreen);
@@ -115,7 +101,7 @@ void TFormContactManager::buildPages()
 
     m_pageControlTopLeft = pageControl("PageControlTopLeft", central);
     addPage(m_pageControlTopLeft, "TabSheetViRiDaDe", "Help");
-    buildRemoveAll(addPage(m_pageControlTopLeft, "TabSheetAll", "All"));
+    buildAllPage(addPage(m_pageControlTopLeft, "TabSheetAll", "All"));
     buildContactPair(addPage(m_pageControlTopLeft, "TabSheetOne", "One"));
     addPage(m_pageControlTopLeft, "TabSheetPrint", "Print");
     m_groupsPage = new GroupsPage(m_tables, m_lifecycle, m_search);
@@ -284,18 +270,32 @@ void TFormContactManager::ExportToCSVClick()
     const QString path = m_prompter->fileName(request);
     if (path.isEmpty())
         return;
-    const QString error =
+    const CsvExportResult exported =
         ExportToCsv(m_tables.ClientDataSetNamesGroups, m_search.snapshots(), path);
-    if (!error.isEmpty())
-        m_prompter->error(error);
+    if (!exported.error.isEmpty()) {
+        m_prompter->error(exported.error);
+        return;
+    }
+    m_prompter->information(TranslateText(QStringLiteral("Number of rows exported: ")) +
+                            QString::number(exported.rows) + QLatin1Char('\n') +
+                            TranslateText(QStringLiteral("Written to file:")) + QLatin1Char('\n') +
+                            QDir::toNativeSeparators(path));
 }
 
-// "Remove all" deletes every shown row, one at a time, until done or "STOP" is pressed.
-void TFormContactManager::buildRemoveAll(QWidget* allPage)
+// The "All" page acts on every shown row: "Remove all" deletes them, one at a time, until done
+// or "STOP" is pressed; the "Export to" group writes them to a file.
+void TFormContactManager::buildAllPage(QWidget* allPage)
 {
     auto* row = new QHBoxLayout(allPage);
     m_removeAll = TranslatedButton("BitBtn14", "Remove all", allPage);
     row->addWidget(m_removeAll, 0, Qt::AlignTop);
+    auto* exportTo = new QGroupBox(TranslateText(QStringLiteral("Export to")), allPage);
+    exportTo->setObjectName(QStringLiteral("GroupBoxExportTo"));
+    auto* exportButtons = new QHBoxLayout(exportTo);
+    auto* csv = TranslatedButton("BitBtnExportCSV", "CSV file", exportTo);
+    connect(csv, &QPushButton::clicked, this, &TFormContactManager::ExportToCSVClick);
+    exportButtons->addWidget(csv);
+    row->addWidget(exportTo, 0, Qt::AlignTop);
     row->addStretch(1);
     connect(m_removeAll, &QPushButton::clicked, this, &TFormContactManager::removeAllShownRows);
 }
@@ -400,62 +400,6 @@ QWidget* TFormContactManager::buildSetupPage()
     return page;
 }
 
-void TFormContactManager::buildMenu()
-{
-    QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
-
-    QMenu* file = addMenu(bar, "File1", "File");
-    QMenu* import = file->addMenu(TranslateText(QStringLiteral("Import")));
-    import->menuAction()->setObjectName(QStringLiteral("Import1"));
-    connect(addItem(import, "FromTextFile1", "From text file"), &QAction::triggered, this,
-            &TFormContactManager::FromTextFileClick);
-    addItem(import, "FromExcelFile1", "From Excel file");
-    addItem(import, "FromReceivedEmails1", "From received e-mails");
-    connect(addItem(file, "ExportToCSV1", "Export to CSV"), &QAction::triggered, this,
-            &TFormContactManager::ExportToCSVClick);
-    addItem(file, "ExportToExcel1", "Export to Excel");
-    connect(addItem(file, "Backup1", "Backup"), &QAction::triggered, this,
-            [this] { m_backupPage->runBackup(); });
-    file->addSeparator();
-    connect(addItem(file, "Exit1", "Exit"), &QAction::triggered, this, &QWidget::close);
-
-    QMenu* search = addMenu(bar, "Search1", "Search");
-    addItem(search, "ClearAllSearchCriteria1", "Clear all search criteria");
-    addItem(search, "Folders1", "Folders");
-    addItem(search, "Links1", "Links");
-    addItem(search, "Date1", "Date");
-    addItem(search, "SizesTypes1", "Sizes, Types");
-    addItem(search, "Wizard1", "Wizard");
-    m_searchPage->connectMenu(search);
-
-    // Each item shows the view page at its own position in the menu.
-    QMenu* view = addMenu(bar, "View1", "View");
-    const char* viewItems[][2] = {{"Complete1", "Complete"}, {"Rename1", "Rename"},
-                                  {"Small1", "Small"},       {"Thumbnail1", "Thumbnail"},
-                                  {"Micro1", "Micro !"},     {"List1", "List"}};
-    for (int position = 0; position < 6; ++position) {
-        connect(addItem(view, viewItems[position][0], viewItems[position][1]), &QAction::triggered,
-                this, [this, position] { m_pageControlGridsPhotos->setCurrentIndex(position); });
-    }
-    m_maximizeItem = bar->addAction(TranslateText(QStringLiteral("Maximize")));
-    m_maximizeItem->setObjectName(QStringLiteral("Maximize1"));
-    connect(m_maximizeItem, &QAction::triggered, this, &TFormContactManager::toggleViewsMaximized);
-
-    QMenu* preferences = addMenu(bar, "Preferences1", "Preferences");
-    connect(addItem(preferences, "Colors1", "Colors"), &QAction::triggered, this,
-            &TFormContactManager::showColorChoice);
-    QMenu* language = preferences->addMenu(TranslateText(QStringLiteral("Language")));
-    language->menuAction()->setObjectName(QStringLiteral("Language1"));
-    m_language->addMenuItems(language);
-
-    QMenu* help = addMenu(bar, "Help1", "Help");
-    addItem(help, "Main1", "Main");
-    addItem(help, "N7", "Wizards");
-    help->addSeparator();
-    addItem(help, "About1", "About");
-}
-
 void TFormContactManager::setWindowColor(int storedColor)
 {
     m_settings.windowColor = storedColor;
@@ -474,8 +418,8 @@ void TFormContactManager::toggleViewsMaximized()
     m_pageControlTopLeft->setVisible(!m_viewsMaximized);
     m_buttonMaxMin->setText(
         TranslateText(m_viewsMaximized ? QStringLiteral("Med") : QStringLiteral("Max")));
-    m_maximizeItem->setText(TranslateText(m_viewsMaximized ? QStringLiteral("Split desktop")
-                                                           : QStringLiteral("Maximize")));
+    m_maximizeItem->setText(TranslateText(m_viewsMaximized ? QStringLiteral("Spli&t desktop")
+                                                           : QStringLiteral("&Maximize")));
 }
 
 void TFormContactManager::setSplashControlsVisible(bool visible)

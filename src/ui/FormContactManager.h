@@ -59,7 +59,8 @@ public:
     void setImportWindow(TFormImportExportFromExcel* window) { m_importWindow = window; }
     // File > Import > "From text file" and the Import page's button.
     void FromTextFileClick();
-    // File > "Export to CSV".
+    // File > "Export to CSV" and the "All" page's "CSV file": writes the shown rows to a file
+    // the user names, then says how many went where.
     void ExportToCSVClick();
     ContactSearch& search() { return m_search; }
     ContactLifecycle& lifecycle() { return m_lifecycle; }
@@ -105,10 +106,12 @@ private:
     void buildPages();
     void buildContactPair(QWidget* onePage);
     void buildMenu();
+    void buildShortcuts();
+    void openFirstMenu();
     QWidget* buildImportPage();
     QWidget* buildSetupPage();
     QWidget* buildEraseControls(QWidget* parent);
-    void buildRemoveAll(QWidget* allPage);
+    void buildAllPage(QWidget* allPage);
     void buildImportPanel(QGridLayout* grid);
     void connectPages();
     void connectImportPanel();

@@ -75,9 +75,9 @@ QWidget* LanguageChoice::createControls(QWidget* parent)
 void LanguageChoice::addMenuItems(QMenu* language)
 {
     auto* languages = new QActionGroup(language);
-    m_menuEnglish = language->addAction(TranslateText(QStringLiteral("English")));
+    m_menuEnglish = language->addAction(TranslateText(QStringLiteral("&English")));
     m_menuEnglish->setObjectName(QStringLiteral("English1"));
-    m_menuPortuguese = language->addAction(TranslateText(QStringLiteral("Português")));
+    m_menuPortuguese = language->addAction(TranslateText(QStringLiteral("&Português")));
     m_menuPortuguese->setObjectName(QStringLiteral("Portugues1"));
     for (QAction* item : {m_menuEnglish, m_menuPortuguese}) {
         item->setCheckable(true);

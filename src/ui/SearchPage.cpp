@@ -462,6 +462,13 @@ void SearchPage::BitBtn15Click()
     QApplication::restoreOverrideCursor();
 }
 
+void SearchPage::focusFirstCriterion()
+{
+    QLineEdit* name = m_edits.constFirst();
+    name->setFocus(Qt::ShortcutFocusReason);
+    name->selectAll();
+}
+
 void SearchPage::connectMenu(QMenu* searchMenu)
 {
     const auto item = [searchMenu](const char* objectName) {

@@ -46,6 +46,10 @@ public slots:
     void leaveSearchView();
     // "Clear all search criteria": every criterion back to its start and search view left.
     void clearAllCriteria();
+    // The "Refresh" button: rebuilds the search index, which runs the search again.
+    void BitBtn15Click();
+    // The contact name, the first criterion, takes the keyboard.
+    void focusFirstCriterion();
 
 signals:
     // An item of the Search menu shows one of this page's tabs: the page is to be shown.
@@ -76,7 +80,6 @@ private:
     // The Folders tab's selection is the folder criterion.
     void followFolderSelection(const QString& selection);
     void dropFolderCriterion();
-    void BitBtn15Click();
 
     ContactTables& m_tables;
     ContactLifecycle& m_lifecycle;

@@ -5,7 +5,8 @@
 // directory with 200 generated contacts first, "contact-page" shows the Contact page,
 // "backup-page" the Setup tab's "Database backup" page, "folders" the Search page's folder
 // tree opened out over contacts filed in a few folders, "group-view" group view of a small
-// group in the "Small" view. The last two generate the contacts themselves.
+// group in the "Small" view, "list-view" the "List" view. The last two generate the contacts
+// themselves.
 #include "ContactGenerator.h"
 #include "ContactStore.h"
 #include "ContactsVeltrano.h"
@@ -104,6 +105,8 @@ int main(int argc, char* argv[])
             main.findChild<QTabWidget*>("PageControlSearch")->setCurrentIndex(0);
             main.findChild<QTreeWidget*>("TreeViewDirectories")->expandAll();
         }
+        if (words.contains("list-view"))
+            program.mainWindow().findChild<QTabWidget*>("PageControlGridsPhotos")->setCurrentIndex(1);
         if (words.contains("group-view")) {
             auto& main = program.mainWindow();
             auto* topPages = main.findChild<QTabWidget*>("PageControlTopLeft");

@@ -166,8 +166,8 @@ void TestLanguage::switchesBackAndForth()
     QCOMPARE(tabTexts(pages), (QStringList{"Importar", "Pesquisa", "Contacto", "Ligações",
                                            "Internet", "Configuração"}));
     QCOMPARE(exit->text(), QStringLiteral("S A I R"));
-    QCOMPARE(menuItem(main, "File1")->text(), QStringLiteral("Ficheiro"));
-    QCOMPARE(menuItem(main, "Exit1")->text(), QStringLiteral("Sair"));
+    QCOMPARE(menuItem(main, "File1")->text(), QStringLiteral("&Ficheiro"));
+    QCOMPARE(menuItem(main, "Exit1")->text(), QStringLiteral("Sai&r"));
     QVERIFY(menuItem(main, "Portugues1")->isChecked());
     QCOMPARE(progress->windowTitle(), QStringLiteral("Aguarde, por favor..."));
     QCOMPARE(unknown->text(), QStringLiteral("Caption without translation"));
@@ -183,7 +183,7 @@ void TestLanguage::switchesBackAndForth()
     QCOMPARE(CurrentLanguageName(), QStringLiteral("English"));
     QCOMPARE(tabTexts(pages), englishTabs);
     QCOMPARE(exit->text(), QStringLiteral("E X I T"));
-    QCOMPARE(menuItem(main, "File1")->text(), QStringLiteral("File"));
+    QCOMPARE(menuItem(main, "File1")->text(), QStringLiteral("&File"));
     QVERIFY(menuItem(main, "English1")->isChecked());
     QCOMPARE(progress->windowTitle(), QStringLiteral("Please, wait..."));
     QCOMPARE(unknown->text(), QStringLiteral("Caption without translation"));

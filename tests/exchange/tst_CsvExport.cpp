@@ -48,7 +48,9 @@ void TestCsvExport::everyVisibleRowInViewOrder()
     const qint64 current = world.memberships().asInteger("Order");
 
     const QString path = world.home.filePath("out.csv");
-    QCOMPARE(ExportToCsv(world.memberships(), world.snapshots, path), QString());
+    const CsvExportResult exported = ExportToCsv(world.memberships(), world.snapshots, path);
+    QCOMPARE(exported.error, QString());
+    QCOMPARE(exported.rows, 3);
     QCOMPARE(readFile(path), Header + line("Ann", "GROUP:\\Friends", "3/15/2024", "123") +
                                  line("Bob", "") + line("Ann", "GROUP:\\Work", "3/15/2024", "123"));
     QCOMPARE(world.memberships().asInteger("Order"), current);
@@ -65,12 +67,16 @@ void TestCsvExport::onlyTheFilteredRows()
     world.view.criteria.name = "ann";
     world.lifecycle.RebuildIndexes();
     const QString path = world.home.filePath("out.csv");
-    QCOMPARE(ExportToCsv(world.memberships(), world.snapshots, path), QString());
+    const CsvExportResult matching = ExportToCsv(world.memberships(), world.snapshots, path);
+    QCOMPARE(matching.error, QString());
+    QCOMPARE(matching.rows, 2);
     QCOMPARE(readFile(path), Header + line("Ann Lee", "") + line("Annie Cole", ""));
 
     world.view.criteria.name = "nobody";
     world.lifecycle.RebuildIndexes();
-    QCOMPARE(ExportToCsv(world.memberships(), world.snapshots, path), QString());
+    const CsvExportResult none = ExportToCsv(world.memberships(), world.snapshots, path);
+    QCOMPARE(none.error, QString());
+    QCOMPARE(none.rows, 0);
     QCOMPARE(readFile(path), Header);
 }
 
@@ -80,12 +86,12 @@ void TestCsvExport::semicolonsInHeaderAndValuesBecomeCommas()
     ContactWorld world;
     world.add(NewContact("Ann").with(&Contact::phoneHome, "21 555;0101"));
     const QString path = world.home.filePath("out.csv");
-    QCOMPARE(ExportToCsv(world.memberships(), world.snapshots, path), QString());
+    QCOMPARE(ExportToCsv(world.memberships(), world.snapshots, path).error, QString());
     QCOMPARE(readFile(path), Header + line("Ann", "", "", "21 555,0101"));
     // A file that cannot be written is reported, not taken for done.
     QVERIFY(
         !ExportToCsv(world.memberships(), world.snapshots, world.home.filePath("missing/out.csv"))
-             .isEmpty());
+             .error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCsvExport)

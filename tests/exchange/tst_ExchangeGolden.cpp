@@ -97,7 +97,9 @@ private slots:
                  QString::fromUtf8(readFile(dataPath("contacts.stored.txt"))));
 
         const QString exported = world.home.filePath(QStringLiteral("out.csv"));
-        QCOMPARE(ExportToCsv(world.memberships(), world.snapshots, exported), QString());
+        const CsvExportResult result = ExportToCsv(world.memberships(), world.snapshots, exported);
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.rows, 4);
         QCOMPARE(readFile(exported), readFile(dataPath("contacts.exported.csv")));
     }
 

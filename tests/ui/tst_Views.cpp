@@ -192,13 +192,13 @@ private slots:
             QVERIFY(views->geometry().top() < split.top());
             QCOMPARE(bar->geometry().bottom(), splitBar.bottom());
             QCOMPARE(w.main.findChild<QAction*>("Maximize1")->text(),
-                     QStringLiteral("Split desktop"));
+                     QStringLiteral("Spli&t desktop"));
             QTest::mouseClick(button, Qt::LeftButton);
             settle();
             QCOMPARE(button->text(), QStringLiteral("Max"));
             QCOMPARE(views->geometry(), split);
             QCOMPARE(bar->geometry(), splitBar);
-            QCOMPARE(w.main.findChild<QAction*>("Maximize1")->text(), QStringLiteral("Maximize"));
+            QCOMPARE(w.main.findChild<QAction*>("Maximize1")->text(), QStringLiteral("&Maximize"));
         }
     }
 

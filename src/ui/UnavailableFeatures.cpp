@@ -1,0 +1,32 @@
+#include "UnavailableFeatures.h"
+
+#include "UiLog.h"
+
+#include <QAction>
+#include <QWidget>
+
+namespace {
+
+// The items by objectName, each with where the user finds it.
+const char* const NotYetAvailable[] = {
+    "FromExcelFile1",      // File > Import > From Excel file
+    "FromReceivedEmails1", // File > Import > From received e-mails
+    "ExportToExcel1",      // File > Export to Excel
+    "SizesTypes1",         // Search > Sizes, Types
+    "Wizard1",             // Search > Wizard
+    "Main1",               // Help > Main
+    "N7",                  // Help > Wizards
+    "About1",              // Help > About
+};
+
+} // namespace
+
+void disableUnavailableFeatures(QWidget* window)
+{
+    for (const char* name : NotYetAvailable) {
+        if (auto* item = window->findChild<QAction*>(QLatin1String(name)))
+            item->setEnabled(false);
+        else
+            qCWarning(lcUi) << "The menu item" << name << "to disable is not in the window";
+    }
+}

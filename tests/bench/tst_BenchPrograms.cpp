@@ -1,0 +1,112 @@
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs a benchmark as from a terminal without any display: no DISPLAY, no WAYLAND_DISPLAY and
+// no platform chosen.
+Run runHeadless(const QString& program, const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void addPrograms()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("flags");   // what the help lists
+    QTest::addColumn<QStringList>("figures"); // what the help says is printed
+    QTest::newRow("bench_store") << BENCH_STORE << QStringList{"--contacts N", "--data DIR"}
+                                 << QStringList{"open_tables_ms", "open_rebuild_vs_reference"};
+    QTest::newRow("bench_search") << BENCH_SEARCH << QStringList{"--contacts N", "--data DIR"}
+                                  << QStringList{"search_keystroke_ms_p95", "rss_mb"};
+    QTest::newRow("bench_import") << BENCH_IMPORT << QStringList{"--rows N"}
+                                  << QStringList{"import_rows_ms", "sqlite_import_ms"};
+    QTest::newRow("bench_pictures") << BENCH_PICTURES
+                                    << QStringList{"--large N", "--small N", "--workers N"}
+                                    << QStringList{"import_pictures_per_s"};
+}
+
+} // namespace
+
+class TestBenchPrograms : public QObject {
+    Q_OBJECT
+
+private slots:
+    void helpListsFlagsAndFiguresWithoutRunning_data() { addPrograms(); }
+    void helpListsFlagsAndFiguresWithoutRunning();
+    void wrongCommandLineIsRefusedWithTheUsage_data() { addPrograms(); }
+    void wrongCommandLineIsRefusedWithTheUsage();
+    void runsHeadlessByItself();
+};
+
+void TestBenchPrograms::helpListsFlagsAndFiguresWithoutRunning()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, flags);
+    QFETCH(QStringList, figures);
+    for (const QString& help : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        const Run run = runHeadless(program, {help});
+        QCOMPARE(run.exitCode, 0);
+        // Nothing generated, nothing measured: no "name value unit" figure.
+        QVERIFY2(!run.err.contains(QStringLiteral("generating")), qPrintable(run.err));
+        QVERIFY2(!run.out.contains(QRegularExpression(QStringLiteral("^\\w+ [0-9.]+ \\S+$"),
+                                                      QRegularExpression::MultilineOption)),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.startsWith(QStringLiteral("Usage: ")), qPrintable(run.out));
+        for (const QString& expected : flags + figures + QStringList{"-h, --help"})
+            QVERIFY2(run.out.contains(expected), qPrintable(expected + u'\n' + run.out));
+        QVERIFY(!run.out.contains(QStringLiteral("--generate")));
+    }
+}
+
+void TestBenchPrograms::wrongCommandLineIsRefusedWithTheUsage()
+{
+    QFETCH(QString, program);
+    const struct {
+        QStringList arguments;
+        QString error;
+    } cases[] = {
+        {{"--bogus"}, "Unknown option 'bogus'."},
+        {{"-x", "--help"}, "Unknown option 'x'."},
+        {{"stray"}, "Unexpected argument 'stray'."},
+        {{"--help", "--workers-and-rows"}, "Unknown option 'workers-and-rows'."},
+    };
+    for (const auto& wrong : cases) {
+        const Run run = runHeadless(program, wrong.arguments);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains(wrong.error), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("Usage: ")), qPrintable(run.err));
+    }
+}
+
+// The picture benchmark needs a platform for its images; without a display it takes the
+// offscreen one and prints its figures.
+void TestBenchPrograms::runsHeadlessByItself()
+{
+    const Run run = runHeadless(QStringLiteral(BENCH_PICTURES),
+                                {"--large", "1", "--small", "1", "--workers", "1"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(QStringLiteral("import_pictures_per_s ")), qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("vipsthumbnail_pictures_per_s ")), qPrintable(run.out));
+}
+
+QTEST_GUILESS_MAIN(TestBenchPrograms)
+#include "tst_BenchPrograms.moc"
