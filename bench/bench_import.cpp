@@ -111,8 +111,7 @@ int main(int argc, char* argv[])
         if (!source)
             return;
         ImportMapping mapping;
-        for (const QString& column : source->columns)
-            mapping.ProposeTarget(column);
+        mapping.propose(source->columns);
         std::vector<int> targets;
         for (const ImportMapping::Row& row : mapping.rows)
             targets.push_back(row.target);

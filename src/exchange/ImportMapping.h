@@ -30,12 +30,12 @@ public:
     // One row per column of a new source, with its proposal: the field a column of a known
     // header set came from (KnownLayoutRoles), otherwise the target its name suggests.
     void propose(const QStringList& columns);
-    // Adds the row for the next column with the target its name suggests.
-    void ProposeTarget(const QString& columnName);
 
     std::vector<Row> rows;
 
 private:
+    // Adds the row for the next column with the target its name suggests.
+    void ProposeTarget(const QString& columnName);
     // Empties the mapping before a new source is read.
     void clear();
     // The target the name suggests, by the first rule that matches; moves the address flag.
