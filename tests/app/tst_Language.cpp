@@ -1,6 +1,7 @@
 #include "FormContactManager.h"
 #include "LanguageChoice.h"
 #include "ContactStore.h"
+#include "ProgramDirectory.h"
 #include "ProgramHome.h"
 #include "SplashScreenContacts.h"
 #include "StartupFixture.h"
@@ -113,10 +114,10 @@ QStringList visibleTexts(QWidget* window)
 // its pieces have no entry of their own.
 QStringList literalsToTranslate()
 {
-    static const QRegularExpression call(QStringLiteral(R"re(\b(?:TranslateText|tr)\()re"));
-    static const QRegularExpression literal(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
-    static const QRegularExpression joined(QStringLiteral(R"re("\s*\n\s*")re"));
-    static const QRegularExpression builtWithValue(QStringLiteral(R"re([\w)]\s*\+|\+\s*\w)re"));
+    static const QRegularExpression call(QStringLiteral("\\b(?:TranslateText|tr)\\("));
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+    static const QRegularExpression joined(QStringLiteral("\"\\s*\n\\s*\""));
+    static const QRegularExpression builtWithValue(QStringLiteral("[\\w)]\\s*\\+|\\+\\s*\\w"));
     QStringList texts;
     for (const char* folder : {"src", "app"}) {
         QDirIterator files(QStringLiteral(SOURCE_ROOT "/") + QLatin1String(folder),
@@ -354,8 +355,15 @@ void TestLanguage::qtTextsDatesAndTitlesFollowTheLanguage()
     ProgramHome home;
     installShippedTable(home);
     {
-        ContactStore store;
-        store.add(NewContact("Ann Dated").with(&Contact::date, QDate(2024, 3, 15)));
+        const QString directory = ProgramDirectory::dataDirectory();
+        QDir().mkpath(directory);
+        ContactTables tables(directory);
+        tables.openContactTables();
+        const qint64 ann = saveContact(
+            tables.ClientDataSetPhotos,
+            NewContact("Ann Dated").with(&Contact::date, QDate(2024, 3, 15)));
+        saveMembership(tables.ClientDataSetNamesGroups, ann, QString());
+        tables.closeAll();
     }
     ProgramRun run;
     startAndShow(run);
