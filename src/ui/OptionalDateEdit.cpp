@@ -1,5 +1,7 @@
 #include "OptionalDateEdit.h"
 
+#include "ShortDate.h"
+
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLocale>
@@ -15,7 +17,7 @@ const QDate NoDate(100, 1, 1);
 OptionalDateEdit::OptionalDateEdit(QWidget* parent) : QDateEdit(parent)
 {
     setCalendarPopup(true);
-    setDisplayFormat(locale().dateFormat(QLocale::ShortFormat));
+    setDisplayFormat(ShortDateFormat(locale()));
     setMinimumDate(NoDate);
     setSpecialValueText(QStringLiteral(" "));
     showDate(std::nullopt);
@@ -102,7 +104,7 @@ void OptionalDateEdit::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange) {
         const QSignalBlocker blocker(this);
-        setDisplayFormat(locale().dateFormat(QLocale::ShortFormat));
+        setDisplayFormat(ShortDateFormat(locale()));
     }
     QDateEdit::changeEvent(event);
 }

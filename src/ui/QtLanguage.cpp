@@ -9,14 +9,11 @@
 
 namespace {
 
-// The locale the program started in, when it speaks English; English of the United States
-// otherwise.
-QLocale startupEnglish()
+// The locale the program started in: the user's own, which the English interface keeps.
+QLocale startupLocale()
 {
-    static const QLocale english = QLocale().language() == QLocale::English
-                                       ? QLocale()
-                                       : QLocale(QLocale::English, QLocale::UnitedStates);
-    return english;
+    static const QLocale startup;
+    return startup;
 }
 
 QTranslator& portugueseQtTexts()
@@ -45,12 +42,12 @@ bool loadPortugueseQtTexts()
 
 QLocale QtLanguage::interfaceLocale(bool english)
 {
-    return english ? startupEnglish() : QLocale(QLocale::Portuguese, QLocale::Portugal);
+    return english ? startupLocale() : QLocale(QLocale::Portuguese, QLocale::Portugal);
 }
 
 void QtLanguage::follow(bool english)
 {
-    startupEnglish(); // taken before the first change of the default
+    startupLocale(); // taken before the first change of the default
     if (english)
         QCoreApplication::removeTranslator(&portugueseQtTexts());
     else if (loadPortugueseQtTexts())

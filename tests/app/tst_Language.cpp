@@ -381,8 +381,8 @@ void TestLanguage::qtTextsDatesAndTitlesFollowTheLanguage()
     const QString englishDate = listDate();
     QCOMPARE(englishButtons, (QStringList{"&Yes", "&No", "Cancel"}));
     QCOMPARE(titles(), (QStringList{"Name", "Phone (home)", "Date"}));
-    QCOMPARE(englishDate, QLocale(QLocale::English).toString(QDate(2024, 3, 15),
-                                                             QLocale::ShortFormat));
+    // The English interface keeps the user's own locale.
+    QCOMPARE(englishDate, QLocale::system().toString(QDate(2024, 3, 15), QLocale::ShortFormat));
 
     run.find<QRadioButton>(main, "RadioButtonPortuguese")->click();
     QCOMPARE(questionButtons(), (QStringList{"&Sim", "&Não", "Cancelar"}));
@@ -390,7 +390,7 @@ void TestLanguage::qtTextsDatesAndTitlesFollowTheLanguage()
     QCOMPARE(list->horizontalHeader()->model()->headerData(0, Qt::Horizontal).toString(),
              QStringLiteral("Nome"));
     QCOMPARE(listDate(), QStringLiteral("15/03/24"));
-    QCOMPARE(dateEdit->displayFormat(), QStringLiteral("dd/MM/yy"));
+    QCOMPARE(dateEdit->displayFormat(), QStringLiteral("dd/MM/yyyy"));
     QCOMPARE(dateEdit->calendarWidget()->locale().monthName(3), QStringLiteral("março"));
     QCOMPARE(dateEdit->calendarWidget()->locale().dayName(1), QStringLiteral("segunda-feira"));
     QWidget* importWindow = topLevelNamed("FormImportExportFromExcel");
@@ -402,7 +402,7 @@ void TestLanguage::qtTextsDatesAndTitlesFollowTheLanguage()
     QCOMPARE(questionButtons(), englishButtons);
     QCOMPARE(titles(), (QStringList{"Name", "Phone (home)", "Date"}));
     QCOMPARE(listDate(), englishDate);
-    QCOMPARE(dateEdit->calendarWidget()->locale().monthName(3), QStringLiteral("March"));
+    QCOMPARE(dateEdit->calendarWidget()->locale().monthName(3), QLocale::system().monthName(3));
 }
 
 void TestLanguage::translatorFillsTheTableDuringTheRun()
