@@ -1,4 +1,5 @@
 #include "ContactsVeltrano.h"
+#include "QtLanguage.h"
 
 #include "Clock.h"
 #include "DamagedDataRestore.h"
@@ -56,6 +57,7 @@ ContactsVeltrano::ContactsVeltrano(Prompter& prompter, const Clock& clock)
     // Every run starts in English; the saved language switches later in the start-up.
     SetInterfaceIsEnglish(true);
     SetCurrentLanguageName(QStringLiteral("English"));
+    QtLanguage::follow(true);
     LoadTranslationTable();
     GuardedApplication::setPrompter(&prompter);
 }

@@ -3,9 +3,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-QString ShortDateFormat()
+QString ShortDateFormat(const QLocale& locale)
 {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    QString format = locale.dateFormat(QLocale::ShortFormat);
     static const QRegularExpression years(QStringLiteral("y+"));
     format.replace(years, QStringLiteral("yyyy"));
     return format;

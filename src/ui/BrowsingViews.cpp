@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
@@ -36,25 +37,36 @@ QList<ViewColumn> panelColumns()
     return columns;
 }
 
+// The List view: every field a user reads, each under its caption.
 QList<ViewColumn> listColumns()
 {
-    QList<ViewColumn> columns{{"Name", {}, 200}};
-    for (const char* field : {"PhoneHome", "PhoneWork", "PhoneMobile", "PhoneIP"})
-        columns << ViewColumn{QLatin1String(field), {}, 100};
-    columns << ViewColumn{"EmailAddress", {}, 150} << ViewColumn{"EmailAddressWork", {}, 150}
-            << ViewColumn{"Date", {}, 80} << ViewColumn{"Group", {}, 150};
-    for (const char* field : {"Address1", "Address2", "City", "StateProvince", "ZipCode",
-                              "CountryRegion", "WebPageURL", "Fax", "Company", "Pager"})
-        columns << ViewColumn{QLatin1String(field), {}, 124};
-    return columns;
+    return {{"Name", "Name", 200},
+            {"PhoneHome", "Phone (home)", 100},
+            {"PhoneWork", "Phone (work)", 100},
+            {"PhoneMobile", "Phone (mobile)", 100},
+            {"PhoneIP", "Phone (IP)", 100},
+            {"EmailAddress", "Email address (personal)", 150},
+            {"EmailAddressWork", "Email address (work)", 150},
+            {"Date", "Date", 80},
+            {"Group", "Group", 150},
+            {"Address1", "Address line 1", 124},
+            {"Address2", "Address line 2", 124},
+            {"City", "City", 124},
+            {"StateProvince", "State/Province", 124},
+            {"ZipCode", "Zip code", 124},
+            {"CountryRegion", "Country/Region", 124},
+            {"WebPageURL", "Web page URL", 124},
+            {"Fax", "Fax", 124},
+            {"Company", "Company", 124},
+            {"Pager", "Pager", 124}};
 }
 
 QList<ViewColumn> emailColumns()
 {
-    return {{"Name", {}, 200},
+    return {{"Name", "Name", 200},
             {"EmailAddress", "Email", 150},
-            {"EmailAddressWork", "Email at Work ", 150},
-            {"WebPageURL", {}, 124}};
+            {"EmailAddressWork", "Email at Work", 150},
+            {"WebPageURL", "Web page URL", 124}};
 }
 
 } // namespace
@@ -99,6 +111,15 @@ BrowsingViews::BrowsingViews(ContactTables& tables, ContactSearch& search,
             &BrowsingViews::joinOrRemoveWanted);
     connect(m_contextMenu->remove(), &QAction::triggered, this,
             [this] { m_lifecycle.RemoveCurrentRow(); });
+}
+
+void BrowsingViews::languageSwitched()
+{
+    QSet<MembershipModel*> models;
+    for (QAbstractItemView* view : std::as_const(m_views))
+        models.insert(static_cast<MembershipModel*>(view->model()));
+    for (MembershipModel* model : std::as_const(models))
+        model->languageSwitched();
 }
 
 void BrowsingViews::addDropTarget(QWidget* area, ContactDropTarget& target)

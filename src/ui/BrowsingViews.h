@@ -43,6 +43,8 @@ public:
     static QUrl webAddressUrl(const QString& address);
 
 public slots:
+    // Column titles, dates and every other text shown again in the interface language.
+    void languageSwitched();
     // Writes the caption.
     void showStatus();
 

@@ -7,6 +7,7 @@
 #include "ContactTables.h"
 #include "GroupsPage.h"
 #include "ImportPanel.h"
+#include "LanguageChoice.h"
 #include "SearchPage.h"
 #include "TranslateText.h"
 
@@ -33,6 +34,7 @@ void TFormContactManager::connectPages()
     connect(m_groupsPage, &GroupsPage::searchViewLeaveWanted, m_searchPage,
             &SearchPage::leaveSearchView);
     connect(m_groupsPage, &GroupsPage::statusRefreshWanted, m_views, &BrowsingViews::showStatus);
+    connect(m_language, &LanguageChoice::switched, m_views, &BrowsingViews::languageSwitched);
     connect(m_groupsPage, &GroupsPage::viewsFocusWanted, this, &TFormContactManager::focusViews);
 
     connect(m_views, &BrowsingViews::contactPageWanted, this,

@@ -94,6 +94,12 @@ TFormImportExportFromExcel::TFormImportExportFromExcel(ContactTables& tables, Pr
     layout->addWidget(m_grid, 1);
 }
 
+TFormImportExportFromExcel::~TFormImportExportFromExcel()
+{
+    // The grid may still ask for the rows while the window closes, after they are gone.
+    m_rows->setSource(nullptr);
+}
+
 bool TFormImportExportFromExcel::OpenImportSource(const QString& path)
 {
     std::optional<ImportSource> source;

@@ -21,6 +21,7 @@ class TFormImportExportFromExcel : public QDialog {
 public:
     TFormImportExportFromExcel(ContactTables& tables, Prompter& prompter,
                                QWidget* parent = nullptr);
+    ~TFormImportExportFromExcel() override;
 
     // Reads a text file and shows it; a file that cannot be read is reported and the window
     // stays hidden. Answers whether it is shown.

@@ -2,6 +2,7 @@
 
 #include "ClickableLabel.h"
 #include "FlagPictures.h"
+#include "QtLanguage.h"
 #include "TranslateText.h"
 #include "WindowTranslation.h"
 
@@ -102,6 +103,7 @@ void LanguageChoice::SwitchLanguage()
     SetTranslationCapture(TranslationCaptureRequested());
     if (CurrentLanguageName() == target)
         return;
+    QtLanguage::follow(InterfaceIsEnglish());
     TranslateWindow(m_mainWindow);
     for (QWidget* window : std::as_const(m_windows)) {
         if (window)

@@ -107,6 +107,12 @@ QVariant MembershipModel::headerData(int section, Qt::Orientation orientation, i
     return column.title.isEmpty() ? column.field : TranslateText(column.title);
 }
 
+void MembershipModel::languageSwitched()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    repaintRows(0, rowCount() - 1);
+}
+
 void MembershipModel::tableChanged()
 {
     follow([this] { followWholeTable(); });

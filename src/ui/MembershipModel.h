@@ -10,7 +10,7 @@
 // One column of a view over the membership rows: the field, its title and width in pixels.
 struct ViewColumn {
     QString field;
-    QString title; // the field's name when empty
+    QString title; // the English caption over it; the field's name when empty
     int width = 124;
 };
 
@@ -35,6 +35,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+    // Titles and dates shown again, in the interface language and its locale.
+    void languageSwitched();
     const QList<ViewColumn>& viewColumns() const { return m_columns; }
     int column(const QString& field) const { return m_fieldColumns.indexOf(field); }
     // The row the table stands on, or -1.

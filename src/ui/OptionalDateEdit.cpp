@@ -1,5 +1,7 @@
 #include "OptionalDateEdit.h"
 
+#include "ShortDate.h"
+
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLocale>
@@ -15,7 +17,7 @@ const QDate NoDate(100, 1, 1);
 OptionalDateEdit::OptionalDateEdit(QWidget* parent) : QDateEdit(parent)
 {
     setCalendarPopup(true);
-    setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    setDisplayFormat(ShortDateFormat(locale()));
     setMinimumDate(NoDate);
     setSpecialValueText(QStringLiteral(" "));
     showDate(std::nullopt);
@@ -96,4 +98,13 @@ void OptionalDateEdit::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         m_blankUntilChanged = false;
     QDateEdit::keyPressEvent(event);
+}
+
+void OptionalDateEdit::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange) {
+        const QSignalBlocker blocker(this);
+        setDisplayFormat(ShortDateFormat(locale()));
+    }
+    QDateEdit::changeEvent(event);
 }

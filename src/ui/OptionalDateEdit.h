@@ -26,6 +26,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A new locale brings its own order of day, month and year.
+    void changeEvent(QEvent* event) override;
 
 private:
     void settle();

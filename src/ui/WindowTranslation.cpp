@@ -2,7 +2,6 @@
 
 #include "TranslateText.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 namespace {
 
@@ -99,15 +99,15 @@ void translateControl(QObject* object, QSet<QAction*>& menuActions)
             if (QTableWidgetItem* title = grid->horizontalHeaderItem(column))
                 title->setText(translated(title->text(), grid));
         }
+    } else if (auto* tree = qobject_cast<QTreeWidget*>(object)) {
+        QTreeWidgetItem* titles = tree->headerItem();
+        for (int column = 0; column < tree->columnCount(); ++column)
+            titles->setText(column, translated(titles->text(column), tree));
     } else if (auto* pages = qobject_cast<QTabWidget*>(object)) {
         for (int i = 0; i < pages->count(); ++i)
             pages->setTabText(i, translated(pages->tabText(i), pages->widget(i)));
     } else if (auto* label = qobject_cast<QLabel*>(object); label && !label->text().isEmpty()) {
         label->setText(translated(label->text(), label));
-    } else if (auto* calendar = qobject_cast<QCalendarWidget*>(object)) {
-        // Month and day names come from the calendar's locale.
-        calendar->setLocale(InterfaceIsEnglish() ? QLocale()
-                                                 : QLocale(QLocale::Portuguese, QLocale::Portugal));
     }
     // Every hint, so that none keeps the former language (the navigator's among them).
     if (auto* widget = qobject_cast<QWidget*>(object); widget && !widget->toolTip().isEmpty())

@@ -1,5 +1,7 @@
 #include "FormContactManager.h"
 #include "LanguageChoice.h"
+#include "ContactStore.h"
+#include "ProgramDirectory.h"
 #include "ProgramHome.h"
 #include "SplashScreenContacts.h"
 #include "StartupFixture.h"
@@ -10,6 +12,12 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDirIterator>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTableView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +28,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -100,6 +109,71 @@ QStringList visibleTexts(QWidget* window)
     return texts;
 }
 
+// The texts of the sources handed to TranslateText, or to the translating function a
+// subsystem is given ("tr"), as literals. A text built with a value at run time is left out:
+// its pieces have no entry of their own.
+QStringList literalsToTranslate()
+{
+    static const QRegularExpression call(QStringLiteral("\\b(?:TranslateText|tr)\\("));
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+    static const QRegularExpression joined(QStringLiteral("\"\\s*\n\\s*\""));
+    static const QRegularExpression builtWithValue(QStringLiteral("[\\w)]\\s*\\+|\\+\\s*\\w"));
+    QStringList texts;
+    for (const char* folder : {"src", "app"}) {
+        QDirIterator files(QStringLiteral(SOURCE_ROOT "/") + QLatin1String(folder),
+                           {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly))
+                qFatal("Cannot read %s", qPrintable(file.fileName()));
+            const QString source = QString::fromUtf8(file.readAll());
+            for (const QRegularExpressionMatch& found : call.globalMatch(source)) {
+                // The arguments run to the matching parenthesis; those inside texts do not count.
+                qsizetype end = found.capturedEnd();
+                for (int depth = 1; depth > 0 && end < source.size(); ++end) {
+                    if (source[end] == u'"')
+                        end = literal.match(source, end).capturedEnd() - 1;
+                    else if (source[end] == u'(')
+                        ++depth;
+                    else if (source[end] == u')')
+                        --depth;
+                }
+                QString arguments = source.mid(found.capturedEnd(), end - found.capturedEnd() - 1);
+                arguments.replace(joined, QString());
+                QString withoutTexts = arguments;
+                withoutTexts.replace(literal, QStringLiteral("\"\""));
+                if (withoutTexts.contains(builtWithValue))
+                    continue;
+                for (const QRegularExpressionMatch& text : literal.globalMatch(arguments))
+                    texts << text.captured(1).replace(QStringLiteral("\\\""), QStringLiteral("\""));
+            }
+        }
+    }
+    return texts;
+}
+
+QWidget* topLevelNamed(const char* name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String(name))
+            return window;
+    }
+    return nullptr;
+}
+
+// The message box the program shows for a question, as the user sees it.
+QStringList questionButtons()
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Veltrano Contact Manager"),
+                    QStringLiteral("?"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QStringList texts;
+    for (QMessageBox::StandardButton button : {QMessageBox::Yes, QMessageBox::No,
+                                                QMessageBox::Cancel})
+        texts << box.button(button)->text();
+    return texts;
+}
+
 } // namespace
 
 class TestLanguage : public QObject {
@@ -110,6 +184,8 @@ private slots:
     void switchesBackAndForth();
     void savedLanguageAndSplashSwitch();
     void everyWindowSpeaksPortuguese();
+    void everyTextOfTheSourcesHasItsPortuguese();
+    void qtTextsDatesAndTitlesFollowTheLanguage();
     void translatorFillsTheTableDuringTheRun();
 };
 
@@ -252,6 +328,81 @@ void TestLanguage::everyWindowSpeaksPortuguese()
     }
     stayedEnglish.removeDuplicates();
     QVERIFY2(stayedEnglish.isEmpty(), qPrintable(stayedEnglish.join(QLatin1Char('\n'))));
+}
+
+void TestLanguage::everyTextOfTheSourcesHasItsPortuguese()
+{
+    TranslationTable shipped;
+    shipped.load(QStringLiteral(SHIPPED_TRANSLATION_TABLE));
+    const QStringList texts = literalsToTranslate();
+    // The scan reaches the Contact page, the import window and the picture import summary.
+    for (const char* known : {"Photo", "Excel Field", " contact(s) in "})
+        QVERIFY2(texts.contains(QString::fromUtf8(known)), known);
+    QStringList missing;
+    for (const QString& text : texts) {
+        const QString key = TranslationTable::keyOf(text);
+        if (HasWordCharacter(key) && !shipped.portugueseFor(key))
+            missing << key;
+    }
+    missing.removeDuplicates();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+}
+
+// Qt's own buttons, the calendar, the views' titles and dates speak the interface language,
+// there and back again.
+void TestLanguage::qtTextsDatesAndTitlesFollowTheLanguage()
+{
+    ProgramHome home;
+    installShippedTable(home);
+    {
+        const QString directory = ProgramDirectory::dataDirectory();
+        QDir().mkpath(directory);
+        ContactTables tables(directory);
+        tables.openContactTables();
+        const qint64 ann = saveContact(
+            tables.ClientDataSetPhotos,
+            NewContact("Ann Dated").with(&Contact::date, QDate(2024, 3, 15)));
+        saveMembership(tables.ClientDataSetNamesGroups, ann, QString());
+        tables.closeAll();
+    }
+    ProgramRun run;
+    startAndShow(run);
+    TFormContactManager& main = run.program->mainWindow();
+    auto* list = run.find<QTableView>(main, "DBGridListaFotos");
+    auto* dateEdit = run.find<QDateEdit>(main, "DateTimePickerDate");
+    const auto titles = [list] {
+        QStringList shown;
+        for (int column : {0, 1, 7})
+            shown << list->model()->headerData(column, Qt::Horizontal).toString();
+        return shown;
+    };
+    const auto listDate = [list] { return list->model()->index(0, 7).data().toString(); };
+    const QStringList englishButtons = questionButtons();
+    const QString englishDate = listDate();
+    QCOMPARE(englishButtons, (QStringList{"&Yes", "&No", "Cancel"}));
+    QCOMPARE(titles(), (QStringList{"Name", "Phone (home)", "Date"}));
+    // The English interface keeps the user's own locale.
+    QCOMPARE(englishDate, QLocale::system().toString(QDate(2024, 3, 15), QLocale::ShortFormat));
+
+    run.find<QRadioButton>(main, "RadioButtonPortuguese")->click();
+    QCOMPARE(questionButtons(), (QStringList{"&Sim", "&Não", "Cancelar"}));
+    QCOMPARE(titles(), (QStringList{"Nome", "Telefone (casa)", "Data"}));
+    QCOMPARE(list->horizontalHeader()->model()->headerData(0, Qt::Horizontal).toString(),
+             QStringLiteral("Nome"));
+    QCOMPARE(listDate(), QStringLiteral("15/03/24"));
+    QCOMPARE(dateEdit->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+    QCOMPARE(dateEdit->calendarWidget()->locale().monthName(3), QStringLiteral("março"));
+    QCOMPARE(dateEdit->calendarWidget()->locale().dayName(1), QStringLiteral("segunda-feira"));
+    QWidget* importWindow = topLevelNamed("FormImportExportFromExcel");
+    QVERIFY(importWindow);
+    QCOMPARE(run.find<QTreeWidget>(*importWindow, "ListViewFields")->headerItem()->text(1),
+             QStringLiteral("Campo do Contact Manager"));
+
+    run.find<QRadioButton>(main, "RadioButtonEnglish")->click();
+    QCOMPARE(questionButtons(), englishButtons);
+    QCOMPARE(titles(), (QStringList{"Name", "Phone (home)", "Date"}));
+    QCOMPARE(listDate(), englishDate);
+    QCOMPARE(dateEdit->calendarWidget()->locale().monthName(3), QLocale::system().monthName(3));
 }
 
 void TestLanguage::translatorFillsTheTableDuringTheRun()
