@@ -3,6 +3,7 @@
 #include "ClickableLabel.h"
 #include "FlagPictures.h"
 #include "TranslateText.h"
+#include "UiLog.h"
 #include "WindowTranslation.h"
 
 #include <QActionGroup>
@@ -108,6 +109,7 @@ void LanguageChoice::SwitchLanguage()
             TranslateWindow(window);
     }
     SetCurrentLanguageName(target);
+    qCInfo(lcUi).noquote() << "Interface language:" << target;
     emit switched();
 }
 
