@@ -2,6 +2,7 @@
 
 #include "ContactTables.h"
 #include "CopyDirectory.h"
+#include "ExchangeLog.h"
 #include "ProgramDirectory.h"
 #include "Prompter.h"
 #include "TranslateText.h"
@@ -31,14 +32,20 @@ bool startDetached(const QString& program, const QString& directory)
     return process.startDetached();
 }
 
+VeltranoSettings settingsOfProgramDirectory()
+{
+    return readSettingsFile(ProgramDirectory::filePath(ProgramDirectory::SettingsFileName),
+                            VeltranoSettings())
+        .value_or(VeltranoSettings());
+}
+
 } // namespace
 
 QList<CompanionFile> ProgramCompanionFiles(const QString& executableName)
 {
     return {
         {executableName, TranslateText(QStringLiteral("Program"))},
-        {ProgramDirectory::SettingsFileName, TranslateText(QStringLiteral("Initial settings"))},
-        {QStringLiteral("inglPort.tra"), TranslateText(QStringLiteral("Translations"))},
+        {TranslationFileName, TranslateText(QStringLiteral("Translations"))},
         {QStringLiteral("hashedSyncML.sml"), TranslateText(QStringLiteral("SyncML information"))},
         {QStringLiteral("ReportPhotoVeltrano4x7.rav"), QStringLiteral("Report 1")},
         {QStringLiteral("ReportPhotoVeltrano2x3.rav"), QStringLiteral("Report 2")},
@@ -57,7 +64,7 @@ QString ProgramCopyDirectory(const QString& chosenFileName)
 }
 
 ProgramCopy::ProgramCopy(ContactTables& tables, Prompter& prompter, QString executablePath)
-    : startProgram(startDetached), m_tables(tables), m_prompter(prompter),
+    : startProgram(startDetached), currentSettings(settingsOfProgramDirectory), m_tables(tables), m_prompter(prompter),
       m_executablePath(std::move(executablePath))
 {
 }
@@ -92,7 +99,7 @@ void ProgramCopy::copyTo(const QString& target)
         tell(m_prompter, "Could not create directory. Check if it is a writable medium.");
         return;
     }
-    if (!copyCompanions(target)) {
+    if (!copyCompanions(target) || !writeSettings(target)) {
         tell(
             m_prompter,
             "Could not write all files. Check if there is space and that it is a writable medium.");
@@ -121,20 +128,44 @@ void ProgramCopy::copyTo(const QString& target)
 
 bool ProgramCopy::copyCompanions(const QString& target)
 {
-    const QDir program(ProgramDirectory::path());
     for (const CompanionFile& file :
          ProgramCompanionFiles(QFileInfo(m_executablePath).fileName())) {
-        // The executable sits beside the program directory's files, unless a test or a
-        // VELTRANO_HOME points the program directory elsewhere.
-        const QString source = file.fileName == QFileInfo(m_executablePath).fileName()
-                                   ? m_executablePath
-                                   : program.filePath(file.fileName);
+        const QString source = companionSource(file.fileName);
         if (!QFileInfo::exists(source))
             continue; // a file this installation does not have
         if (!CopyMatchingFiles(source, target, file.caption, progress).complete())
             return false;
     }
     return true;
+}
+
+// Each file comes from where the program reads it: the executable and the translations
+// installed beside it, unless a test or a VELTRANO_HOME points the program directory
+// elsewhere, and the rest from the program directory.
+QString ProgramCopy::companionSource(const QString& fileName) const
+{
+    const QFileInfo executable(m_executablePath);
+    if (fileName == executable.fileName())
+        return m_executablePath;
+    if (fileName == TranslationFileName)
+        return TranslationFilePath(executable.absolutePath());
+    return ProgramDirectory::filePath(fileName);
+}
+
+// The copy starts in the language and on the pages the user sees now, backing up into its
+// own backup directory when this program backs up into its own.
+bool ProgramCopy::writeSettings(const QString& target) const
+{
+    VeltranoSettings settings = currentSettings();
+    if (settings.backupDirectory.isEmpty() ||
+        SameDirectory(settings.backupDirectory, ProgramDirectory::defaultBackupDirectory()))
+        settings.backupDirectory =
+            QDir(target).filePath(ProgramDirectory::BackupDirectoryName) + QLatin1Char('/');
+    const QString path = QDir(target).filePath(ProgramDirectory::SettingsFileName);
+    if (writeSettingsFile(path, settings))
+        return true;
+    qCWarning(lcExchange).noquote() << "The settings file of the copy could not be written:" << path;
+    return false;
 }
 
 bool ProgramCopy::prepareDataDirectory(const QString& target)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingsFile.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -14,8 +16,8 @@ struct CompanionFile {
     QString caption;
 };
 
-// What "Copy Program and Data" copies besides the data directory, in order: the executable,
-// the settings, the translations, the SyncML state and the report layouts.
+// What "Copy Program and Data" copies besides the data directory and the settings, in order:
+// the executable, the translations, the SyncML state and the report layouts.
 QList<CompanionFile> ProgramCompanionFiles(const QString& executableName);
 
 // The directory a copy goes to for the file name chosen in the save dialog: its directory,
@@ -32,12 +34,17 @@ public:
     ProgressWindow* progress = nullptr;
     // Starts the copied program from its directory; answers whether it started.
     std::function<bool(const QString& program, const QString& directory)> startProgram;
+    // The settings as the running program holds them, language and pages included, which the
+    // copy starts with. By default those of the settings file in the program directory.
+    std::function<VeltranoSettings()> currentSettings;
 
     void copyProgramAndData();
 
 private:
     void copyTo(const QString& target);
     bool copyCompanions(const QString& target);
+    QString companionSource(const QString& fileName) const;
+    bool writeSettings(const QString& target) const;
     bool prepareDataDirectory(const QString& target);
 
     ContactTables& m_tables;

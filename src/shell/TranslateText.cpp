@@ -1,6 +1,7 @@
 #include "TranslateText.h"
 
 #include "ProgramDirectory.h"
+#include "ShellLog.h"
 #include "TranslationTable.h"
 
 #include <QCoreApplication>
@@ -8,8 +9,6 @@
 #include <QFile>
 
 namespace {
-
-const QString TranslationFileName = QStringLiteral("inglPort.tra");
 
 bool interfaceIsEnglish = true;
 bool captureOn = false;
@@ -124,19 +123,24 @@ TranslationTable& Translations()
     return table;
 }
 
-QString TranslationFilePath()
+QString TranslationFilePath(const QString& executableDirectory)
 {
     const QString own = ProgramDirectory::filePath(TranslationFileName);
     if (QFile::exists(own))
         return own;
-    const QString shipped =
-        QDir(QCoreApplication::applicationDirPath()).filePath(TranslationFileName);
+    const QString shipped = QDir(executableDirectory).filePath(TranslationFileName);
     return QFile::exists(shipped) ? shipped : own;
 }
 
 void LoadTranslationTable()
 {
-    Translations().load(TranslationFilePath());
+    const QString path = TranslationFilePath(QCoreApplication::applicationDirPath());
+    Translations().load(path);
+    if (Translations().isEmpty())
+        qCWarning(lcShell).noquote() << "No translations in" << path
+                                     << "- the interface can show English only";
+    else
+        qCInfo(lcShell).noquote() << "Translations read from" << path;
 }
 
 void WriteTranslationTableIfChanged()

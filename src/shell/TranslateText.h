@@ -39,9 +39,11 @@ void SetTranslatorQuestion(TranslatorQuestion question);
 
 // The table every lookup uses.
 TranslationTable& Translations();
-// "inglPort.tra" in the program directory; beside the executable when the program directory
-// has none yet.
-QString TranslationFilePath();
+inline const QString TranslationFileName = QStringLiteral("inglPort.tra");
+// "inglPort.tra" in the program directory; when the program directory has none yet, the one
+// installed in `executableDirectory`, beside the executable.
+QString TranslationFilePath(const QString& executableDirectory);
+// Loads the table the running program reads, and logs which one it is.
 void LoadTranslationTable();
 // Writes the table back when a translator changed it; errors are swallowed.
 void WriteTranslationTableIfChanged();

@@ -13,6 +13,7 @@ public:
     std::optional<QString> portugueseFor(const QString& english) const;
     std::optional<QString> englishFor(const QString& portuguese) const;
     void clear();
+    bool isEmpty() const { return m_toPortuguese.empty(); }
 
     // Replaces the pairs with those of the file: pairs of lines, English then Portuguese; an
     // English line without a partner pairs with an empty text. A missing or unreadable file

@@ -15,6 +15,7 @@
 #include "GroupsPage.h"
 #include "ImportPanel.h"
 #include "LanguageChoice.h"
+#include "ProgramCopy.h"
 #include "ProgramCopyBox.h"
 #include "ProgramDirectory.h"
 #include "ProgramState.h"
@@ -183,6 +184,8 @@ void TFormContactManager::setDatabaseBackup(DatabaseBackup* backup)
 
 void TFormContactManager::setProgramCopy(ProgramCopy* copy)
 {
+    // The copy starts as this window is now, not as the settings file was at the start.
+    copy->currentSettings = [this] { return currentSettings(); };
     m_programCopyBox->setProgramCopy(copy);
 }
 

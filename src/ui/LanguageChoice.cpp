@@ -4,6 +4,7 @@
 #include "FlagPictures.h"
 #include "QtLanguage.h"
 #include "TranslateText.h"
+#include "UiLog.h"
 #include "WindowTranslation.h"
 
 #include <QActionGroup>
@@ -110,6 +111,7 @@ void LanguageChoice::SwitchLanguage()
             TranslateWindow(window);
     }
     SetCurrentLanguageName(target);
+    qCInfo(lcUi).noquote() << "Interface language:" << target;
     emit switched();
 }
 

@@ -203,11 +203,17 @@ void TestBackup::copyProgramAndDataToNewDirectory()
 {
     ContactWorld world;
     world.add(NewContact("Ann"));
-    writeFile(ProgramDirectory::filePath("VeltranoContact.ini"), "settings");
+    VeltranoSettings original;
+    original.languageName = "Portuguese";
+    original.mainPage = 2;
+    original.backupDirectory = ProgramDirectory::defaultBackupDirectory();
+    QVERIFY(writeSettingsFile(ProgramDirectory::filePath("VeltranoContact.ini"), original));
     writeFile(ProgramDirectory::filePath("ReportPhotoVeltrano2x2.rav"), "layout");
+    // Installed as a package: the translations beside the executable, not in VELTRANO_HOME.
     const QString executable = world.home.filePath("bin/veltrano-contact-manager");
     QDir().mkpath(world.home.filePath("bin"));
     writeFile(executable, "program");
+    writeFile(world.home.filePath("bin/inglPort.tra"), "Name\r\nNome\r\n");
     ScriptedPrompter prompter;
     prompter.fileAnswers << world.home.filePath("stick/VeltranoContactManager directory");
     prompter.answers << true;
@@ -226,9 +232,15 @@ void TestBackup::copyProgramAndDataToNewDirectory()
              QStringList{"Copy successful. Want to execute from new directory for test?"});
     QCOMPARE(started, (QStringList{target + "/veltrano-contact-manager", target}));
     QCOMPARE(readFile(target + "/veltrano-contact-manager"), QByteArray("program"));
-    QCOMPARE(readFile(target + "/VeltranoContact.ini"), QByteArray("settings"));
     QCOMPARE(readFile(target + "/ReportPhotoVeltrano2x2.rav"), QByteArray("layout"));
-    QVERIFY(!QFile::exists(target + "/inglPort.tra"));
+    QCOMPARE(readFile(target + "/inglPort.tra"), QByteArray("Name\r\nNome\r\n"));
+    // The copy keeps the language and pages, and backs up into a backup directory of its own.
+    VeltranoSettings expected = original;
+    expected.backupDirectory = target + "/backup/";
+    const auto copiedSettings = readSettingsFile(target + "/VeltranoContact.ini", {});
+    QVERIFY(copiedSettings);
+    QCOMPARE(copiedSettings->backupDirectory, expected.backupDirectory);
+    QVERIFY(*copiedSettings == expected);
     QVERIFY(QDir(target + "/backup").exists());
     QVERIFY(QDir(target + "/backup").isEmpty());
     ContactTables copied(target + "/ContactsVeltranoDatabase");

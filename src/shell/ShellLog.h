@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Messages of the shell: the translation table read at start, files it could not read.
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
