@@ -120,6 +120,17 @@ void BrowsingViews::languageSwitched()
         models.insert(static_cast<MembershipModel*>(view->model()));
     for (MembershipModel* model : std::as_const(models))
         model->languageSwitched();
+    for (QAbstractItemView* view : std::as_const(m_views))
+        if (auto* table = qobject_cast<QTableView*>(view))
+            fitColumnsToTitles(table);
+}
+
+void BrowsingViews::fitColumnsToTitles(QTableView* table)
+{
+    const auto* model = static_cast<const MembershipModel*>(table->model());
+    for (int column = 0; column < model->viewColumns().size(); ++column)
+        table->setColumnWidth(column, std::max(model->viewColumns()[column].width,
+                                               table->horizontalHeader()->sectionSizeHint(column)));
 }
 
 void BrowsingViews::addDropTarget(QWidget* area, ContactDropTarget& target)
@@ -190,8 +201,7 @@ void BrowsingViews::addTable(int page, const char* objectName, MembershipModel* 
     // ScrollBar1 beside the views scrolls the grids: one vertical scroll bar, not two.
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     attach(table, model, page);
-    for (int column = 0; column < model->viewColumns().size(); ++column)
-        table->setColumnWidth(column, model->viewColumns()[column].width);
+    fitColumnsToTitles(table);
     connect(table, &QAbstractItemView::doubleClicked, this, &BrowsingViews::contactPageWanted);
     table->installEventFilter(this);
 }

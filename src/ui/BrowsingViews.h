@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QUrl>
 
+class QTableView;
 class QAbstractItemDelegate;
 class ContactDropTarget;
 class ContactLifecycle;
@@ -67,6 +68,8 @@ private:
     ControlGridView* addGrid(int page, const char* objectName, const QSize& panel, int columns,
                              int rows, QAbstractItemDelegate* delegate);
     void addTable(int page, const char* objectName, MembershipModel* model);
+    // Each column keeps its width, widened where its title would be cut.
+    static void fitColumnsToTitles(QTableView* table);
     void DBTextClick(const QModelIndex& index, const QPoint& point);
     void showContextMenu(QAbstractItemView* view, const QPoint& point);
 

@@ -389,6 +389,9 @@ void TestLanguage::qtTextsDatesAndTitlesFollowTheLanguage()
     QCOMPARE(titles(), (QStringList{"Nome", "Telefone (casa)", "Data"}));
     QCOMPARE(list->horizontalHeader()->model()->headerData(0, Qt::Horizontal).toString(),
              QStringLiteral("Nome"));
+    for (int column = 0; column < list->model()->columnCount(); ++column) // no title cut short
+        QVERIFY2(list->columnWidth(column) >= list->horizontalHeader()->sectionSizeHint(column),
+                 qPrintable(list->model()->headerData(column, Qt::Horizontal).toString()));
     QCOMPARE(listDate(), QStringLiteral("15/03/24"));
     QCOMPARE(dateEdit->displayFormat(), QStringLiteral("dd/MM/yyyy"));
     QCOMPARE(dateEdit->calendarWidget()->locale().monthName(3), QStringLiteral("março"));
