@@ -112,9 +112,7 @@ int main(int argc, char* argv[])
             return;
         ImportMapping mapping;
         mapping.propose(source->columns);
-        std::vector<int> targets;
-        for (const ImportMapping::Row& row : mapping.rows)
-            targets.push_back(row.target);
+        const std::vector<int> targets = mapping.targets();
         ContactImport import(target.tables, prompter);
         import.RebuildIndexes = [&target] { target.lifecycle.RebuildIndexes(); };
         imported = import.importRows(*source, targets, QStringLiteral("bench"));

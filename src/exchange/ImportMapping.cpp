@@ -56,6 +56,14 @@ QStringList ImportTargetLabels()
     return labels;
 }
 
+std::vector<int> ImportMapping::targets() const
+{
+    std::vector<int> targets;
+    for (const Row& row : rows)
+        targets.push_back(row.target);
+    return targets;
+}
+
 void ImportMapping::clear()
 {
     rows.clear();

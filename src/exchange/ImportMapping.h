@@ -32,6 +32,8 @@ public:
     void propose(const QStringList& columns);
 
     std::vector<Row> rows;
+    // Each column's target, in column order, as the import takes them.
+    std::vector<int> targets() const;
 
 private:
     // Adds the row for the next column with the target its name suggests.

@@ -159,9 +159,7 @@ void TFormImportExportFromExcel::targetChosen(int target)
 
 void TFormImportExportFromExcel::BitBtn1Click()
 {
-    std::vector<int> targets;
-    for (const ImportMapping::Row& row : m_mapping.rows)
-        targets.push_back(row.target);
+    const std::vector<int> targets = m_mapping.targets();
     ContactImport import(m_tables, m_prompter);
     import.RebuildIndexes = [this] { emit indexesRebuildWanted(); };
     const WaitCursor wait;

@@ -61,21 +61,6 @@ int importChosen(ContactWorld& world, ScriptedPrompter& prompter)
     return import.importRows(*source, targets, QStringLiteral("friends"));
 }
 
-// The stored contacts, without what the store gives each (key, UID, time of change).
-QList<Contact> storedContacts(ContactWorld& world)
-{
-    QList<Contact> contacts;
-    Table& photos = world.photos();
-    for (photos.first(); !photos.eof(); photos.next()) {
-        Contact contact = readContact(photos);
-        contact.key = 0;
-        contact.uid.clear();
-        contact.modificationTime.reset();
-        contacts << contact;
-    }
-    return contacts;
-}
-
 } // namespace
 
 class TestExchangeGolden : public QObject {
@@ -91,7 +76,7 @@ private slots:
         QCOMPARE(importChosen(world, prompter), 4);
 
         QStringList stored;
-        for (const Contact& contact : storedContacts(world))
+        for (const Contact& contact : world.contactsAsGiven())
             stored << describe(contact);
         QCOMPARE(stored.join(QStringLiteral("\n\n")) + u'\n',
                  QString::fromUtf8(readFile(dataPath("contacts.stored.txt"))));
@@ -117,15 +102,13 @@ private slots:
         QVERIFY2(source, qPrintable(error));
         ImportMapping mapping;
         mapping.propose(source->columns);
-        std::vector<int> targets;
-        for (const ImportMapping::Row& row : mapping.rows)
-            targets.push_back(row.target);
+        const std::vector<int> targets = mapping.targets();
         ContactImport import(reread.tables, prompter);
         import.RebuildIndexes = [&reread] { reread.lifecycle.RebuildIndexes(); };
         QCOMPARE(import.importRows(*source, targets, QStringLiteral("friends")), 4);
 
-        const QList<Contact> expected = storedContacts(original);
-        const QList<Contact> got = storedContacts(reread);
+        const QList<Contact> expected = original.contactsAsGiven();
+        const QList<Contact> got = reread.contactsAsGiven();
         QCOMPARE(got.size(), expected.size());
         for (qsizetype i = 0; i < got.size(); ++i) {
             QCOMPARE(describe(got[i]), describe(expected[i]));

@@ -77,9 +77,7 @@ Imported importFile(const QByteArray& bytes,
     }
     ImportMapping mapping;
     mapping.propose(source->columns);
-    std::vector<int> targets;
-    for (const ImportMapping::Row& row : mapping.rows)
-        targets.push_back(row.target);
+    std::vector<int> targets = mapping.targets();
     if (choose)
         choose(targets);
     ScriptedPrompter prompter;
@@ -88,14 +86,7 @@ Imported importFile(const QByteArray& bytes,
     Imported result;
     result.count = import.importRows(*source, targets, QStringLiteral("friends"));
     result.shown = prompter.shown;
-    Table& photos = world.photos();
-    for (photos.first(); !photos.eof(); photos.next()) {
-        Contact contact = readContact(photos);
-        contact.key = 0;
-        contact.uid.clear();
-        contact.modificationTime.reset();
-        result.contacts << contact;
-    }
+    result.contacts = world.contactsAsGiven();
     return result;
 }
 

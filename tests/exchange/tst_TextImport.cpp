@@ -28,14 +28,6 @@ ImportMapping proposalsFor(const QStringList& columns)
     return mapping;
 }
 
-std::vector<int> targetsOf(const ImportMapping& mapping)
-{
-    std::vector<int> targets;
-    for (const ImportMapping::Row& row : mapping.rows)
-        targets.push_back(row.target);
-    return targets;
-}
-
 // Reads the file, keeps the proposals and imports into the group "friends".
 struct ImportRun {
     ScriptedPrompter prompter;
@@ -49,7 +41,7 @@ struct ImportRun {
             return;
         ContactImport import(world.tables, prompter);
         import.RebuildIndexes = [&world] { world.lifecycle.RebuildIndexes(); };
-    count = import.importRows(*source, targetsOf(proposalsFor(source->columns)),
+    count = import.importRows(*source, proposalsFor(source->columns).targets(),
                               QStringLiteral("friends"));
     }
 };

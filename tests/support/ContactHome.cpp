@@ -29,6 +29,19 @@ QString ContactHome::dataFile(const QString& name) const
     return QDir(ProgramDirectory::dataDirectory()).filePath(name);
 }
 
+QList<Contact> ContactHome::contactsAsGiven()
+{
+    QList<Contact> contacts;
+    for (photos().first(); !photos().eof(); photos().next()) {
+        Contact contact = readContact(photos());
+        contact.key = 0;
+        contact.uid.clear();
+        contact.modificationTime.reset();
+        contacts << contact;
+    }
+    return contacts;
+}
+
 QStringList ContactHome::contactValues(const QString& field)
 {
     QStringList values;

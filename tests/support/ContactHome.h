@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Contact.h"
 #include "ContactTables.h"
 #include "ProgramHome.h"
 
@@ -21,4 +22,6 @@ public:
     QString dataFile(const QString& name) const;
     // Every contact's value of a field, in key order, as the open contacts table has them.
     QStringList contactValues(const QString& field);
+    // Every contact in key order, without what the store gives each (key, UID, time of change).
+    QList<Contact> contactsAsGiven();
 };
