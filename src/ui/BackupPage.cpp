@@ -101,6 +101,7 @@ QWidget* BackupPage::buildButtons()
         new QLabel(TranslateText(QStringLiteral("ATTENTION: this action will REPLACE current data")),
                    buttons);
     warning->setObjectName(QStringLiteral("LabelRestoreWarning"));
+    warning->setWordWrap(true);
     grid->addWidget(m_backupButton, 0, 0);
     grid->addWidget(m_restoreButton, 1, 0);
     grid->addWidget(warning, 1, 1);

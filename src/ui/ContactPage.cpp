@@ -8,6 +8,7 @@
 #include "PictureDialog.h"
 #include "PictureImport.h"
 #include "Prompter.h"
+#include "SharedWidth.h"
 #include "ShowPictureBlob.h"
 #include "TranslateText.h"
 #include "TranslatedButton.h"
@@ -38,6 +39,15 @@ QLabel* caption(const char* text, QWidget* parent)
     auto* label = new QLabel(TranslateText(QString::fromUtf8(text)), parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
+}
+
+// A framed group of fields, tight enough for the page to fit a 768-pixel-high screen.
+QGridLayout* fieldBox(QGroupBox* box)
+{
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(6, 2, 6, 4);
+    grid->setVerticalSpacing(3);
+    return grid;
 }
 
 // Enter in one of the contact's single-line edits moves on to the views.
@@ -104,6 +114,7 @@ QLineEdit* ContactPage::addEdit(const char* objectName, const QString& field)
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::fromLatin1(objectName));
+    shareWidth(edit);
     m_binder->bind(edit, field);
     return edit;
 }
@@ -137,6 +148,8 @@ QWidget* ContactPage::buildFields()
                          QStringLiteral("Eng."), QStringLiteral("Sir"), QStringLiteral("Madam"),
                          QStringLiteral("Excia.")});
     m_binder->bind(treatment, QStringLiteral("Treatment"));
+    shareWidth(gender);
+    shareWidth(treatment);
     grid->addWidget(caption("Date", fields), 1, 0);
     grid->addWidget(buildDatePicker(fields), 1, 1);
     grid->addWidget(caption("Gender", fields), 1, 2);
@@ -163,17 +176,18 @@ QWidget* ContactPage::buildFields()
 
     auto* email = new QGroupBox(TranslateText(QStringLiteral("E-mail address")), fields);
     email->setObjectName(QStringLiteral("GroupBoxEmail"));
-    auto* emailGrid = new QGridLayout(email);
+    auto* emailGrid = fieldBox(email);
     emailGrid->addWidget(caption("Personal", email), 0, 0);
     emailGrid->addWidget(moveOnEnter(addEdit("DBEditEmailAddress", QStringLiteral("EmailAddress"))), 0, 1);
     emailGrid->addWidget(caption("Work", email), 1, 0);
     emailGrid->addWidget(
         moveOnEnter(addEdit("DBEditEmailAddressWork", QStringLiteral("EmailAddressWork"))), 1, 1);
+    emailGrid->setColumnStretch(1, 1);
     grid->addWidget(email, 5, 0, 1, 6);
 
     auto* phones = new QGroupBox(TranslateText(QStringLiteral("Phones")), fields);
     phones->setObjectName(QStringLiteral("GroupBoxPhones"));
-    auto* phoneGrid = new QGridLayout(phones);
+    auto* phoneGrid = fieldBox(phones);
     const char* phoneFields[][3] = {{"Home", "DBEditPhoneHome", "PhoneHome"},
                                     {"Work", "DBEditPhoneWork", "PhoneWork"},
                                     {"Mobile", "DBEditPhoneMobile", "PhoneMobile"},
@@ -186,11 +200,13 @@ QWidget* ContactPage::buildFields()
             moveOnEnter(addEdit(phoneFields[i][1], QString::fromLatin1(phoneFields[i][2]))), i / 2,
             (i % 2) * 2 + 1);
     }
+    phoneGrid->setColumnStretch(1, 1);
+    phoneGrid->setColumnStretch(3, 1);
     grid->addWidget(phones, 6, 0, 1, 6);
 
     auto* address = new QGroupBox(TranslateText(QStringLiteral("Address")), fields);
     address->setObjectName(QStringLiteral("GroupBoxAddress"));
-    auto* addressGrid = new QGridLayout(address);
+    auto* addressGrid = fieldBox(address);
     addressGrid->addWidget(caption("Street", address), 0, 0);
     addressGrid->addWidget(moveOnEnter(addEdit("DBEditAddress1", QStringLiteral("Address1"))), 0, 1, 1, 3);
     addressGrid->addWidget(moveOnEnter(addEdit("DBEditAddress2", QStringLiteral("Address2"))), 1, 1, 1, 3);
@@ -204,6 +220,8 @@ QWidget* ContactPage::buildFields()
             moveOnEnter(addEdit(placeFields[i][1], QString::fromLatin1(placeFields[i][2]))),
             2 + i / 2, (i % 2) * 2 + 1);
     }
+    addressGrid->setColumnStretch(1, 1);
+    addressGrid->setColumnStretch(3, 1);
     grid->addWidget(address, 7, 0, 1, 6);
 
     auto* notes = new QPlainTextEdit(fields);
@@ -245,7 +263,7 @@ QWidget* ContactPage::buildPhotoBox(QWidget* parent)
 {
     auto* photo = new QGroupBox(TranslateText(QStringLiteral("Photo")), parent);
     photo->setObjectName(QStringLiteral("GroupBoxPhoto"));
-    auto* layout = new QGridLayout(photo);
+    QGridLayout* layout = fieldBox(photo);
     m_picture = new QLabel(photo);
     m_picture->setObjectName(QStringLiteral("dbImagePhoto"));
     m_picture->setFixedSize(120, 120);

@@ -6,6 +6,7 @@
 #include "ClickableLabel.h"
 #include "Clock.h"
 #include "ColorChoice.h"
+#include "CompactTabsStyle.h"
 #include "ContactPage.h"
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
@@ -35,6 +36,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -49,11 +51,12 @@ QWidget* addPage(QTabWidget* pages, const char* objectName, const char* caption)
     return page;
 }
 
-QTabWidget* pageControl(const char* objectName, QWidget* parent)
+QTabWidget* pageControl(const char* objectName, QWidget* parent, QStyle* tabsStyle)
 {
     auto* pages = new QTabWidget(parent);
     pages->setObjectName(QString::fromLatin1(objectName));
     pages->setDocumentMode(false);
+    pages->tabBar()->setStyle(tabsStyle);
     return pages;
 }
 
@@ -62,7 +65,7 @@ QTabWidget* pageControl(const char* objectName, QWidget* parent)
 TFormContactManager::TFormContactManager(ContactTables& tables, ContactSnapshots& snapshots,
                                          const Clock& clock, QWidget* parent)
     : QMainWindow(parent), m_tables(tables), m_clock(clock),
-      m_language(new LanguageChoice(this)), m_search(snapshots),
+      m_language(new LanguageChoice(this)), m_tabsStyle(new CompactTabsStyle), m_search(snapshots),
       m_lifecycle(tables, snapshots, m_search, clock, m_settings.saveCounter)
 {
     // The contact rules are in place before the tables open.
@@ -71,6 +74,7 @@ TFormContactManager::TFormContactManager(ContactTables& tables, ContactSnapshots
     setObjectName(QStringLiteral("FormContactManager"));
     setWindowTitle(QStringLiteral("Veltrano Contact Manager"));
     setMinimumSize(800, 560);
+    m_tabsStyle->setParent(this);
     m_settings.backupDirectory = ProgramDirectory::defaultBackupDirectory();
     buildPages();
     buildMenu();
@@ -88,7 +92,7 @@ void TFormContactManager::buildPages()
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setSpacing(4);
 
-    m_pageControl1 = pageControl("PageControl1", central);
+    m_pageControl1 = pageControl("PageControl1", central, m_tabsStyle);
     m_pageControl1->addTab(buildImportPage(), TranslateText(QStringLiteral("Import")));
     m_searchPage = new SearchPage(m_tables, m_lifecycle);
     m_pageControl1->addTab(m_searchPage, TranslateText(QStringLiteral("Search")));
@@ -100,7 +104,7 @@ void TFormContactManager::buildPages()
     m_pageControl1->addTab(buildSetupPage(), TranslateText(QStringLiteral("Setup")));
     m_pageControl1->setMinimumWidth(480);
 
-    m_pageControlTopLeft = pageControl("PageControlTopLeft", central);
+    m_pageControlTopLeft = pageControl("PageControlTopLeft", central, m_tabsStyle);
     addPage(m_pageControlTopLeft, "TabSheetViRiDaDe", "Help");
     buildAllPage(addPage(m_pageControlTopLeft, "TabSheetAll", "All"));
     buildContactPair(addPage(m_pageControlTopLeft, "TabSheetOne", "One"));
@@ -113,7 +117,7 @@ void TFormContactManager::buildPages()
     browse->addStretch(1);
     m_pageControlTopLeft->setFixedHeight(170);
 
-    m_pageControlGridsPhotos = pageControl("PageControlGridsPhotos", central);
+    m_pageControlGridsPhotos = pageControl("PageControlGridsPhotos", central, m_tabsStyle);
     m_pageControlGridsPhotos->setTabPosition(QTabWidget::South);
     addPage(m_pageControlGridsPhotos, "TabSheetView1", "Complete");
     addPage(m_pageControlGridsPhotos, "TabSheetListPhotos", "List");
@@ -387,7 +391,7 @@ QWidget* TFormContactManager::buildSetupPage()
     page->setObjectName(QStringLiteral("TabSheetSetupPrincipal"));
     page->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(page);
-    m_pageControlHelp = pageControl("PageControlHelp", page);
+    m_pageControlHelp = pageControl("PageControlHelp", page, m_tabsStyle);
     auto* subSetup = new QVBoxLayout(addPage(m_pageControlHelp, "TabSheetSubSetup", "Setup"));
     subSetup->addWidget(m_language->createControls(subSetup->parentWidget()));
     m_colors = new ColorChoice(subSetup->parentWidget());

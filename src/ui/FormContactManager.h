@@ -30,6 +30,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QScrollBar;
+class QStyle;
 class QTabWidget;
 class SearchPage;
 struct StartupSeams;
@@ -145,6 +146,7 @@ private:
     ContactTables& m_tables;
     const Clock& m_clock;
     LanguageChoice* m_language;
+    QStyle* m_tabsStyle; // the main window's tab bars, padded to fit a small screen
     VeltranoSettings m_settings;
     ContactSearch m_search;
     ContactLifecycle m_lifecycle;

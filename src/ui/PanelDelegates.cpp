@@ -50,7 +50,8 @@ CompletePanelLayout::CompletePanelLayout(const QRect& panel)
 {
     const int left = panel.left() + 66;
     const int top = panel.top() + 3;
-    const int phonesLeft = panel.left() + qMax(300, panel.width() - 186);
+    // The phones keep the right-hand side whole; name, addresses and group share what is left.
+    const int phonesLeft = panel.left() + qMax(66 + 60, panel.width() - 186);
     const int textWidth = phonesLeft - left - 6;
     picture = QRect(panel.left() + 8, panel.top() + 8, 50, 50);
     name = QRect(left, top, textWidth, Line);

@@ -7,6 +7,7 @@
 #include "OptionalDateEdit.h"
 #include "RefreshSuspended.h"
 #include "SearchIndex.h"
+#include "SharedWidth.h"
 #include "TranslateText.h"
 #include "TranslatedButton.h"
 #include "UiLog.h"
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -187,6 +189,7 @@ QListWidget* SearchPage::selectionList(const char* objectName, QString SearchPag
     auto* list = new QListWidget(this);
     list->setObjectName(QLatin1String(objectName));
     list->setSelectionMode(QAbstractItemView::MultiSelection);
+    shareWidth(list);
     connect(list, &QListWidget::itemSelectionChanged, this, [this, list, selection] {
         this->*selection = concatenatedSelection(list);
         CriteriaChanged();
@@ -194,6 +197,9 @@ QListWidget* SearchPage::selectionList(const char* objectName, QString SearchPag
     return list;
 }
 
+// The tab is laid out in two equal columns so that it fits the narrowest window: the two
+// radio groups, the two calendars (the second one shares its place with the active contact's
+// date, so choosing "Between Dates" moves nothing), then the two selection lists.
 QWidget* SearchPage::buildDates()
 {
     auto* page = new QWidget(this);
@@ -209,21 +215,19 @@ QWidget* SearchPage::buildDates()
         showDateControlsForMode();
         CriteriaChanged();
     });
-    m_first = new QCalendarWidget(page);
-    m_first->setObjectName(QStringLiteral("MonthCalendarSearchFirst"));
-    m_second = new QCalendarWidget(page);
-    m_second->setObjectName(QStringLiteral("MonthCalendarSearchSecond"));
-    for (QCalendarWidget* calendar : {m_first, m_second})
-        connect(calendar, &QCalendarWidget::clicked, this, [this] {
-            if (m_dateModes->checkedId() != DateNone)
-                CriteriaChanged();
-        });
-    grid->addWidget(m_first, 0, 1);
-    grid->addWidget(m_second, 0, 2);
+    grid->addWidget(radioGroup("RadioGroupSearchFotos", "Contact Photo",
+                               {"All", "With photos", "Without photos"}, &m_photoModes),
+                    0, 1);
+    connect(m_photoModes, &QButtonGroup::idClicked, this, &SearchPage::CriteriaChanged);
 
-    // The active contact's date, beside the first calendar while the second one is hidden.
+    m_first = searchCalendar("MonthCalendarSearchFirst", page);
+    m_second = searchCalendar("MonthCalendarSearchSecond", page);
+    grid->addWidget(m_first, 1, 0);
+
+    // The active contact's date, beside the first calendar while the second one is not shown.
     auto* active = new QWidget(page);
     auto* activeColumn = new QVBoxLayout(active);
+    activeColumn->setContentsMargins(0, 0, 0, 0);
     QPushButton* fromContact =
         TranslatedButton("Button38", "<------- Set from active contact", active);
     connect(fromContact, &QPushButton::clicked, this, [this] {
@@ -238,33 +242,48 @@ QWidget* SearchPage::buildDates()
             [this] { DateTimeActivePhotoInSearchChange(m_first->selectedDate()); });
     connect(m_activeDate, &OptionalDateEdit::datePicked, this,
             &SearchPage::DateTimeActivePhotoInSearchChange);
+    for (QPushButton* button : {fromContact, toContact})
+        shareWidth(button);
     activeColumn->addWidget(fromContact);
     activeColumn->addWidget(toContact);
     activeColumn->addWidget(m_activeDate);
     activeColumn->addStretch(1);
-    m_activeContactDate = {fromContact, toContact, m_activeDate};
-    grid->addWidget(active, 0, 2);
+    m_secondDate = new QStackedWidget(page);
+    m_secondDate->addWidget(active);
+    m_secondDate->addWidget(m_second);
+    grid->addWidget(m_secondDate, 1, 1);
 
-    auto* treatments = new QVBoxLayout;
     m_treatments = selectionList("ListBoxSearchTreatments", &SearchPage::m_treatmentSelection);
     QPushButton* noTreatment = TranslatedButton("Button43", "Unselect all treatment", page);
     connect(noTreatment, &QPushButton::clicked, this, [this] { m_treatments->clearSelection(); });
-    treatments->addWidget(m_treatments);
-    treatments->addWidget(noTreatment);
-    auto* genders = new QVBoxLayout;
     m_genders = selectionList("ListBoxSearchGender", &SearchPage::m_genderSelection);
     QPushButton* noGender = TranslatedButton("Button1", "Unselect all gender", page);
     connect(noGender, &QPushButton::clicked, this, [this] { m_genders->clearSelection(); });
-    genders->addWidget(m_genders);
-    genders->addWidget(noGender);
-    grid->addLayout(treatments, 1, 0);
-    grid->addLayout(genders, 1, 1);
-    grid->addWidget(radioGroup("RadioGroupSearchFotos", "Contact Photo",
-                               {"All", "With photos", "Without photos"}, &m_photoModes),
-                    1, 2);
-    connect(m_photoModes, &QButtonGroup::idClicked, this, &SearchPage::CriteriaChanged);
+    grid->addWidget(m_treatments, 2, 0);
+    grid->addWidget(m_genders, 2, 1);
+    for (QPushButton* button : {noTreatment, noGender})
+        shareWidth(button);
+    grid->addWidget(noTreatment, 3, 0);
+    grid->addWidget(noGender, 3, 1);
     grid->setRowStretch(2, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     return page;
+}
+
+// A calendar narrow enough for half the tab: no week numbers, and the day names as short as
+// the language has them: a single letter, as pocket calendars print them.
+QCalendarWidget* SearchPage::searchCalendar(const char* objectName, QWidget* parent)
+{
+    auto* calendar = new QCalendarWidget(parent);
+    calendar->setObjectName(QLatin1String(objectName));
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    connect(calendar, &QCalendarWidget::clicked, this, [this] {
+        if (m_dateModes->checkedId() != DateNone)
+            CriteriaChanged();
+    });
+    return calendar;
 }
 
 // The people list is filled by the people window.
@@ -388,9 +407,7 @@ void SearchPage::clearAllCriteria()
 void SearchPage::showDateControlsForMode()
 {
     const bool between = m_dateModes->checkedId() == BetweenDates;
-    m_second->setVisible(between);
-    for (QWidget* control : std::as_const(m_activeContactDate))
-        control->setVisible(!between);
+    m_secondDate->setCurrentIndex(between ? 1 : 0);
 }
 
 void SearchPage::showCurrentContactDate()

@@ -18,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QStackedWidget;
 class FolderBrowser;
 class QTabWidget;
 struct SearchLists;
@@ -65,6 +66,7 @@ private:
     QWidget* buildFolders();
     QWidget* buildFields();
     QWidget* buildDates();
+    QCalendarWidget* searchCalendar(const char* objectName, QWidget* parent);
     QWidget* buildLinks();
     QLineEdit* criterionEdit(const char* objectName);
     QListWidget* selectionList(const char* objectName, QString SearchPage::*selection);
@@ -91,7 +93,7 @@ private:
     QButtonGroup* m_dateModes = nullptr;
     QCalendarWidget* m_first = nullptr;
     QCalendarWidget* m_second = nullptr;
-    QList<QWidget*> m_activeContactDate;
+    QStackedWidget* m_secondDate = nullptr; // the second calendar or the active contact's date
     OptionalDateEdit* m_activeDate = nullptr;
     QListWidget* m_treatments = nullptr;
     QListWidget* m_genders = nullptr;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -129,4 +130,11 @@ void TranslateWindow(QWidget* window)
     window->setWindowTitle(translated(window->windowTitle(), window));
     QSet<QAction*> menuActions;
     visit(window, menuActions);
+    // Pages not on show kept their former sizes: a hidden page does not tell its layout that
+    // its captions changed. Every control and layout measures again, so the window is laid
+    // out for the new captions whichever page is open.
+    for (QWidget* control : window->findChildren<QWidget*>())
+        control->updateGeometry();
+    for (QLayout* layout : window->findChildren<QLayout*>())
+        layout->invalidate();
 }

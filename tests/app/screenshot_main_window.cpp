@@ -4,7 +4,8 @@
 // Portuguese, with the shipped translation table. Further words: "contacts" fills the data
 // directory with 200 generated contacts first, "contact-page" shows the Contact page,
 // "backup-page" the Setup tab's "Database backup" page, "folders" the Search page's folder
-// tree opened out over contacts filed in a few folders, "group-view" group view of a small
+// tree opened out over contacts filed in a few folders, "dates-page" its "Date, type" tab,
+// "between-dates" that tab searching between two dates, "group-view" group view of a small
 // group in the "Small" view, "list-view" the "List" view. The last two generate the contacts
 // themselves.
 #include "ContactGenerator.h"
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -104,6 +107,16 @@ int main(int argc, char* argv[])
             main.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
             main.findChild<QTabWidget*>("PageControlSearch")->setCurrentIndex(0);
             main.findChild<QTreeWidget*>("TreeViewDirectories")->expandAll();
+        }
+        if (words.contains("dates-page") || words.contains("between-dates")) {
+            auto& main = program.mainWindow();
+            main.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+            main.findChild<QTabWidget*>("PageControlSearch")->setCurrentIndex(2);
+            if (words.contains("between-dates"))
+                main.findChild<QGroupBox*>("RadioGroupSearchDates")
+                    ->findChildren<QRadioButton*>()
+                    .last()
+                    ->click();
         }
         if (words.contains("list-view"))
             program.mainWindow().findChild<QTabWidget*>("PageControlGridsPhotos")->setCurrentIndex(1);

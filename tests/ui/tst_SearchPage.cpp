@@ -165,9 +165,10 @@ private slots:
         chooseRadio(w, "RadioGroupSearchDates", mode);
         QCOMPARE(w.shownNames(), shown);
         const bool between = mode == 4;
-        QCOMPARE(!w.find("MonthCalendarSearchSecond")->isHidden(), between);
-        QCOMPARE(!w.find("Button38")->isHidden(), !between);
-        QCOMPARE(!w.find("DateTimeActivePhotoInSearch")->isHidden(), !between);
+        QWidget* tab = w.find("TabSheetSearchDates");
+        QCOMPARE(w.find("MonthCalendarSearchSecond")->isVisibleTo(tab), between);
+        QCOMPARE(w.find("Button38")->isVisibleTo(tab), !between);
+        QCOMPARE(w.find("DateTimeActivePhotoInSearch")->isVisibleTo(tab), !between);
     }
 
     void treatmentsAndGendersSelectWholeValues_data()

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QLayout>
@@ -124,6 +125,30 @@ private slots:
             QCOMPARE(grid->columns(),
                      entry.page == 0 ? 1 : qMax(1, area.width() / designed.width()));
         }
+    }
+
+    // From the narrow panel of a 1024-pixel screen to a wide one, a long phone number fits
+    // whole inside the panel, beside the name.
+    void completePanelsShowWholePhoneNumbers_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 340;
+        QTest::newRow("small screen") << 430;
+        QTest::newRow("wide") << 900;
+    }
+    void completePanelsShowWholePhoneNumbers()
+    {
+        QFETCH(int, width);
+        const QRect panel(10, 20, width, 67);
+        const CompletePanelLayout layout(panel);
+        const int number = QFontMetrics(QApplication::font())
+                               .horizontalAdvance(QStringLiteral("+351 912 345 678"));
+        for (const QRect& phone : layout.phones) {
+            QVERIFY(panel.contains(phone));
+            QVERIFY(phone.width() >= number);
+            QVERIFY(!phone.intersects(layout.name));
+        }
+        QVERIFY(layout.name.width() >= 60);
     }
 
     void panelAtAnswersTheShownPanel_data()
