@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QSize>
 
-// Windows metafiles (WMF) drawn through libwmf; enhanced metafiles (EMF) have no renderer
-// here and answer as unreadable.
+// Windows metafiles (WMF) drawn through libwmf, and enhanced metafiles (EMF), told apart by
+// their header, converted to SVG by libemf2svg and drawn by Qt SVG.
 
 // The metafile's size in pixels at 96 dots per inch; empty when it cannot be read.
 QSize MetafileSize(const QByteArray& metafile);

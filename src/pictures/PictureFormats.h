@@ -7,7 +7,7 @@
 enum class PictureDecoding {
     Raster,     // a bitmap, or a format the image readers load by content
     Icon,       // an icon file, its standard image at its own size
-    Metafile,   // a Windows metafile, kept as it is and rendered for the icon
+    Metafile,   // a Windows or enhanced metafile, kept as it is and rendered for the icon
     Gif,        // every frame, stacked
     Executable, // every icon of a Windows program, side by side
     None        // not decodable

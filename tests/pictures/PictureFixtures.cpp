@@ -186,6 +186,62 @@ QByteArray filledRectangleWmf(const QColor& colour)
     return wmf + header + records;
 }
 
+QByteArray filledRectangleEmf(const QColor& colour)
+{
+    QByteArray records;
+    int count = 0;
+    const auto record = [&](quint32 type, const QList<quint32>& values) {
+        add32(records, type);
+        add32(records, quint32(8 + 4 * values.size()));
+        for (quint32 v : values)
+            add32(records, v);
+        ++count;
+    };
+    const quint32 rgb =
+        quint32(colour.red()) | quint32(colour.green()) << 8 | quint32(colour.blue()) << 16;
+    record(39, {1, 0 /* solid */, rgb, 0}); // create brush 1
+    record(37, {1});                        // select it
+    record(37, {0x80000008});               // select the stock null pen
+    record(43, {24, 12, 72, 36});           // rectangle
+    record(14, {0, 16, 20});                // end of file, no palette
+
+    QByteArray header;
+    add32(header, 1);                      // header record
+    add32(header, 108);                    // its size
+    for (quint32 v : {24u, 12u, 71u, 35u}) // bounds: device pixels, both edges inside
+        add32(header, v);
+    for (quint32 v : {0u, 0u, 2540u, 1270u}) // frame, hundredths of a millimetre
+        add32(header, v);
+    add32(header, 0x464D4520); // " EMF"
+    add32(header, 0x10000);    // version
+    add32(header, quint32(108 + records.size()));
+    add32(header, quint32(1 + count));
+    add16(header, 2); // handles: the brush, and the unused 0
+    add16(header, 0);
+    for (quint32 v : {0u, 0u, 0u}) // no description, no palette
+        add32(header, v);
+    for (quint32 v : {960u, 480u, 254u, 127u}) // device: pixels, then millimetres
+        add32(header, v);
+    for (quint32 v : {0u, 0u, 0u}) // no pixel format, no OpenGL
+        add32(header, v);
+    for (quint32 v : {254000u, 127000u}) // device in micrometres
+        add32(header, v);
+    return header + records;
+}
+
+QRect paintedRect(const QImage& picture)
+{
+    const auto isWhite = [](QRgb c) {
+        return qRed(c) >= 245 && qGreen(c) >= 245 && qBlue(c) >= 245;
+    };
+    QRect painted;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (!isWhite(picture.pixel(x, y)))
+                painted |= QRect(x, y, 1, 1);
+    return painted;
+}
+
 QByteArray iconFile(const QList<QImage>& pictures)
 {
     QByteArray head;

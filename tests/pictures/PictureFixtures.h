@@ -24,6 +24,13 @@ QByteArray solidFramesGif(const QList<QColor>& colours, const QSize& frameSize);
 // A placeable Windows metafile: a rectangle of the colour over its whole extent, 1000 × 500
 // units at 1000 units per inch.
 QByteArray filledRectangleWmf(const QColor& colour);
+// An enhanced metafile recorded on a 96 dpi device, its frame 25.4 × 12.7 mm (96 × 48 pixels):
+// a rectangle of the colour over the frame's middle, from (24, 12) to (72, 36), which its
+// bounds enclose.
+QByteArray filledRectangleEmf(const QColor& colour);
+
+// The rows and columns of the picture that hold anything but white.
+QRect paintedRect(const QImage& picture);
 
 // An .ico file holding the pictures, in order.
 QByteArray iconFile(const QList<QImage>& pictures);

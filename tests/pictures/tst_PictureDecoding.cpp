@@ -3,10 +3,13 @@
 #include "IconPictures.h"
 #include "JpegEnd.h"
 #include "Metafile.h"
+#include "PictureDecoder.h"
 #include "PictureDialog.h"
 #include "PictureEncoding.h"
 #include "PictureFixtures.h"
 #include "PictureFormats.h"
+#include "PreparedPicture.h"
+#include "ShowPictureBlob.h"
 #include "StackGifFrames.h"
 
 #include <QBuffer>
@@ -29,6 +32,11 @@ quint32 u32(const QByteArray& bytes, qsizetype at)
 QRgb to555(QRgb c)
 {
     return qRgb(qRed(c) >> 3, qGreen(c) >> 3, qBlue(c) >> 3);
+}
+
+void set32(QByteArray& bytes, qsizetype at, quint32 value)
+{
+    qToLittleEndian(value, bytes.data() + at);
 }
 
 bool near(QRgb a, const QColor& b, int tolerance = 12)
@@ -112,8 +120,8 @@ private slots:
                  qPrintable(first));
         const QStringList patterns =
             first.mid(first.indexOf('(') + 1).chopped(1).split(QLatin1Char(' '));
-        for (const char* wanted :
-             {"*.jpg", "*.jpeg", "*.png", "*.gif", "*.bmp", "*.tif", "*.ico", "*.wmf", "*.exe"})
+        for (const char* wanted : {"*.jpg", "*.jpeg", "*.png", "*.gif", "*.bmp", "*.tif", "*.ico",
+                                   "*.wmf", "*.emf", "*.exe"})
             QVERIFY2(patterns.contains(QLatin1String(wanted)), wanted);
         for (const QString& pattern : patterns) {
             const QString extension = pattern.mid(1).toUpper();
@@ -277,6 +285,80 @@ private slots:
         QVERIFY(near(drawn.pixel(45, 22), Qt::red));
         QVERIFY(MetafileSize(QByteArray("not a metafile")).isEmpty());
         QVERIFY(RenderMetafile(QByteArray("not a metafile"), QSize(10, 10)).isNull());
+    }
+
+    void enhancedMetafileIsRendered_data()
+    {
+        QTest::addColumn<QByteArray>("emf");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("painted"); // when drawn at twice its size
+        const QByteArray emf = filledRectangleEmf(Qt::red);
+        QTest::newRow("frame around the drawing") << emf << QSize(96, 48) << QRect(48, 24, 96, 48);
+        QByteArray withoutFrame = emf;
+        for (qsizetype at = 24; at < 40; at += 4)
+            set32(withoutFrame, at, 0);
+        QTest::newRow("bounds alone") << withoutFrame << QSize(48, 24) << QRect(0, 0, 96, 48);
+    }
+    void enhancedMetafileIsRendered()
+    {
+        QFETCH(QByteArray, emf);
+        QFETCH(QSize, size);
+        QFETCH(QRect, painted);
+        QCOMPARE(MetafileSize(emf), size);
+
+        const QImage drawn = RenderMetafile(emf, size * 2);
+        QCOMPARE(drawn.size(), size * 2);
+        QVERIFY(near(drawn.pixel(painted.center()), Qt::red));
+        const QRect found = paintedRect(drawn); // within a pixel of where it belongs
+        QVERIFY2(painted.adjusted(-1, -1, 1, 1).contains(found) &&
+                     found.contains(painted.adjusted(1, 1, -1, -1)),
+                 qPrintable(QDebug::toString(found)));
+
+        // Picture files named .emf take the same way, and the views show the stored bytes.
+        const SourcePicture decoded = DecodePicture(emf, PictureExtension("logo.emf"), {});
+        QCOMPARE(decoded.size, size * 3);
+        QVERIFY(near(decoded.image.pixel(decoded.image.rect().center()), Qt::red));
+        const QImage shown = StoredPictureImage(emf);
+        QCOMPARE(shown.size(), size);
+        QVERIFY(near(shown.pixel(shown.rect().center()), Qt::red));
+    }
+
+    void unreadableEnhancedMetafileGetsTheDefaultPicture_data()
+    {
+        QTest::addColumn<QByteArray>("emf");
+        QTest::addColumn<QString>("warning"); // what the picture handling logs
+        const QString breaksOff = QStringLiteral("breaks off before its end-of-file record");
+        const QByteArray emf = filledRectangleEmf(Qt::red);
+        QTest::newRow("cut short") << emf.chopped(30) << breaksOff;
+        QTest::newRow("header alone") << emf.left(108) << breaksOff;
+        QByteArray zeroRecord = emf;
+        set32(zeroRecord, 108 + 4, 0); // the first record after the header claims no bytes
+        QTest::newRow("record of no size") << zeroRecord << breaksOff;
+        QTest::newRow("signature then noise")
+            << emf.left(88) + QByteArray(400, char(0xA5)) << breaksOff;
+        QByteArray nothingDrawn = emf;
+        for (qsizetype at = 8; at < 24; at += 4)
+            set32(nothingDrawn, at, 0); // bounds of no width and no height
+        QTest::newRow("nothing drawn") << nothingDrawn << QStringLiteral("draws nothing");
+        QByteArray secondHeader = emf;
+        set32(secondHeader, 108, 1); // the first record after the header calls itself one
+        QTest::newRow("second header") << secondHeader << QStringLiteral("could not be converted");
+    }
+    void unreadableEnhancedMetafileGetsTheDefaultPicture()
+    {
+        QFETCH(QByteArray, emf);
+        QFETCH(QString, warning);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(warning)));
+        QVERIFY(RenderMetafile(emf, QSize(96, 48)).isNull());
+
+        QImage fallback(40, 30, QImage::Format_RGB32);
+        fallback.fill(Qt::magenta);
+        const PreparedPicture prepared =
+            PreparePicture({emf, ".EMF"}, QSize(200, 150), {}, true, fallback);
+        QVERIFY(!prepared.decoded);
+        QCOMPARE(prepared.shown.size(), QSize(41, 31));
+        QVERIFY(near(prepared.shown.pixel(20, 15), Qt::magenta));
+        QVERIFY(near(QImage::fromData(prepared.icon, "bmp").pixel(24, 24), Qt::magenta, 24));
     }
 };
 

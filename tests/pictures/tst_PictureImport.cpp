@@ -10,27 +10,11 @@
 
 namespace {
 
-bool isWhite(QRgb c)
-{
-    return qRed(c) >= 245 && qGreen(c) >= 245 && qBlue(c) >= 245;
-}
-
 bool near(QRgb a, QRgb b, int tolerance = 16)
 {
     return std::abs(qRed(a) - qRed(b)) <= tolerance &&
            std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
-// The rows and columns of the picture that hold anything but white.
-QRect paintedRect(const QImage& picture)
-{
-    QRect painted;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (!isWhite(picture.pixel(x, y)))
-                painted |= QRect(x, y, 1, 1);
-    return painted;
 }
 
 QImage solidPicture(const QSize& size, const QColor& colour)
