@@ -4,6 +4,7 @@
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QSignalBlocker>
 
@@ -97,7 +98,27 @@ void OptionalDateEdit::keyPressEvent(QKeyEvent* event)
     // Enter confirms the date shown, even today's in a field that was empty.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         m_blankUntilChanged = false;
+    if (separatorAlreadyPassed(event->text())) {
+        event->accept();
+        return;
+    }
     QDateEdit::keyPressEvent(event);
+}
+
+// Once a part of the date is complete ("21" for the day) the edit moves on to the next part by
+// itself. The separator the user types next ("21/") must not move on a second time, past the
+// month, or "21/12/1970" would end up as a day, today's month and the year 1219.
+bool OptionalDateEdit::separatorAlreadyPassed(const QString& typed) const
+{
+    if (typed.size() != 1 || typed.front().isLetterOrNumber() || !typed.front().isPrint())
+        return false;
+    const QString shown = lineEdit()->text();
+    const int at = lineEdit()->hasSelectedText() ? lineEdit()->selectionStart()
+                                                 : lineEdit()->cursorPosition();
+    int separatorStart = at;
+    while (separatorStart > 0 && !shown.at(separatorStart - 1).isLetterOrNumber())
+        --separatorStart;
+    return shown.mid(separatorStart, at - separatorStart).contains(typed.front());
 }
 
 void OptionalDateEdit::changeEvent(QEvent* event)

@@ -32,6 +32,7 @@ protected:
 private:
     void settle();
     void showTodayWhileBlank();
+    bool separatorAlreadyPassed(const QString& typed) const;
 
     std::optional<QDate> m_settled;
     // An empty field shows today while the user is in it, so that there are day, month and

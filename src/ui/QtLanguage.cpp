@@ -9,7 +9,7 @@
 
 namespace {
 
-// The locale the program started in: the user's own, which the English interface keeps.
+// The locale the program started in: the user's own.
 QLocale startupLocale()
 {
     static const QLocale startup;
@@ -40,9 +40,20 @@ bool loadPortugueseQtTexts()
 
 } // namespace
 
+QLocale QtLanguage::englishLocaleFor(const QLocale& own)
+{
+    if (own.language() == QLocale::English || own.language() == QLocale::C)
+        return own;
+    const QLocale local(QLocale::English, own.territory());
+    return local.territory() == own.territory()
+               ? local
+               : QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
 QLocale QtLanguage::interfaceLocale(bool english)
 {
-    return english ? startupLocale() : QLocale(QLocale::Portuguese, QLocale::Portugal);
+    return english ? englishLocaleFor(startupLocale())
+                   : QLocale(QLocale::Portuguese, QLocale::Portugal);
 }
 
 void QtLanguage::follow(bool english)

@@ -3,6 +3,7 @@
 #include "ContactStore.h"
 #include "ProgramDirectory.h"
 #include "ProgramHome.h"
+#include "QtLanguage.h"
 #include "SplashScreenContacts.h"
 #include "StartupFixture.h"
 #include "TranslateText.h"
@@ -186,6 +187,8 @@ private slots:
     void everyWindowSpeaksPortuguese();
     void everyTextOfTheSourcesHasItsPortuguese();
     void qtTextsDatesAndTitlesFollowTheLanguage();
+    void englishInterfaceSpeaksEnglishInTheUsersCountry_data();
+    void englishInterfaceSpeaksEnglishInTheUsersCountry();
     void translatorFillsTheTableDuringTheRun();
 };
 
@@ -381,8 +384,9 @@ void TestLanguage::qtTextsDatesAndTitlesFollowTheLanguage()
     const QString englishDate = listDate();
     QCOMPARE(englishButtons, (QStringList{"&Yes", "&No", "Cancel"}));
     QCOMPARE(titles(), (QStringList{"Name", "Phone (home)", "Date"}));
-    // The English interface keeps the user's own locale.
-    QCOMPARE(englishDate, QLocale::system().toString(QDate(2024, 3, 15), QLocale::ShortFormat));
+    // The English interface writes dates as English is written in the user's country.
+    const QLocale english = QtLanguage::englishLocaleFor(QLocale::system());
+    QCOMPARE(englishDate, english.toString(QDate(2024, 3, 15), QLocale::ShortFormat));
 
     run.find<QRadioButton>(main, "RadioButtonPortuguese")->click();
     QCOMPARE(questionButtons(), (QStringList{"&Sim", "&Não", "Cancelar"}));
@@ -405,7 +409,34 @@ void TestLanguage::qtTextsDatesAndTitlesFollowTheLanguage()
     QCOMPARE(questionButtons(), englishButtons);
     QCOMPARE(titles(), (QStringList{"Name", "Phone (home)", "Date"}));
     QCOMPARE(listDate(), englishDate);
-    QCOMPARE(dateEdit->calendarWidget()->locale().monthName(3), QLocale::system().monthName(3));
+    QCOMPARE(dateEdit->calendarWidget()->locale().monthName(3), QStringLiteral("March"));
+}
+
+void TestLanguage::englishInterfaceSpeaksEnglishInTheUsersCountry_data()
+{
+    QTest::addColumn<QLocale>("own");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("American") << QLocale(QLocale::English, QLocale::UnitedStates) << "en_US"
+                              << "3/15/24";
+    QTest::newRow("no locale") << QLocale::c() << "C" << "15 Mar 2024";
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "en_DE"
+                            << "15/03/2024";
+    QTest::newRow("Portuguese") << QLocale(QLocale::Portuguese, QLocale::Portugal) << "en_GB"
+                                << "15/03/2024";
+}
+
+// An English interface on a system of another language: English month and day names in the
+// calendars, dates in the order the user's country writes them.
+void TestLanguage::englishInterfaceSpeaksEnglishInTheUsersCountry()
+{
+    QFETCH(QLocale, own);
+    QFETCH(QString, shown);
+    QFETCH(QString, date);
+    const QLocale english = QtLanguage::englishLocaleFor(own);
+    QCOMPARE(english.name(), shown);
+    QCOMPARE(english.monthName(3), QStringLiteral("March"));
+    QCOMPARE(english.toString(QDate(2024, 3, 15), QLocale::ShortFormat), date);
 }
 
 void TestLanguage::translatorFillsTheTableDuringTheRun()
