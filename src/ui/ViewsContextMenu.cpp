@@ -9,25 +9,26 @@ ViewsContextMenu::ViewsContextMenu(const ContactSearch& search, const ViewsHost&
     : QMenu(parent), m_search(search), m_host(host)
 {
     setObjectName(QStringLiteral("PopupMenuPhoto"));
-    item(this, "Open1", "Open", true); // no action of its own
-    item(this, "SlideShow1", "Slide Show", false);
-    m_showOnTheLeft = item(this, "Showontheleft1", "Show on the left", true);
-    item(this, "Takepicture1", "Take picture", false);
-    QMenu* email = addMenu(TranslateText(QStringLiteral("E-mail")));
+    // Captions carry their mnemonic; the translation table gives each language its own.
+    item(this, "Open1", "&Open", true); // no action of its own
+    item(this, "SlideShow1", "&Slide Show", false);
+    m_showOnTheLeft = item(this, "Showontheleft1", "Show on the &left", true);
+    item(this, "Takepicture1", "&Take picture", false);
+    QMenu* email = addMenu(TranslateText(QStringLiteral("&E-mail")));
     email->menuAction()->setObjectName(QStringLiteral("Email1"));
     m_available << email->menuAction();
-    item(email, "Tothiscontact1", "To this contact", false);
-    item(email, "Toallcontacts1", "To all contacts", false);
-    item(this, "ImportFromVeltrano1", "Import contact information from Veltrano", false);
-    item(this, "ExportToVeltranoGroup1", "Export contact information to Veltrano group", false);
-    QMenu* backup = addMenu(TranslateText(QStringLiteral("Backup to Veltrano")));
+    item(email, "Tothiscontact1", "To &this contact", false);
+    item(email, "Toallcontacts1", "To &all contacts", false);
+    item(this, "ImportFromVeltrano1", "&Import contact information from Veltrano", false);
+    item(this, "ExportToVeltranoGroup1", "E&xport contact information to Veltrano group", false);
+    QMenu* backup = addMenu(TranslateText(QStringLiteral("&Backup to Veltrano")));
     backup->menuAction()->setObjectName(QStringLiteral("BackupToVeltrano1"));
     m_available << backup->menuAction();
-    item(backup, "Thiscontact1", "This contact", false);
-    item(backup, "Allcontacts1", "All contacts", false);
-    m_groupItem = item(this, "Jointoalbum1", "Join to album", true);
-    item(this, "Print1", "Print", false);
-    m_remove = item(this, "Remove1", "Remove", true);
+    item(backup, "Thiscontact1", "&This contact", false);
+    item(backup, "Allcontacts1", "&All contacts", false);
+    m_groupItem = item(this, "Jointoalbum1", "&Join to album", true);
+    item(this, "Print1", "&Print", false);
+    m_remove = item(this, "Remove1", "&Remove", true);
     connect(this, &QMenu::aboutToShow, this, &ViewsContextMenu::PopupMenuPhotoPopup);
 }
 
@@ -50,6 +51,6 @@ void ViewsContextMenu::PopupMenuPhotoPopup()
     if (m_host.contactPageBeside())
         m_showOnTheLeft->setEnabled(false);
     m_groupItem->setText(TranslateText(m_host.viewMode().groupView
-                                           ? QStringLiteral("Remove from album")
-                                           : QStringLiteral("Join to album")));
+                                           ? QStringLiteral("Remove from &album")
+                                           : QStringLiteral("&Join to album")));
 }

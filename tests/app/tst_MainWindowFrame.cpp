@@ -181,7 +181,8 @@ void TestMainWindowFrame::everyMenuHasDistinctMnemonics_data()
     QTest::newRow("Portuguese") << true;
 }
 
-// The bar and each menu reached from it: every title and item marks a letter of its own.
+// The bar, the views' menu and each menu reached from them: every title and item marks a
+// letter of its own.
 void TestMainWindowFrame::everyMenuHasDistinctMnemonics()
 {
     QFETCH(bool, portuguese);
@@ -199,7 +200,9 @@ void TestMainWindowFrame::everyMenuHasDistinctMnemonics()
     }
     // The bar's titles, then each menu's items, each list under the path that reaches it.
     QList<std::pair<QString, QList<QAction*>>> menus{
-        {QStringLiteral("menu bar"), window.main.menuBar()->actions()}};
+        {QStringLiteral("menu bar"), window.main.menuBar()->actions()},
+        {QStringLiteral("views' menu"),
+         window.main.findChild<QMenu*>(QStringLiteral("PopupMenuPhoto"))->actions()}};
     for (qsizetype i = 0; i < menus.size(); ++i) {
         const auto [path, actions] = menus[i]; // a copy: the list grows meanwhile
         for (QAction* action : actions)
@@ -207,7 +210,8 @@ void TestMainWindowFrame::everyMenuHasDistinctMnemonics()
                 menus.append({path + QStringLiteral(" > ") + action->text(),
                               action->menu()->actions()});
     }
-    QCOMPARE(menus.size(), 8); // the bar, five menus, Import and Language
+    // The bar, five menus, Import and Language; the views' menu, its E-mail and Backup.
+    QCOMPARE(menus.size(), 11);
     for (const auto& [path, actions] : std::as_const(menus)) {
         QHash<QChar, QString> taken;
         for (QAction* action : actions) {

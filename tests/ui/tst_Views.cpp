@@ -352,7 +352,7 @@ private slots:
         emit menu->aboutToShow();
         for (QAction* action : menu->actions())
             QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
-        QCOMPARE(item("Jointoalbum1")->text(), QStringLiteral("Join to album"));
+        QCOMPARE(item("Jointoalbum1")->text(), QStringLiteral("&Join to album"));
 
         w.add("Ann");
         w.add("Bob");

@@ -93,14 +93,14 @@ private slots:
         w.ready();
         w.find<QComboBox>("ComboBoxAlbums")->setEditText("Club");
         QAction* groupItem = w.menuItem("Jointoalbum1");
-        QCOMPARE(groupItem->text(), QStringLiteral("Join to album"));
+        QCOMPARE(groupItem->text(), QStringLiteral("&Join to album"));
         groupItem->trigger();
         QCOMPARE(w.rowsInGroup("Club"), 1);
 
         QTest::mouseClick(w.find<QCheckBox>("CheckBoxShowAlbum"), Qt::LeftButton);
         QCOMPARE(w.shownNames(), QStringList({"Ann"}));
         groupItem = w.menuItem("Jointoalbum1");
-        QCOMPARE(groupItem->text(), QStringLiteral("Remove from album"));
+        QCOMPARE(groupItem->text(), QStringLiteral("Remove from &album"));
         groupItem->trigger();
         QCOMPARE(w.rowsInGroup("Club"), 0);
     }
