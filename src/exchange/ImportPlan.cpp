@@ -24,6 +24,19 @@ QDate dateFromText(const QString& text)
     return date.isValid() ? date : QDate::fromString(text.trimmed(), Qt::ISODate);
 }
 
+// Some address books write a date they do not have as zeros ("0/0/00"): no date, rather than
+// a date that cannot be read.
+bool isZeroDate(const QString& text)
+{
+    bool digits = false;
+    for (const QChar c : text) {
+        if (c.isLetter() || (c.isDigit() && c != QLatin1Char('0')))
+            return false;
+        digits = digits || c.isDigit();
+    }
+    return digits;
+}
+
 // A date given in parts over several columns; the first of them answers for it when unread.
 struct DateParts {
     int year = 0, month = 0, day = 0;
@@ -108,7 +121,7 @@ Contact ImportPlan::contactOf(const QStringList& cells, bool append,
                 text = value;
         } else if (role.datePart != DatePart::Whole) {
             dateParts.take(role.datePart, value, step.column);
-        } else if (!contact.date) {
+        } else if (!contact.date && !isZeroDate(value)) {
             const QDate date = dateFromText(value);
             if (date.isValid())
                 contact.date = date;
@@ -116,7 +129,8 @@ Contact ImportPlan::contactOf(const QStringList& cells, bool append,
                 unread.push_back(step.column);
         }
     }
-    if (dateParts.firstColumn >= 0 && !contact.date) {
+    if (dateParts.firstColumn >= 0 && !contact.date &&
+        (dateParts.year || dateParts.month || dateParts.day)) {
         const QDate date(dateParts.year, dateParts.month, dateParts.day);
         if (date.isValid())
             contact.date = date;
@@ -134,7 +148,7 @@ void ImportPlan::takeChosen(Contact& contact, const Step& step, const QString& c
                             std::vector<qsizetype>& unread)
 {
     if (isDate(step.target)) {
-        if (cell.trimmed().isEmpty())
+        if (cell.trimmed().isEmpty() || isZeroDate(cell))
             return;
         const QDate parsed = ShortDateFromText(cell);
         if (parsed.isValid())

@@ -197,9 +197,11 @@ void TestKnownLayouts::outlookExport()
         "ana@home.example,SMTP,Ana Sousa (ana@home.example),ana@work.example,"
         "\"Likes tea, not coffee\",http://ana.example\r\n"
         ",Bruno,,Dias,,Rua do Porto 1,Porto,4000-001,Portugal,,,,,,,22 999 000,22 333 444,,,"
-        "96 000 000,,,,,,,\r\n"
+        "96 000 000,0/0/00,,,,,,\r\n"
         ",,,,Orphan Co,,,,,,,,,,,,,,,,,,,,,,\r\n");
     QCOMPARE(imported.count, 2);
+    // Outlook's "0/0/00" is a birthday it does not have, not one that cannot be read.
+    QCOMPARE(imported.shown, QStringList{"Number of contacts imported: 2"});
     compareContacts(imported.contacts,
                     {Contact{.name = "Ana Maria Sousa",
                              .firstName = "Ana",
