@@ -6,10 +6,15 @@
 #include "InstanceGuard.h"
 #include "TerminationSignals.h"
 
+#include <QIcon>
+
 int main(int argc, char* argv[])
 {
     GuardedApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the program ends when its main window closes
+    // The desktop matches the windows to the menu entry and shows the program's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("veltrano-contact-manager"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/veltrano-contact-manager.svg")));
     InstanceGuard guard(QCoreApplication::applicationFilePath());
     if (guard.CheckPrevious())
         return 0;

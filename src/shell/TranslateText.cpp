@@ -128,7 +128,8 @@ QString TranslationFilePath(const QString& executableDirectory)
     const QString own = ProgramDirectory::filePath(TranslationFileName);
     if (QFile::exists(own))
         return own;
-    const QString shipped = QDir(executableDirectory).filePath(TranslationFileName);
+    const QString shipped = QDir(ProgramDirectory::shippedFilesDirectory(executableDirectory))
+                                .filePath(TranslationFileName);
     return QFile::exists(shipped) ? shipped : own;
 }
 

@@ -41,7 +41,7 @@ void SetTranslatorQuestion(TranslatorQuestion question);
 TranslationTable& Translations();
 inline const QString TranslationFileName = QStringLiteral("inglPort.tra");
 // "inglPort.tra" in the program directory; when the program directory has none yet, the one
-// installed in `executableDirectory`, beside the executable.
+// shipped with the executable in `executableDirectory`.
 QString TranslationFilePath(const QString& executableDirectory);
 // Loads the table the running program reads, and logs which one it is.
 void LoadTranslationTable();
