@@ -1,0 +1,37 @@
+#include "SheetRows.h"
+
+void SheetRows::cell(qsizetype row, qsizetype column, const QString& text)
+{
+    if (text.isEmpty() || row < 0 || column < 0 || row >= MaximumRows ||
+        column >= MaximumColumns)
+        return;
+    if (qsizetype(m_rows.size()) <= row)
+        m_rows.resize(size_t(row) + 1);
+    QStringList& values = m_rows[size_t(row)];
+    if (values.size() <= column)
+        values.resize(column + 1);
+    values[column] = text;
+    m_columns = qMax(m_columns, column + 1);
+}
+
+ImportSource SheetRows::finish()
+{
+    ImportSource source;
+    source.kind = ImportSource::Kind::Workbook;
+    if (m_rows.empty())
+        return source;
+    QStringList names = m_rows.front();
+    names.resize(m_columns);
+    for (qsizetype column = 0; column < m_columns; ++column)
+        if (names[column].trimmed().isEmpty())
+            names[column] = QStringLiteral("F") + QString::number(column + 1);
+    source.columns = names;
+    source.rows.reserve(m_rows.size() - 1);
+    for (size_t row = 1; row < m_rows.size(); ++row) {
+        m_rows[row].resize(m_columns);
+        source.rows.push_back(std::move(m_rows[row]));
+    }
+    m_rows.clear();
+    m_columns = 0;
+    return source;
+}
