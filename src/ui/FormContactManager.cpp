@@ -12,7 +12,6 @@
 #include "ContactTables.h"
 #include "Prompter.h"
 #include "FormImportExportFromExcel.h"
-#include "CsvExport.h"
 #include "GroupsPage.h"
 #include "ImportPanel.h"
 #include "LanguageChoice.h"
@@ -250,45 +249,6 @@ void TFormContactManager::letEventsThrough()
     QApplication::processEvents();
 }
 
-void TFormContactManager::FromTextFileClick()
-{
-    if (!m_prompter || !m_importWindow)
-        return;
-    FileDialogRequest request;
-    request.title = TranslateText(QStringLiteral("Import contacts from file"));
-    request.proposed = QDir::homePath();
-    request.filter = QStringLiteral("Comma Separated File (*.csv);;") +
-                     TranslateText(QStringLiteral("All files")) + QStringLiteral(" (*)");
-    const QString path = m_prompter->fileName(request);
-    if (!path.isEmpty())
-        m_importWindow->OpenImportSource(path);
-}
-
-void TFormContactManager::ExportToCSVClick()
-{
-    if (!m_prompter)
-        return;
-    FileDialogRequest request;
-    request.kind = FileDialogRequest::Kind::Save;
-    request.title = TranslateText(QStringLiteral("Export to CSV"));
-    request.proposed = QDir::home().filePath(QStringLiteral("contacts.csv"));
-    request.filter = QStringLiteral("Comma Separated File (*.csv)");
-    request.defaultSuffix = QStringLiteral("csv");
-    const QString path = m_prompter->fileName(request);
-    if (path.isEmpty())
-        return;
-    const CsvExportResult exported =
-        ExportToCsv(m_tables.ClientDataSetNamesGroups, m_search.snapshots(), path);
-    if (!exported.error.isEmpty()) {
-        m_prompter->error(exported.error);
-        return;
-    }
-    m_prompter->information(TranslateText(QStringLiteral("Number of rows exported: ")) +
-                            QString::number(exported.rows) + QLatin1Char('\n') +
-                            TranslateText(QStringLiteral("Written to file:")) + QLatin1Char('\n') +
-                            QDir::toNativeSeparators(path));
-}
-
 // The "All" page acts on every shown row: "Remove all" deletes them, one at a time, until done
 // or "STOP" is pressed; the "Export to" group writes them to a file.
 void TFormContactManager::buildAllPage(QWidget* allPage)
@@ -302,6 +262,9 @@ void TFormContactManager::buildAllPage(QWidget* allPage)
     auto* csv = TranslatedButton("BitBtnExportCSV", "CSV file", exportTo);
     connect(csv, &QPushButton::clicked, this, &TFormContactManager::ExportToCSVClick);
     exportButtons->addWidget(csv);
+    auto* workbook = TranslatedButton("BitBtnExportToExcel", "Excel file", exportTo);
+    connect(workbook, &QPushButton::clicked, this, &TFormContactManager::BitBtnExportToExcelClick);
+    exportButtons->addWidget(workbook);
     row->addWidget(exportTo, 0, Qt::AlignTop);
     row->addStretch(1);
     connect(m_removeAll, &QPushButton::clicked, this, &TFormContactManager::removeAllShownRows);
@@ -374,8 +337,13 @@ QWidget* TFormContactManager::buildImportPage()
     fromText->setToolTip(TranslateText(QStringLiteral("Use ';' as the field separator ")));
     connect(fromText, &QPushButton::clicked, this, &TFormContactManager::FromTextFileClick);
     layout->insertWidget(0, fromText, 0, Qt::AlignHCenter);
+    auto* fromWorkbook =
+        TranslatedButton("BitBtnImportFromExcel", "Contacts from Excel file", page);
+    connect(fromWorkbook, &QPushButton::clicked, this,
+            &TFormContactManager::BitBtnImportFromExcelClick);
+    layout->insertWidget(1, fromWorkbook, 0, Qt::AlignHCenter);
     m_programCopyBox = new ProgramCopyBox(page);
-    layout->insertWidget(1, m_programCopyBox);
+    layout->insertWidget(2, m_programCopyBox);
 
     m_exit = TranslatedButton("BitBtnExit", "E X I T", page);
     m_exit->setMinimumWidth(160);

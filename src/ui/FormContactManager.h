@@ -60,9 +60,11 @@ public:
     void setImportWindow(TFormImportExportFromExcel* window) { m_importWindow = window; }
     // File > Import > "From text file" and the Import page's button.
     void FromTextFileClick();
+    void BitBtnImportFromExcelClick();
     // File > "Export to CSV" and the "All" page's "CSV file": writes the shown rows to a file
     // the user names, then says how many went where.
     void ExportToCSVClick();
+    void BitBtnExportToExcelClick();
     ContactSearch& search() { return m_search; }
     ContactLifecycle& lifecycle() { return m_lifecycle; }
     void setWindowColor(int storedColor);
@@ -141,6 +143,8 @@ private slots:
     void refreshSearchLists();
     // "Remove all" deletes every shown row, one at a time, until done or "STOP" is pressed.
     void removeAllShownRows();
+    // Tells where an export wrote how many rows, or why it failed.
+    void reportExport(const QString& error, int rows, const QString& path);
 
 private:
     ContactTables& m_tables;

@@ -47,11 +47,13 @@ void TFormContactManager::buildMenu()
     QMenu* import = addSubmenu(file, "Import1", "&Import");
     connect(addItem(import, "FromTextFile1", "From &text file"), &QAction::triggered, this,
             &TFormContactManager::FromTextFileClick);
-    addItem(import, "FromExcelFile1", "From &Excel file");
+    connect(addItem(import, "FromExcelFile1", "From &Excel file"), &QAction::triggered, this,
+            &TFormContactManager::BitBtnImportFromExcelClick);
     addItem(import, "FromReceivedEmails1", "From received e-&mails");
     connect(addItem(file, "ExportToCSV1", "Export to &CSV"), &QAction::triggered, this,
             &TFormContactManager::ExportToCSVClick);
-    addItem(file, "ExportToExcel1", "Export to Exce&l");
+    connect(addItem(file, "ExportToExcel1", "Export to Exce&l"), &QAction::triggered, this,
+            &TFormContactManager::BitBtnExportToExcelClick);
     connect(addItem(file, "Backup1", "&Backup"), &QAction::triggered, this,
             [this] { m_backupPage->runBackup(); });
     file->addSeparator();

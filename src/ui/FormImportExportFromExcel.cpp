@@ -6,6 +6,8 @@
 #include "SourceRowsModel.h"
 #include "TranslateText.h"
 #include "TranslatedButton.h"
+#include "UiLog.h"
+#include "WorkbookReader.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -62,6 +64,7 @@ TFormImportExportFromExcel::TFormImportExportFromExcel(ContactTables& tables, Pr
     m_sheetsLabel = label("Excel Sheets", this);
     m_sheets = new QComboBox(this);
     m_sheets->setObjectName(QStringLiteral("ComboBoxExcelSheets"));
+    connect(m_sheets, &QComboBox::activated, this, &TFormImportExportFromExcel::ReadSheet);
 
     m_rows = new SourceRowsModel(this);
     m_grid = new QTableView(this);
@@ -75,6 +78,7 @@ TFormImportExportFromExcel::TFormImportExportFromExcel(ContactTables& tables, Pr
     connect(import, &QPushButton::clicked, this, &TFormImportExportFromExcel::BitBtn1Click);
     auto* exit = TranslatedButton("BitBtnExit", "Exit", this);
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
+    connect(this, &QDialog::finished, this, [this] { m_workbook.reset(); });
 
     auto* side = new QVBoxLayout;
     side->addWidget(label("Change Contact Manager Field", this));
@@ -102,6 +106,10 @@ TFormImportExportFromExcel::~TFormImportExportFromExcel()
 
 bool TFormImportExportFromExcel::OpenImportSource(const QString& path)
 {
+    const QString upper = path.toUpper();
+    if (upper.contains(QLatin1String(".XLS")) || upper.endsWith(QLatin1String(".ODS")))
+        return openWorkbook(path);
+    m_workbook.reset();
     std::optional<ImportSource> source;
     QString error;
     {
@@ -114,6 +122,48 @@ bool TFormImportExportFromExcel::OpenImportSource(const QString& path)
     }
     showSource(std::move(*source), path);
     return true;
+}
+
+bool TFormImportExportFromExcel::openWorkbook(const QString& path)
+{
+    QString error;
+    {
+        const WaitCursor wait;
+        m_workbook = OpenWorkbook(path, error);
+    }
+    if (!m_workbook) {
+        qCWarning(lcUi).noquote() << "Workbook" << path << "not opened:" << error;
+        m_prompter.error(QStringLiteral("Unable to connect to Excel, make sure the workbook exists!"));
+        close();
+        return false;
+    }
+    m_path = path;
+    m_sheets->clear();
+    m_sheets->addItems(m_workbook->sheets());
+    m_sheets->setCurrentIndex(0);
+    ReadSheet();
+    return m_workbook != nullptr;
+}
+
+void TFormImportExportFromExcel::ReadSheet()
+{
+    if (!m_workbook)
+        return;
+    QString error;
+    std::optional<ImportSource> sheet;
+    {
+        const WaitCursor wait;
+        sheet = m_workbook->readSheet(m_sheets->currentText(), error);
+    }
+    if (!sheet) {
+        qCWarning(lcUi).noquote() << "Sheet" << m_sheets->currentText() << "of" << m_path
+                                  << "not read:" << error;
+        m_prompter.error(QStringLiteral("Unable to read data from Excel!"));
+        m_workbook.reset();
+        close();
+        return;
+    }
+    showSource(std::move(*sheet), m_path);
 }
 
 void TFormImportExportFromExcel::showSource(ImportSource source, const QString& path)

@@ -4,6 +4,7 @@
 #include "ImportSource.h"
 
 #include <QDialog>
+#include <memory>
 
 class ContactTables;
 class Prompter;
@@ -14,8 +15,10 @@ class QTreeWidget;
 class SourceRowsModel;
 
 // "Import contacts from file": each column of the source mapped to a contact field, a group
-// name for the new contacts, the source's rows, and the import. Text files arrive through
-// OpenImportSource; workbooks hand their sheet to showSource.
+// name for the new contacts, the source's rows, and the import. Text files and workbooks
+// arrive through OpenImportSource; of a workbook, the sheet chosen in "Excel Sheets" is shown.
+class WorkbookReader;
+
 class TFormImportExportFromExcel : public QDialog {
     Q_OBJECT
 public:
@@ -23,9 +26,13 @@ public:
                                QWidget* parent = nullptr);
     ~TFormImportExportFromExcel() override;
 
-    // Reads a text file and shows it; a file that cannot be read is reported and the window
-    // stays hidden. Answers whether it is shown.
+    // Reads a text file, or a workbook's first sheet (a name with ".xls" in it, or ending in
+    // ".ods"), and shows it; a file that cannot be read is reported and the window stays
+    // hidden. Answers whether it is shown.
     bool OpenImportSource(const QString& path);
+    // Reads the sheet chosen in "Excel Sheets" and shows it; a sheet that cannot be read is
+    // reported and the window closes.
+    void ReadSheet();
     // Shows a source read elsewhere, the group name taken from the file's name.
     void showSource(ImportSource source, const QString& path);
 
@@ -37,12 +44,15 @@ signals:
     void indexesRebuildWanted();
 
 private:
+    bool openWorkbook(const QString& path);
     void mappingRowSelected();
     void targetChosen(int target);
 
     ContactTables& m_tables;
     Prompter& m_prompter;
     ImportSource m_source;
+    QString m_path;
+    std::unique_ptr<WorkbookReader> m_workbook; // while a workbook is shown
     ImportMapping m_mapping;
     QTreeWidget* m_fields = nullptr;
     QComboBox* m_target = nullptr;

@@ -1,6 +1,7 @@
 #include "MembershipModel.h"
 
 #include "DayNumber.h"
+#include "ShortDate.h"
 #include "TranslateText.h"
 
 #include <QLocale>
@@ -70,11 +71,16 @@ QVariant MembershipModel::fieldValue(int row, int fieldIndex) const
     return buffered ? m_table.value(fieldIndex) : m_table.valueAt(row, fieldIndex);
 }
 
+bool MembershipModel::isDate(const FieldDef& field)
+{
+    return field.type == FieldType::Date || field.type == FieldType::DateTime;
+}
+
 QString MembershipModel::shownText(const FieldDef& field, const QVariant& value)
 {
     if (value.isNull())
         return {};
-    if (field.type == FieldType::Date || field.type == FieldType::DateTime) {
+    if (isDate(field)) {
         const double day = value.toDouble();
         return day == 0 ? QString()
                         : QLocale().toString(DayNumber::toDate(day), QLocale::ShortFormat);
@@ -90,10 +96,16 @@ QVariant MembershipModel::data(const QModelIndex& index, int role) const
     try {
         if (role == ContactKeyRole)
             return fieldValue(row, m_contactKeyField);
-        if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != FileTextRole)
             return {};
         const int fieldIndex = m_fieldIndexes[index.column()];
-        return shownText(m_table.fields()[fieldIndex], fieldValue(row, fieldIndex));
+        const FieldDef& field = m_table.fields()[fieldIndex];
+        const QVariant value = fieldValue(row, fieldIndex);
+        if (role == FileTextRole && isDate(field))
+            return value.isNull() || value.toDouble() == 0
+                       ? QString()
+                       : ShortDateText(DayNumber::toDate(value.toDouble()));
+        return shownText(field, value);
     } catch (const TableError&) {
         return {};
     }

@@ -25,6 +25,9 @@ class MembershipModel : public QAbstractTableModel, private TableObserver {
 public:
     // The contact key of a row, whatever the column.
     static constexpr int ContactKeyRole = Qt::UserRole + 1;
+    // The value as an exported file holds it: as shown, but dates with four-digit years, so
+    // that the file reads back as the same dates.
+    static constexpr int FileTextRole = Qt::UserRole + 2;
 
     MembershipModel(Table& memberships, QList<ViewColumn> columns, QObject* parent = nullptr);
     ~MembershipModel() override;
@@ -74,6 +77,7 @@ private:
     int countNow() const;
     bool newRowNow() const;
     QVariant fieldValue(int row, int fieldIndex) const;
+    static bool isDate(const FieldDef& field);
     static QString shownText(const FieldDef& field, const QVariant& value);
 
     Table& m_table;

@@ -9,9 +9,7 @@ namespace {
 
 // The items by objectName, each with where the user finds it.
 const char* const NotYetAvailable[] = {
-    "FromExcelFile1",      // File > Import > From Excel file
     "FromReceivedEmails1", // File > Import > From received e-mails
-    "ExportToExcel1",      // File > Export to Excel
     "SizesTypes1",         // Search > Sizes, Types
     "Wizard1",             // Search > Wizard
     "Main1",               // Help > Main

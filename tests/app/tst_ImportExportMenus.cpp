@@ -1,6 +1,7 @@
 #include "ContactTables.h"
 #include "DayNumber.h"
 #include "FormContactManager.h"
+#include "LibreOffice.h"
 #include "ProgramHome.h"
 #include "SplashScreenContacts.h"
 #include "StartupFixture.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -74,6 +76,23 @@ QStringList storedContacts(const QString& path)
 
 } // namespace
 
+// The workbook LibreOffice makes of `sheets`, as an .xlsx file in `directory`.
+QString workbookFile(const QString& directory,
+                     const QList<std::pair<QString, QList<QStringList>>>& sheets)
+{
+    const QString flat = QDir(directory).filePath(QStringLiteral("friends.fods"));
+    writeFile(flat, LibreOffice::flatSpreadsheet(sheets));
+    return LibreOffice::convert(flat, QStringLiteral("xlsx"), directory);
+}
+
+// The lines LibreOffice reads in a workbook, its cells separated by ";".
+QStringList workbookLines(const QString& workbook, const QString& directory)
+{
+    const QString csv = LibreOffice::convert(
+        workbook, QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76"), directory);
+    return QString::fromUtf8(readFile(csv)).split(u'\n', Qt::SkipEmptyParts);
+}
+
 // Contacts come in through File > Import > "From text file" and go out through
 // File > "Export to CSV", in the running program.
 class TestImportExportMenus : public QObject {
@@ -107,6 +126,74 @@ private slots:
         QVERIFY(lines.size() >= 3);
         QVERIFY(readFile(exported).contains("Ana Lee"));
         QVERIFY(readFile(exported).contains("913 000 111"));
+    }
+
+    // A workbook's second sheet chosen in the import window comes in; the List view, narrowed
+    // by a search, goes out to a workbook that LibreOffice reads back as the view shows it.
+    void workbookInWorkbookOut()
+    {
+        if (!LibreOffice::available())
+            QSKIP("soffice (Debian's libreoffice-calc-nogui) is not installed");
+        ProgramHome home;
+        ProgramRun run;
+        QVERIFY(run.startUp());
+        TFormContactManager& main = shownMainWindow(run);
+        const QString workbook =
+            workbookFile(home.path(), {{QStringLiteral("Old"), {{"Phone"}, {"#21000000"}}},
+                                       {QStringLiteral("Friends"),
+                                        {{"Name", "City", "Date"},
+                                         {"Ana Lee", "Porto", "@1985-05-20"},
+                                         {"=Eve", "Faro", ""}}}});
+        QVERIFY(!workbook.isEmpty());
+
+        run.prompter.fileAnswers = {workbook};
+        QTest::mouseClick(run.find<QPushButton>(main, "BitBtnImportFromExcel"), Qt::LeftButton);
+        QWidget* window = importWindow();
+        QVERIFY(window && window->isVisible());
+        auto* sheets = window->findChild<QComboBox*>(QStringLiteral("ComboBoxExcelSheets"));
+        QVERIFY(sheets->isVisible());
+        QCOMPARE(sheets->currentText(), QStringLiteral("Old"));
+        auto* mapping = window->findChild<QTreeWidget*>(QStringLiteral("ListViewFields"));
+        QCOMPARE(mapping->topLevelItemCount(), 1);
+        QCOMPARE(mapping->headerItem()->text(0), QStringLiteral("Excel field"));
+        sheets->setFocus();
+        QTest::keyClick(sheets, Qt::Key_Down);
+        QCOMPARE(sheets->currentText(), QStringLiteral("Friends"));
+        QCOMPARE(mapping->topLevelItemCount(), 3);
+        QCOMPARE(mapping->topLevelItem(1)->text(1), QStringLiteral("City"));
+        // No rule proposes a target for "Date": the user picks it.
+        QTest::mouseClick(mapping->viewport(), Qt::LeftButton, {},
+                          mapping->visualItemRect(mapping->topLevelItem(2)).center());
+        QTest::keyClicks(window->findChild<QComboBox*>(QStringLiteral("ComboBoxFields")),
+                         QStringLiteral("Date"));
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BitBtn1")),
+                          Qt::LeftButton);
+        ContactTables& tables = run.program->tables();
+        QCOMPARE(storedContacts(tables.ClientDataSetPhotos.fileName()),
+                 (QStringList{"Ana Lee|1985-05-20|Porto", "=Eve||Faro"}));
+
+        // Only the rows the search lets through go out, with the view's columns and titles.
+        QTest::keyClicks(run.find<QLineEdit>(main, "EditSearchName"), QStringLiteral("Ana"));
+        QCOMPARE(listViewRows(main, {"Name"}), QStringList{"Ana Lee"});
+        const QString exported = home.filePath(QStringLiteral("out.xlsx"));
+        run.prompter.fileAnswers = {exported};
+        QTest::mouseClick(run.find<QPushButton>(main, "BitBtnExportToExcel"), Qt::LeftButton);
+        QCOMPARE(run.prompter.shown.last(),
+                 QStringLiteral("Number of rows exported: 1\nWritten to file:\n") + exported);
+        const QStringList lines = workbookLines(exported, home.path());
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(QLatin1String("Name;Phone (home);")), qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith(QLatin1String("Ana Lee;;")), qPrintable(lines[1]));
+        QVERIFY2(lines[1].contains(QLatin1String(";5/20/1985;")), qPrintable(lines[1]));
+
+        // A name that looks like a formula goes out as the text it is.
+        run.find<QLineEdit>(main, "EditSearchName")->clear();
+        QTest::keyClicks(run.find<QLineEdit>(main, "EditSearchName"), QStringLiteral("=Eve"));
+        QCOMPARE(listViewRows(main, {"Name"}), QStringList{"=Eve"});
+        run.prompter.fileAnswers = {exported}; // the older file is replaced
+        main.findChild<QAction*>(QStringLiteral("ExportToExcel1"))->trigger();
+        const QString eve = workbookLines(exported, home.path()).value(1);
+        QVERIFY2(eve.startsWith(QLatin1String("=Eve;")), qPrintable(eve));
     }
 
     // The import window's grid shows the file opened last, its short rows with empty cells.

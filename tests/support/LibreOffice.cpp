@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace LibreOffice {
 
@@ -39,7 +40,8 @@ QString convert(const QString& file, const QString& filter, const QString& direc
     soffice.setProcessEnvironment(environment);
     soffice.setProcessChannelMode(QProcess::MergedChannels);
     soffice.start(QStringLiteral("soffice"),
-                  {QStringLiteral("-env:UserInstallation=file://") + profile().path(),
+                  {QStringLiteral("-env:UserInstallation=") +
+                       QUrl::fromLocalFile(profile().path()).toString(QUrl::FullyEncoded),
                    QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter,
                    QStringLiteral("--outdir"), directory, file});
     const bool finished = soffice.waitForFinished(120000);
