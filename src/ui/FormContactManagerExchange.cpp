@@ -77,7 +77,7 @@ void TFormContactManager::BitBtnExportToExcelClick()
     request.kind = FileDialogRequest::Kind::Save;
     request.title = TranslateText(QStringLiteral("Export to Excel"));
     request.proposed = QDir::home().filePath(QStringLiteral("contacts.xlsx"));
-    request.filter = QStringLiteral("Excel (*.xlsx)");
+    request.filter = QStringLiteral("Excel (*.xlsx);;Excel 97-2003 (*.xls)");
     request.defaultSuffix = QStringLiteral("xlsx");
     const QString path = m_prompter->fileName(request);
     if (path.isEmpty())

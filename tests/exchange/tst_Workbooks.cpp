@@ -6,6 +6,7 @@
 #include "WorkbookReader.h"
 #include "WorkbookWriter.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -115,23 +116,22 @@ private slots:
     }
 
     // The spreadsheet program reads back exactly the rows written, a value that looks like a
-    // formula included: it stays text.
+    // formula included: it stays text. An older file of the name is replaced.
+    void exportedWorkbookReadsBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Office Open XML") << "exported.xlsx";
+        QTest::newRow("Excel 97-2003") << "exported.xls";
+    }
     void exportedWorkbookReadsBackAsWritten()
     {
-        const QString path = m_directory.filePath(QStringLiteral("exported.xlsx"));
+        QFETCH(QString, name);
+        const QString path = m_directory.filePath(name);
         writeFile(path, "an older file to be replaced");
         const QList<QStringList> rows{{"=1+1", "+351 912 345 678", "@home"},
                                       {"-5", "José Açores", ""},
                                       {"", "", "last"}};
-        qsizetype next = 0;
-        const QString error =
-            WriteWorkbook(path, QStringLiteral("Contacts"), {"Name", "Phone", "Note"},
-                          [&](QStringList& row) {
-                              if (next == rows.size())
-                                  return false;
-                              row = rows[next++];
-                              return true;
-                          });
+        const QString error = writeRows(path, {"Name", "Phone", "Note"}, rows);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QString readError;
         const std::unique_ptr<WorkbookReader> ours = OpenWorkbook(path, readError);
@@ -144,6 +144,47 @@ private slots:
         QCOMPARE(QString::fromUtf8(readFile(csv)).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
                  (QStringList{"Name;Phone;Note", "=1+1;+351 912 345 678;@home",
                               "-5;José Açores;", ";;last"}));
+    }
+
+    // An Excel 97-2003 file as large as the format holds: its allocation table outgrows the
+    // compound file's header, and every row still reads back.
+    void largestExcel97FileReadsBack()
+    {
+        const QString path = m_directory.filePath(QStringLiteral("large.xls"));
+        QList<QStringList> rows;
+        for (int row = 0; row < 65535; ++row)
+            rows.append({QStringLiteral("Contact number %1").arg(row),
+                         QStringLiteral("contact%1@example.org").arg(row), QStringLiteral("Lisboa")});
+        const QString error = writeRows(path, {"Name", "E-mail", "City"}, rows);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(QFileInfo(path).size() > 109 * 128 * 512); // more than the header's 109 table sectors
+        QString readError;
+        const std::unique_ptr<WorkbookReader> workbook = OpenWorkbook(path, readError);
+        QVERIFY2(workbook, qPrintable(readError));
+        const std::optional<ImportSource> sheet = workbook->readSheet(QStringLiteral("Contacts"), readError);
+        QVERIFY2(sheet, qPrintable(readError));
+        QCOMPARE(qsizetype(sheet->rows.size()), rows.size());
+        QCOMPARE(sheet->rows.back(), rows.last());
+
+        rows.append({QStringLiteral("one row too many")});
+        QVERIFY(!writeRows(path, {"Name"}, rows).isEmpty());
+        QVERIFY(!writeRows(path, {"Name"}, {{QString(256, QLatin1Char('x'))}}).isEmpty());
+        // A refused export leaves the file it would have replaced.
+        QCOMPARE(workbook->sheets(), QStringList{"Contacts"});
+        QVERIFY(OpenWorkbook(path, readError));
+    }
+
+private:
+    static QString writeRows(const QString& path, const QStringList& titles,
+                             const QList<QStringList>& rows)
+    {
+        qsizetype next = 0;
+        return WriteWorkbook(path, QStringLiteral("Contacts"), titles, [&](QStringList& row) {
+            if (next == rows.size())
+                return false;
+            row = rows[next++];
+            return true;
+        });
     }
 };
 

@@ -1,6 +1,7 @@
 #include "WorkbookWriter.h"
 
 #include "TranslateText.h"
+#include "XlsWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,20 @@ QString writeXlsx(const QString& path, const QString& sheet, const QStringList& 
     return failed == LXW_NO_ERROR ? QString() : QString::fromUtf8(lxw_strerror(failed));
 }
 
+// Excel 97-2003, for a file named ".xls".
+QString writeXls(const QString& path, const QString& sheet, const QStringList& titles,
+                 const std::function<bool(QStringList&)>& nextRow)
+{
+    QString error;
+    const QByteArray bytes = XlsWorkbookBytes(sheet, titles, nextRow, error);
+    if (!error.isEmpty())
+        return error;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        return file.errorString();
+    return {};
+}
+
 } // namespace
 
 QString WriteWorkbook(const QString& path, const QString& sheet, const QStringList& titles,
@@ -53,7 +68,9 @@ QString WriteWorkbook(const QString& path, const QString& sheet, const QStringLi
     if (!partial.open())
         return partial.errorString();
     partial.close();
-    const QString error = writeXlsx(partial.fileName(), sheet, titles, nextRow);
+    const bool excel97 = path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);
+    const QString error = excel97 ? writeXls(partial.fileName(), sheet, titles, nextRow)
+                                  : writeXlsx(partial.fileName(), sheet, titles, nextRow);
     if (!error.isEmpty())
         return error;
     if (QFile::exists(path) && !QFile::remove(path))
