@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <atomic>
 #include <cstring>
 
 // One request while it arrives: its parameters and whether its body was too large.
@@ -62,14 +63,37 @@ QByteArray httpDate(const QDateTime& time)
         .toLatin1();
 }
 
+// The "Date" (today at midnight) and "Expires" (a day ahead) values for this moment, made once
+// a second per connection thread: turning local times into GMT is not cheap.
+std::pair<QByteArray, QByteArray> dateHeaders(const QDateTime& now)
+{
+    thread_local qint64 second = -1;
+    thread_local std::pair<QByteArray, QByteArray> values;
+    if (const qint64 current = now.toSecsSinceEpoch(); current != second) {
+        QDateTime today = now;
+        today.setTime(QTime(0, 0));
+        values = {httpDate(today), httpDate(now.addDays(1))};
+        second = current;
+    }
+    return values;
+}
+
+void releaseBody(void* body)
+{
+    delete static_cast<QByteArray*>(body);
+}
+
 MHD_Result send(MHD_Connection* connection, const IntranetAnswer& answer,
                 const QList<std::pair<QByteArray, QByteArray>>& headers)
 {
-    MHD_Response* response = MHD_create_response_from_buffer(
-        size_t(answer.body.size()), const_cast<char*>(answer.body.constData()),
-        MHD_RESPMEM_MUST_COPY);
-    if (!response)
+    // The response shares the body's bytes, a picture's among them, until it is sent.
+    auto* body = new QByteArray(answer.body);
+    MHD_Response* response = MHD_create_response_from_buffer_with_free_callback_cls(
+        size_t(body->size()), const_cast<char*>(body->constData()), releaseBody, body);
+    if (!response) {
+        delete body;
         return MHD_NO;
+    }
     for (const auto& [name, value] : headers)
         MHD_add_response_header(response, name.constData(), value.constData());
     if (!answer.contentType.isEmpty())
@@ -128,8 +152,17 @@ void requestCompleted(void*, MHD_Connection*, void** requestData, MHD_RequestTer
     *requestData = nullptr;
 }
 
+// The server's own complaints, at most ten a second, so that a flood of refused connections
+// cannot flood the log too.
 void logServerError(void*, const char* format, va_list arguments)
 {
+    static std::atomic<qint64> second{0};
+    static std::atomic<int> count{0};
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (second.exchange(now) != now)
+        count = 0;
+    if (++count > 10)
+        return;
     char message[512];
     std::vsnprintf(message, sizeof message, format, arguments);
     qCWarning(lcIntranet).noquote() << QString::fromLocal8Bit(message).trimmed();
@@ -239,13 +272,11 @@ void IntranetServer::answer(Exchange& exchange)
         answer = AnswerIntranetRequest(exchange.request,
                                        {m_contacts, password, serviceDomain, sessionPassword});
     }
-    const QDateTime now = m_clock.now();
-    QDateTime today = now;
-    today.setTime(QTime(0, 0));
+    const auto [date, expires] = dateHeaders(m_clock.now());
     QList<std::pair<QByteArray, QByteArray>> headers{
         {QByteArrayLiteral("Server"), ServerSoftware.toLatin1()},
-        {QByteArrayLiteral("Date"), httpDate(today)},
-        {QByteArrayLiteral("Expires"), httpDate(now.addDays(1))},
+        {QByteArrayLiteral("Date"), date},
+        {QByteArrayLiteral("Expires"), expires},
     };
     if (sessionPassword != remembered) {
         const QByteArray kept = m_sessions.remember(sessionId, sessionPassword);

@@ -71,6 +71,8 @@ std::shared_ptr<const SavedContactsSnapshot> SavedContacts::snapshot()
     if (m_snapshot && !reopened && !filesChanged())
         return m_snapshot;
 
+    m_blobs.clear();
+    m_blobBytes = 0;
     auto taken = std::make_shared<SavedContactsSnapshot>();
     const RecordLayout photosLayout(m_photos->fields());
     const int nameSlot = photosLayout.slotOfField(fieldIndexOf(*m_photos, ContactField::Name));
@@ -98,6 +100,17 @@ std::shared_ptr<const SavedContactsSnapshot> SavedContacts::snapshot()
 QByteArray SavedContacts::contactBlob(qint64 ordem, const QString& field)
 {
     std::lock_guard lock(m_mutex);
-    openFilesIfReplaced();
-    return m_photos->readBlob(fieldIndexOf(*m_photos, field), ordem);
+    if (!m_photos)
+        openFilesIfReplaced();
+    const std::pair key{ordem, fieldIndexOf(*m_photos, field)};
+    if (const auto kept = m_blobs.constFind(key); kept != m_blobs.cend())
+        return *kept;
+    const QByteArray blob = m_photos->readBlob(key.second, ordem);
+    if (m_blobBytes + blob.size() > BlobCacheBytes) {
+        m_blobs.clear();
+        m_blobBytes = 0;
+    }
+    m_blobs.insert(key, blob);
+    m_blobBytes += blob.size();
+    return blob;
 }

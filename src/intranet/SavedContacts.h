@@ -39,8 +39,12 @@ public:
 
     // The snapshot of the files as they are now. Throws TableError when a file cannot be read.
     std::shared_ptr<const SavedContactsSnapshot> snapshot();
-    // A contact's blob field (`Thumbnail`, `Thum50x50bmp`) as stored; empty when it has none.
+    // A contact's blob field (`Thumbnail`, `Thum50x50bmp`) as stored when the snapshot was
+    // last taken (ask for the snapshot first); empty when it has none. Blobs read are kept until the files change, up to
+    // BlobCacheBytes in all.
     QByteArray contactBlob(qint64 ordem, const QString& field);
+
+    static constexpr qsizetype BlobCacheBytes = 32 * 1024 * 1024;
 
 private:
     // Opens both files afresh when they were never opened or were replaced (a restore copies
@@ -54,4 +58,6 @@ private:
     std::unique_ptr<TableFile> m_namesGroups;
     QList<quint64> m_fileIdentities; // device and inode of each file when it was opened
     std::shared_ptr<const SavedContactsSnapshot> m_snapshot;
+    QHash<std::pair<qint64, int>, QByteArray> m_blobs; // by contact and field index
+    qsizetype m_blobBytes = 0;
 };

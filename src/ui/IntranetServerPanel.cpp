@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,9 +133,12 @@ void IntranetServerPanel::buildControls()
     grid->addWidget(passwordLabel, 1, 2);
     grid->addWidget(m_password, 1, 3);
     grid->addWidget(m_restartLabel, 2, 0, 1, 4);
-    grid->addWidget(m_testLabel, 3, 0, 1, 2);
-    grid->addWidget(m_localHost, 3, 2);
-    grid->addWidget(m_localIp, 3, 3);
+    auto* testRow = new QHBoxLayout;
+    testRow->addWidget(m_testLabel);
+    testRow->addWidget(m_localHost);
+    testRow->addWidget(m_localIp);
+    testRow->addStretch(1);
+    grid->addLayout(testRow, 3, 0, 1, 4);
     grid->addWidget(m_addressLabel, 4, 0, 1, 2);
     grid->addWidget(m_address, 4, 2, 1, 2);
     grid->addWidget(m_failure, 5, 0, 1, 4);

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <memory>
+#include <vector>
 #include <QtTest>
 
 namespace {
@@ -356,6 +359,46 @@ private slots:
         QVERIFY(!page.body.contains("Pending"));
         QCOMPARE(photos.state(), TableState::Edit);
         QCOMPARE(photos.asString(ContactField::Name), QStringLiteral("Pending"));
+    }
+
+    void aChangedPictureIsServedAnew()
+    {
+        ServedContacts served;
+        const QByteArray red = encoded(filled(30, 30, Qt::red), "JPG");
+        const QByteArray blue = encoded(filled(40, 40, Qt::blue), "JPG");
+        const QByteArray row =
+            QByteArray::number(served.add(NewContact("Ann").stored(ContactField::Picture, red).in("A")));
+        QCOMPARE(served.get("/?h1=photo&h2=" + row).body, red);
+        Table& photos = served.store.photos();
+        photos.first();
+        photos.edit();
+        photos.setBlob(ContactField::Picture, blue);
+        photos.post();
+        QCOMPARE(served.get("/?h1=photo&h2=" + row).body, blue);
+    }
+
+    // One client holding many idle connections does not lock another out.
+    void oneClientCannotLockOthersOut()
+    {
+        ServedContacts served;
+        served.add(NewContact("Ann").in("Friends"));
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        for (int i = 0; i < IntranetServer::ConnectionsInAll + 20; ++i) {
+            idle.push_back(std::make_unique<QTcpSocket>());
+            idle.back()->connectToHost(QHostAddress::LocalHost, quint16(served.server.port()));
+        }
+        for (auto& socket : idle)
+            socket->waitForConnected(1000);
+        const HttpReply fresh = SendRawRequest(quint16(served.server.port()), GetRequest("/"),
+                                               QHostAddress(QStringLiteral("127.0.0.2")));
+        QCOMPARE(fresh.status, 200);
+        QVERIFY(fresh.body.contains(">Friends</a>"));
+        // The connections over the client's share were closed at once.
+        QVERIFY(QTest::qWaitFor([&] {
+            return std::count_if(idle.begin(), idle.end(), [](const auto& socket) {
+                       return socket->state() == QAbstractSocket::ConnectedState;
+                   }) <= IntranetServer::ConnectionsPerClient;
+        }));
     }
 
     void aTakenPortIsReported()
