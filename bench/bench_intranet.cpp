@@ -203,7 +203,8 @@ int main(int argc, char** argv)
          QStringLiteral("  photo_req_per_s, photo_p99_ms             a contact's photo\n"
                         "  entry_req_per_s, entry_p99_ms             the entry page\n"
                         "  nginx_photo_req_per_s, nginx_photo_p99_ms the same JPEG from nginx\n"
-                        "  photo_vs_nginx                            the ratio of the two\n"
+                        "  photo_vs_nginx_percent                    the photo's rate in percent of "
+                        "nginx's\n"
                         "  flood_fresh_client_ms                     a fresh client's answer "
                         "during the flood\n"
                         "  rss_mb_before_flood, rss_mb_during_flood  this process's memory")});
@@ -256,7 +257,8 @@ int main(int argc, char** argv)
     bench::report("entry_p99_ms", entry->p99Ms, "ms");
     bench::report("nginx_photo_req_per_s", nginxPhoto->requestsPerSecond, "req/s");
     bench::report("nginx_photo_p99_ms", nginxPhoto->p99Ms, "ms");
-    bench::report("photo_vs_nginx", photo->requestsPerSecond / nginxPhoto->requestsPerSecond, "x");
+    bench::report("photo_vs_nginx_percent",
+                  100 * photo->requestsPerSecond / nginxPhoto->requestsPerSecond, "%");
 
     bench::report("rss_mb_before_flood", bench::rssMb(), "MB");
     const double freshMs = freshClientMsDuringFlood(server.port(), floodCount);

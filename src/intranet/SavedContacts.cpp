@@ -38,7 +38,14 @@ quint64 fileIdentity(const QString& path)
 
 } // namespace
 
-SavedContacts::SavedContacts(QString dataDirectory) : m_dataDirectory(std::move(dataDirectory)) {}
+SavedContacts::SavedContacts(QString dataDirectory)
+    : m_dataDirectory(std::move(dataDirectory)),
+      m_watch(m_dataDirectory,
+              {ContactTables::PhotosFile, ContactTables::PhotosFile + QStringLiteral("-wal"),
+               ContactTables::NamesGroupsFile,
+               ContactTables::NamesGroupsFile + QStringLiteral("-wal")})
+{
+}
 
 SavedContacts::~SavedContacts() = default;
 
@@ -66,7 +73,13 @@ bool SavedContacts::filesChanged()
 
 std::shared_ptr<const SavedContactsSnapshot> SavedContacts::snapshot()
 {
+    if (m_watch.changed())
+        m_mayHaveChanged = true;
     std::lock_guard lock(m_mutex);
+    if (m_snapshot && !m_mayHaveChanged)
+        return m_snapshot;
+    // Cleared before looking, so that a change made meanwhile is looked at again.
+    m_mayHaveChanged = false;
     const bool reopened = openFilesIfReplaced();
     if (m_snapshot && !reopened && !filesChanged())
         return m_snapshot;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "FileChangeWatch.h"
 #include "FolderTree.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -31,7 +33,9 @@ struct SavedContactsSnapshot {
 // The saved contacts and membership files read through connections of their own, so that
 // requests answered on other threads never touch the tables the user works on: the current
 // row and any pending edit stay as they are, and only saved rows are seen. The snapshot is
-// taken again whenever either file has been saved to since. Safe to call from any thread.
+// taken again whenever either file has been saved to since: a watch on the data directory
+// tells when to look, the files' data versions whether they really changed. Safe to call from
+// any thread.
 class SavedContacts {
 public:
     explicit SavedContacts(QString dataDirectory);
@@ -53,6 +57,8 @@ private:
     bool filesChanged();
 
     const QString m_dataDirectory;
+    FileChangeWatch m_watch;
+    std::atomic<bool> m_mayHaveChanged{true};
     std::mutex m_mutex;
     std::unique_ptr<TableFile> m_photos;
     std::unique_ptr<TableFile> m_namesGroups;

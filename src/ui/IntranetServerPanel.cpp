@@ -201,14 +201,19 @@ void IntranetServerPanel::showServerState()
 
 void IntranetServerPanel::ButtonLocalHostClick(QPushButton* pressed)
 {
+    openInBrowser(pressed->text());
+}
+
+void IntranetServerPanel::openInBrowser(const QString& address)
+{
     QString port = m_port->text().trimmed();
     if (port.isEmpty()) {
         port = QStringLiteral("80");
         m_port->setText(port);
     }
-    const QUrl address(pressed->text() + QLatin1Char(':') + port);
-    if (!QDesktopServices::openUrl(address))
-        qCWarning(lcUi) << "The browser could not open" << address;
+    const QUrl url(address + QLatin1Char(':') + port);
+    if (!QDesktopServices::openUrl(url))
+        qCWarning(lcUi) << "The browser could not open" << url;
 }
 
 bool IntranetServerPanel::eventFilter(QObject* watched, QEvent* event)

@@ -32,7 +32,7 @@ public:
     // the port edit names (80 when it names none). A port that cannot be listened on is
     // reported on the page; the check box stays checked.
     void ApplyServerSettings();
-    // Opens the address of the pressed test button, with the port, in the desktop's browser.
+    // Either test button: opens its address in the desktop's browser.
     void ButtonLocalHostClick(QPushButton* pressed);
 
     const IntranetServer& server() const { return *m_server; }
@@ -42,6 +42,8 @@ protected:
 
 private:
     void buildControls();
+    // Opens the address with the port edit's port (80, written back, when it is empty).
+    void openInBrowser(const QString& address);
     void showServerState();
     QString listenAddress() const;
     void saveListenAddress() const;

@@ -19,7 +19,8 @@ HttpReply SendRawRequest(quint16 port, const QByteArray& request, const QHostAdd
     received += socket.readAll();
 
     const qsizetype headEnd = received.indexOf("\r\n\r\n");
-    const QList<QByteArray> head = received.left(headEnd).split('\n');
+    reply.head = received.left(headEnd);
+    const QList<QByteArray> head = reply.head.split('\n');
     if (headEnd < 0 || head.isEmpty())
         return reply;
     reply.status = head.first().split(' ').value(1).toInt();

@@ -7,7 +7,8 @@
 // One answer read off the wire.
 struct HttpReply {
     int status = 0;
-    QMap<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray head;                      // status line and header lines as received
+    QMap<QByteArray, QByteArray> headers; // names in lower case; the last of a repeated one
     QByteArray body;
     bool connected = false;
 };

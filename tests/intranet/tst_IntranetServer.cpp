@@ -7,6 +7,8 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -88,6 +90,7 @@ private slots:
                      HtmlTail);
         QCOMPARE(reply.headers.value("server"), QByteArray("VELTRANO Photo manager byNelt"));
         QCOMPARE(reply.headers.value("date"), QByteArray("Fri, 15 Mar 2024 00:00:00 GMT"));
+        QCOMPARE(reply.head.count("\nDate:"), 1);
         QCOMPARE(reply.headers.value("expires"), QByteArray("Sat, 16 Mar 2024 10:30:00 GMT"));
     }
 
@@ -359,6 +362,46 @@ private slots:
         QVERIFY(!page.body.contains("Pending"));
         QCOMPARE(photos.state(), TableState::Edit);
         QCOMPARE(photos.asString(ContactField::Name), QStringLiteral("Pending"));
+    }
+
+    // A restore closes the tables and puts whole files in their place, or moves the data
+    // directory aside and back.
+    void pagesFollowReplacedFiles()
+    {
+        ServedContacts served;
+        served.add(NewContact("Ann").in("Friends"));
+        QVERIFY(served.get("/").body.contains(">Friends</a>"));
+
+        QTemporaryDir other;
+        {
+            ContactTables tables(other.path());
+            tables.openContactTables();
+            saveMembership(tables.ClientDataSetNamesGroups,
+                           saveContact(tables.ClientDataSetPhotos, NewContact("Bob")), "Family");
+            tables.closeAll();
+        }
+        const QDir data = QFileInfo(served.store.dataFile(ContactTables::PhotosFile)).dir();
+        served.store.tables.closeAll();
+        for (const QString& name : {ContactTables::PhotosFile, ContactTables::NamesGroupsFile})
+            QVERIFY(std::rename(QFile::encodeName(QDir(other.path()).filePath(name)).constData(),
+                                QFile::encodeName(data.filePath(name)).constData()) == 0);
+        QByteArray page = served.get("/").body;
+        QVERIFY(page.contains(">Family</a>"));
+        QVERIFY(!page.contains(">Friends</a>"));
+
+        const QString aside = data.path() + QStringLiteral(".aside");
+        QVERIFY(QDir().rename(data.path(), aside));
+        QVERIFY(served.get("/").status == 500);
+        QVERIFY(QDir().rename(aside, data.path()));
+        QVERIFY(served.get("/").body.contains(">Family</a>"));
+        {
+            ContactTables tables(data.path());
+            tables.openContactTables();
+            saveMembership(tables.ClientDataSetNamesGroups,
+                           saveContact(tables.ClientDataSetPhotos, NewContact("Carol")), "Work");
+            tables.closeAll();
+        }
+        QVERIFY(served.get("/").body.contains(">Work</a>"));
     }
 
     void aChangedPictureIsServedAnew()
