@@ -22,7 +22,6 @@
 
 namespace {
 
-// The listen address is kept beside the settings file, whose lines are fixed.
 const QString AddressFileName = QStringLiteral("VeltranoIntranet.ini");
 const QString AddressKey = QStringLiteral("ListenAddress");
 
@@ -53,6 +52,19 @@ QSettings addressFile()
 }
 
 } // namespace
+
+QString IntranetServerPanel::storedListenAddress()
+{
+    return addressFile().value(AddressKey, AllInterfaces).toString();
+}
+
+bool IntranetServerPanel::storeListenAddress(const QString& address)
+{
+    QSettings file = addressFile();
+    file.setValue(AddressKey, address);
+    file.sync();
+    return file.status() == QSettings::NoError;
+}
 
 IntranetServerPanel::IntranetServerPanel(VeltranoSettings& settings, const Clock& clock,
                                          QWidget* parent)
@@ -102,9 +114,10 @@ void IntranetServerPanel::buildControls()
                 [this, button] { ButtonLocalHostClick(button); });
     m_addressLabel = namedLabel("LabelListenAddress", "Listen on address", this);
     m_address = namedEdit("EditListenAddress", this);
-    m_address->setText(addressFile().value(AddressKey, AllInterfaces).toString());
+    m_address->setText(storedListenAddress());
     connect(m_address, &QLineEdit::editingFinished, this, [this] {
-        saveListenAddress();
+        if (!storeListenAddress(listenAddress()))
+            qCWarning(lcUi) << "The listen address could not be kept in" << AddressFileName;
         if (m_enable->isChecked())
             ApplyServerSettings();
     });
@@ -230,13 +243,4 @@ QString IntranetServerPanel::listenAddress() const
 {
     const QString address = m_address->text().trimmed();
     return address.isEmpty() ? AllInterfaces : address;
-}
-
-void IntranetServerPanel::saveListenAddress() const
-{
-    QSettings file = addressFile();
-    file.setValue(AddressKey, listenAddress());
-    file.sync();
-    if (file.status() != QSettings::NoError)
-        qCWarning(lcUi) << "The listen address could not be saved in" << file.fileName();
 }

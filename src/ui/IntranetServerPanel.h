@@ -23,6 +23,11 @@ public:
     // The address the server listens on unless the user chose another: every interface.
     static inline const QString AllInterfaces = QStringLiteral("0.0.0.0");
 
+    // The listen address kept in the program directory, beside the settings file whose lines
+    // are fixed; all interfaces when none was kept.
+    static QString storedListenAddress();
+    static bool storeListenAddress(const QString& address);
+
     IntranetServerPanel(VeltranoSettings& settings, const Clock& clock, QWidget* parent = nullptr);
     ~IntranetServerPanel() override;
 
@@ -46,7 +51,6 @@ private:
     void openInBrowser(const QString& address);
     void showServerState();
     QString listenAddress() const;
-    void saveListenAddress() const;
 
     VeltranoSettings& m_settings;
     std::unique_ptr<SavedContacts> m_contacts;

@@ -10,7 +10,6 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTextEdit>
@@ -33,9 +32,7 @@ public slots:
 struct SetupRun : ProgramRun {
     explicit SetupRun(const VeltranoSettings* saved = nullptr)
     {
-        QSettings(ProgramDirectory::filePath(QStringLiteral("VeltranoIntranet.ini")),
-                  QSettings::IniFormat)
-            .setValue(QStringLiteral("ListenAddress"), QStringLiteral("127.0.0.1"));
+        IntranetServerPanel::storeListenAddress(QStringLiteral("127.0.0.1"));
         if (saved)
             writeSettingsFile(ProgramDirectory::filePath(ProgramDirectory::SettingsFileName), *saved);
         if (!startUp())
