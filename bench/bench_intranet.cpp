@@ -94,20 +94,20 @@ public:
         QDir().mkpath(prefix + QStringLiteral("/logs"));
         QFile config(prefix + QStringLiteral("/nginx.conf"));
         config.open(QIODevice::WriteOnly);
-        config.write(QStringLiteral(
-                         "daemon off; master_process on; worker_processes 2; user root;\n"
-                         "pid %1/nginx.pid; error_log stderr error;\n"
-                         "events { worker_connections 1024; }\n"
-                         "http { access_log off; sendfile on; tcp_nopush on;\n"
-                         "  client_body_temp_path %1/body; proxy_temp_path %1/proxy;\n"
-                         "  fastcgi_temp_path %1/fastcgi; uwsgi_temp_path %1/uwsgi;\n"
-                         "  scgi_temp_path %1/scgi;\n"
-                         "  types { image/jpeg jpg; }\n"
-                         "  server { listen 127.0.0.1:%2; root %3; } }\n")
-                         .arg(prefix)
-                         .arg(port)
-                         .arg(root)
-                         .toUtf8());
+        config.write(
+            QStringLiteral("daemon off; master_process on; worker_processes 2; user root;\n"
+                           "pid %1/nginx.pid; error_log stderr error;\n"
+                           "events { worker_connections 1024; }\n"
+                           "http { access_log off; sendfile on; tcp_nopush on;\n"
+                           "  client_body_temp_path %1/body; proxy_temp_path %1/proxy;\n"
+                           "  fastcgi_temp_path %1/fastcgi; uwsgi_temp_path %1/uwsgi;\n"
+                           "  scgi_temp_path %1/scgi;\n"
+                           "  types { image/jpeg jpg; }\n"
+                           "  server { listen 127.0.0.1:%2; root %3; } }\n")
+                .arg(prefix)
+                .arg(port)
+                .arg(root)
+                .toUtf8());
         config.close();
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral("nginx"),
@@ -196,18 +196,19 @@ int main(int argc, char** argv)
                         "connections from one address."),
          {{QStringLiteral("seconds"), QStringLiteral("N"), QStringLiteral("length of each wrk run"),
            QStringLiteral("20")},
-          {QStringLiteral("connections"), QStringLiteral("N"),
-           QStringLiteral("wrk's connections"), QStringLiteral("10")},
+          {QStringLiteral("connections"), QStringLiteral("N"), QStringLiteral("wrk's connections"),
+           QStringLiteral("10")},
           {QStringLiteral("flood"), QStringLiteral("N"),
            QStringLiteral("idle connections held from 127.0.0.1"), QStringLiteral("200")}},
-         QStringLiteral("  photo_req_per_s, photo_p99_ms             a contact's photo\n"
-                        "  entry_req_per_s, entry_p99_ms             the entry page\n"
-                        "  nginx_photo_req_per_s, nginx_photo_p99_ms the same JPEG from nginx\n"
-                        "  photo_vs_nginx_percent                    the photo's rate in percent of "
-                        "nginx's\n"
-                        "  flood_fresh_client_ms                     a fresh client's answer "
-                        "during the flood\n"
-                        "  rss_mb_before_flood, rss_mb_during_flood  this process's memory")});
+         QStringLiteral(
+             "  photo_req_per_s, photo_p99_ms             a contact's photo\n"
+             "  entry_req_per_s, entry_p99_ms             the entry page\n"
+             "  nginx_photo_req_per_s, nginx_photo_p99_ms the same JPEG from nginx\n"
+             "  photo_vs_nginx_percent                    the photo's rate in percent of "
+             "nginx's\n"
+             "  flood_fresh_client_ms                     a fresh client's answer "
+             "during the flood\n"
+             "  rss_mb_before_flood, rss_mb_during_flood  this process's memory")});
     if (const auto exitCode = commandLine.read(app.arguments()))
         return *exitCode;
     const int seconds = commandLine.number(QStringLiteral("seconds"));
@@ -243,10 +244,11 @@ int main(int argc, char** argv)
 
     std::fprintf(stderr, "wrk: %d s, %d connections, %lld-byte photo\n", seconds, connections,
                  qlonglong(jpeg.size()));
-    const auto photo = runWrk(base + QStringLiteral("?h1=photo&h2=%1").arg(photoRow), seconds, connections);
+    const auto photo =
+        runWrk(base + QStringLiteral("?h1=photo&h2=%1").arg(photoRow), seconds, connections);
     const auto entry = runWrk(base, seconds, connections);
-    const auto nginxPhoto =
-        runWrk(QStringLiteral("http://127.0.0.1:%1/photo.jpg").arg(nginxPort), seconds, connections);
+    const auto nginxPhoto = runWrk(QStringLiteral("http://127.0.0.1:%1/photo.jpg").arg(nginxPort),
+                                   seconds, connections);
     if (!photo || !entry || !nginxPhoto) {
         std::fprintf(stderr, "wrk failed\n");
         return 1;

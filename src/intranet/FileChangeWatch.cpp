@@ -13,8 +13,9 @@ FileChangeWatch::FileChangeWatch(const QString& directory, const QStringList& fi
     m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd >= 0 && watchDirectory())
         return;
-    qCWarning(lcIntranet) << "Changes to" << directory << "cannot be watched:"
-                          << std::strerror(errno) << "- the files are checked on every request";
+    qCWarning(lcIntranet) << "Changes to" << directory
+                          << "cannot be watched:" << std::strerror(errno)
+                          << "- the files are checked on every request";
 }
 
 bool FileChangeWatch::watchDirectory()

@@ -37,7 +37,7 @@ private:
 
 // The request reduced to its slots and working values, after the format and address rules.
 struct PageRequest {
-    RequestSlots h;
+    RequestSlots parameters;
     bool wml = false;
     bool wmlContentType = false;
     QString host;
@@ -91,7 +91,7 @@ QString subDomainOf(const QString& host, const QString& path, const QString& ser
 PageRequest readRequest(const IntranetRequest& request, const QString& serviceDomain)
 {
     PageRequest page;
-    RequestSlots& h = page.h;
+    RequestSlots& h = page.parameters;
     h = RequestSlots::fromEntries(request.entries);
     page.host = hostOf(request);
 
@@ -145,7 +145,8 @@ void emitHead(PageLines& lines, const PageRequest& page)
                                       "\"http://www.wapforum.org/DTD/wml_1.1.xml\">"));
         lines.emitLine(QStringLiteral("<wml>"));
         lines.emitLine(QStringLiteral("<head>"));
-        lines.emitLine(QStringLiteral("<meta http-equiv=\"Cache-Control\" content=\"cache, store\" />"));
+        lines.emitLine(
+            QStringLiteral("<meta http-equiv=\"Cache-Control\" content=\"cache, store\" />"));
         lines.emitLine(QStringLiteral("</head>"));
         lines.appendToLine(QStringLiteral("<card>"));
         return;
@@ -154,8 +155,8 @@ void emitHead(PageLines& lines, const PageRequest& page)
         QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"));
     lines.emitLine(QStringLiteral("<HTML>"));
     lines.emitLine(QStringLiteral("<HEAD>"));
-    if (page.h.h(4) == QLatin1String("HTMLNICEPAGE") &&
-        page.h.h(6) == QLatin1String("EDITnicePAGE")) {
+    if (page.parameters.h(4) == QLatin1String("HTMLNICEPAGE") &&
+        page.parameters.h(6) == QLatin1String("EDITnicePAGE")) {
         for (const char* line :
              {"<SCRIPT LANGUAGE=\"JavaScript1.2\">", "", "f=0;", "function fofs(frameName){",
               "f=window.parent.frames[frameName];", "if (typeof(f)==\"undefined\")", "f=0;",
@@ -200,21 +201,21 @@ void emitEntryPage(PageLines& lines, const PageRequest& page, const SavedContact
         lines.emitLine(folderLink(page, root.text, root.text));
 }
 
-void emitSubFolders(PageLines& lines, const PageRequest& page,
-                    const std::vector<FolderNode>& nodes)
+void emitSubFolders(PageLines& lines, const PageRequest& page, const std::vector<FolderNode>& nodes)
 {
-    const QString& folder = page.h.h(2);
+    const QString& folder = page.parameters.h(2);
     for (const FolderNode& node : nodes) {
         if (node.path == folder)
             for (const FolderNode& child : node.children)
-                lines.emitLine(folderLink(page, folder + QLatin1Char('\\') + child.text, child.text));
+                lines.emitLine(
+                    folderLink(page, folder + QLatin1Char('\\') + child.text, child.text));
         emitSubFolders(lines, page, node.children);
     }
 }
 
 void emitMembers(PageLines& lines, const PageRequest& page, const SavedContactsSnapshot& saved)
 {
-    const auto members = saved.membersByGroup.constFind(page.h.h(2));
+    const auto members = saved.membersByGroup.constFind(page.parameters.h(2));
     if (members == saved.membersByGroup.cend())
         return;
     const QString host = PageText(page.host, page.wml);
@@ -258,11 +259,11 @@ std::optional<QByteArray> pictureOf(const PageRequest& page, const SavedContacts
                                     SavedContacts& contacts)
 {
     bool isNumber = false;
-    const qint64 order = page.h.h(2).toLongLong(&isNumber);
+    const qint64 order = page.parameters.h(2).toLongLong(&isNumber);
     const auto contact = saved.contactOfRow.constFind(order);
     if (!isNumber || contact == saved.contactOfRow.cend())
         return std::nullopt;
-    if (page.h.h(1) == QLatin1String("photo"))
+    if (page.parameters.h(1) == QLatin1String("photo"))
         return contacts.contactBlob(*contact, ContactField::Picture);
     const QByteArray icon = contacts.contactBlob(*contact, ContactField::Icon);
     return icon.isEmpty() ? icon : iconAsJpeg(icon);
@@ -282,15 +283,16 @@ IntranetAnswer AnswerIntranetRequest(const IntranetRequest& request,
     PageLines lines;
     emitHead(lines, page);
 
-    QString given = page.h.h(11);
+    QString given = page.parameters.h(11);
     if (!given.isEmpty())
         context.sessionPassword = given;
     else
         given = context.sessionPassword;
-    const QString& command = page.h.h(1);
-    const bool picture = command == QLatin1String("photo") || command == QLatin1String("thumbphoto");
-    const QString tail = page.wml ? QStringLiteral("</card></wml>")
-                                  : QStringLiteral("</CENTER></BODY></HTML>");
+    const QString& command = page.parameters.h(1);
+    const bool picture =
+        command == QLatin1String("photo") || command == QLatin1String("thumbphoto");
+    const QString tail =
+        page.wml ? QStringLiteral("</card></wml>") : QStringLiteral("</CENTER></BODY></HTML>");
     if (given != context.password) {
         emitLogin(lines, page);
         lines.emitLine(tail);
@@ -316,8 +318,8 @@ IntranetAnswer AnswerIntranetRequest(const IntranetRequest& request,
         // A contact without a picture gets the page text, still as a picture answer.
         return {200, JpegContentType, jpeg->isEmpty() ? lines.joined() : *jpeg};
     } catch (const TableError& error) {
-        qCWarning(lcIntranet) << "A request for" << request.path << "could not be answered:"
-                              << error.message();
+        qCWarning(lcIntranet) << "A request for" << request.path
+                              << "could not be answered:" << error.message();
         return {500, {}, {}};
     }
 }

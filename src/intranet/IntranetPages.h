@@ -9,8 +9,8 @@ class SavedContacts;
 // What a request is answered against besides itself.
 struct IntranetPageContext {
     SavedContacts& contacts;
-    QString password;       // the Setup page's password; empty means none
-    QString serviceDomain;  // the online service's domain
+    QString password;         // the Setup page's password; empty means none
+    QString serviceDomain;    // the online service's domain
     QString& sessionPassword; // the client's remembered "Password", updated by the request
 };
 

@@ -5,10 +5,10 @@
 
 #include <QLocale>
 #include <arpa/inet.h>
-#include <microhttpd.h>
-#include <netinet/in.h>
 #include <atomic>
 #include <cstring>
+#include <microhttpd.h>
+#include <netinet/in.h>
 
 // One request while it arrives: its parameters and whether its body was too large.
 struct IntranetServer::Exchange {
@@ -127,7 +127,8 @@ MHD_Result handleRequest(void* serverData, MHD_Connection* connection, const cha
         MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, collectParameter,
                                   &exchange->request.entries);
         if (isPost)
-            exchange->form = MHD_create_post_processor(connection, 4096, collectFormField, exchange);
+            exchange->form =
+                MHD_create_post_processor(connection, 4096, collectFormField, exchange);
         *requestData = exchange;
         return MHD_YES;
     }
@@ -193,12 +194,6 @@ void IntranetServer::setPassword(const QString& password)
     m_password = password;
 }
 
-void IntranetServer::setServiceDomain(const QString& domain)
-{
-    std::lock_guard lock(m_settingsMutex);
-    m_serviceDomain = domain;
-}
-
 QString IntranetServer::start(const QString& address, int port)
 {
     stop();
@@ -207,8 +202,8 @@ QString IntranetServer::start(const QString& address, int port)
     sockaddr_in6 ipv6{};
     sockaddr_in ipv4{};
     const QByteArray addressText = address.toLatin1();
-    unsigned flags = MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD |
-                     MHD_USE_ERROR_LOG;
+    unsigned flags =
+        MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ERROR_LOG;
     const sockaddr* listenAddress = nullptr;
     if (inet_pton(AF_INET, addressText.constData(), &ipv4.sin_addr) == 1) {
         ipv4.sin_family = AF_INET;
@@ -223,17 +218,13 @@ QString IntranetServer::start(const QString& address, int port)
         return QString::fromLocal8Bit(std::strerror(EINVAL));
     }
     m_daemon = MHD_start_daemon(
-        flags, quint16(port), nullptr, nullptr, handleRequest, this,
-        MHD_OPTION_EXTERNAL_LOGGER, logServerError, nullptr,
-        MHD_OPTION_SOCK_ADDR, listenAddress,
-        MHD_OPTION_CONNECTION_LIMIT, unsigned(ConnectionsInAll),
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT, unsigned(ConnectionsPerClient),
-        MHD_OPTION_CONNECTION_TIMEOUT, unsigned(IdleSeconds),
+        flags, quint16(port), nullptr, nullptr, handleRequest, this, MHD_OPTION_EXTERNAL_LOGGER,
+        logServerError, nullptr, MHD_OPTION_SOCK_ADDR, listenAddress, MHD_OPTION_CONNECTION_LIMIT,
+        unsigned(ConnectionsInAll), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+        unsigned(ConnectionsPerClient), MHD_OPTION_CONNECTION_TIMEOUT, unsigned(IdleSeconds),
         // Request line and headers must fit in this much memory; longer ones are refused.
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(32 * 1024),
-        MHD_OPTION_THREAD_STACK_SIZE, size_t(512 * 1024),
-        MHD_OPTION_NOTIFY_COMPLETED, requestCompleted, nullptr,
-        MHD_OPTION_END);
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(32 * 1024), MHD_OPTION_THREAD_STACK_SIZE,
+        size_t(512 * 1024), MHD_OPTION_NOTIFY_COMPLETED, requestCompleted, nullptr, MHD_OPTION_END);
     if (!m_daemon)
         return QString::fromLocal8Bit(std::strerror(errno));
     return {};
@@ -261,17 +252,13 @@ void IntranetServer::answer(Exchange& exchange)
         exchange.connection, MHD_COOKIE_KIND, SessionCookie.constData()));
     QString sessionPassword = m_sessions.rememberedPassword(sessionId);
     const QString remembered = sessionPassword;
-    IntranetAnswer answer;
+    QString password;
     {
-        QString password, serviceDomain;
-        {
-            std::lock_guard lock(m_settingsMutex);
-            password = m_password;
-            serviceDomain = m_serviceDomain;
-        }
-        answer = AnswerIntranetRequest(exchange.request,
-                                       {m_contacts, password, serviceDomain, sessionPassword});
+        std::lock_guard lock(m_settingsMutex);
+        password = m_password;
     }
+    const IntranetAnswer answer = AnswerIntranetRequest(
+        exchange.request, {m_contacts, password, ServiceDomain, sessionPassword});
     const auto [date, expires] = dateHeaders(m_clock.now());
     QList<std::pair<QByteArray, QByteArray>> headers{
         {QByteArrayLiteral("Server"), ServerSoftware.toLatin1()},

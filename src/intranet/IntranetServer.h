@@ -20,6 +20,8 @@ public:
     static constexpr int ConnectionsInAll = 100;
     static constexpr int IdleSeconds = 5;
     static constexpr int MaximumBodyBytes = 64 * 1024;
+    // The online service's domain, whose page addresses and user names the pages recognise.
+    static inline const QString ServiceDomain = QStringLiteral("veltrano.com");
 
     // The port the port edit's text names: its integer value, 80 when it holds no integer.
     static int portFromText(const QString& text);
@@ -39,7 +41,6 @@ public:
     int port() const;
 
     void setPassword(const QString& password);
-    void setServiceDomain(const QString& domain);
 
     // Called by the server's connection threads.
     struct Exchange;
@@ -51,6 +52,5 @@ private:
     IntranetSessions m_sessions;
     mutable std::mutex m_settingsMutex;
     QString m_password;
-    QString m_serviceDomain = QStringLiteral("veltrano.com");
     MHD_Daemon* m_daemon = nullptr;
 };

@@ -20,7 +20,8 @@ int fieldIndexOf(const TableFile& file, const QString& name)
     for (int i = 0; i < fields.size(); ++i)
         if (fields[i].name == name)
             return i;
-    throw TableError(QStringLiteral("The table file \"%1\" has no field %2.").arg(file.path(), name));
+    throw TableError(
+        QStringLiteral("The table file \"%1\" has no field %2.").arg(file.path(), name));
 }
 
 QString withTrailingBackslash(const QString& group)

@@ -44,8 +44,8 @@ public:
     // The snapshot of the files as they are now. Throws TableError when a file cannot be read.
     std::shared_ptr<const SavedContactsSnapshot> snapshot();
     // A contact's blob field (`Thumbnail`, `Thum50x50bmp`) as stored when the snapshot was
-    // last taken (ask for the snapshot first); empty when it has none. Blobs read are kept until the files change, up to
-    // BlobCacheBytes in all.
+    // last taken (ask for the snapshot first); empty when it has none. Blobs read are kept until
+    // the files change, up to BlobCacheBytes in all.
     QByteArray contactBlob(qint64 ordem, const QString& field);
 
     static constexpr qsizetype BlobCacheBytes = 32 * 1024 * 1024;

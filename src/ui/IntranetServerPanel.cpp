@@ -83,7 +83,8 @@ void IntranetServerPanel::buildControls()
 {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    m_enable = new QCheckBox(TranslateText(QStringLiteral("Active serving HTML and WML (WAP) pages")), this);
+    m_enable = new QCheckBox(
+        TranslateText(QStringLiteral("Active serving HTML and WML (WAP) pages")), this);
     m_enable->setObjectName(QStringLiteral("CheckBoxEnableServerFunctions"));
     connect(m_enable, &QCheckBox::clicked, this, [this](bool checked) {
         m_settings.intranetServerOn = checked;
@@ -132,11 +133,12 @@ void IntranetServerPanel::buildControls()
     m_explanation->setReadOnly(true);
     // Each line follows an empty one.
     QString explanation;
-    for (const QString& line : {TranslateText(QStringLiteral("WHY SHOULD YOU ACTIVATE THIS?")),
-                                TranslateText(QStringLiteral("To enable other devices, like your Palm,")),
-                                TranslateText(QStringLiteral("PocketPC or mobile phone, to access")),
-                                TranslateText(QStringLiteral("the photos that are in this Database.")),
-                                TranslateText(QStringLiteral("No security risks will exist."))})
+    for (const QString& line :
+         {TranslateText(QStringLiteral("WHY SHOULD YOU ACTIVATE THIS?")),
+          TranslateText(QStringLiteral("To enable other devices, like your Palm,")),
+          TranslateText(QStringLiteral("PocketPC or mobile phone, to access")),
+          TranslateText(QStringLiteral("the photos that are in this Database.")),
+          TranslateText(QStringLiteral("No security risks will exist."))})
         explanation += QLatin1Char('\n') + line + QLatin1Char('\n');
     m_explanation->setPlainText(explanation.chopped(1));
 
@@ -206,9 +208,9 @@ void IntranetServerPanel::showServerState()
 {
     const bool on = m_enable->isChecked();
     m_explanation->setVisible(!on);
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             m_portLabel, m_port, m_testLabel, m_localHost, m_localIp, m_password, m_restartLabel,
-             m_addressLabel, m_address})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_portLabel, m_port, m_testLabel, m_localHost, m_localIp,
+                                         m_password, m_restartLabel, m_addressLabel, m_address})
         control->setVisible(on);
 }
 

@@ -34,7 +34,8 @@ struct SetupRun : ProgramRun {
     {
         IntranetServerPanel::storeListenAddress(QStringLiteral("127.0.0.1"));
         if (saved)
-            writeSettingsFile(ProgramDirectory::filePath(ProgramDirectory::SettingsFileName), *saved);
+            writeSettingsFile(ProgramDirectory::filePath(ProgramDirectory::SettingsFileName),
+                              *saved);
         if (!startUp())
             qFatal("the program did not start");
         program->splash().close();
@@ -87,7 +88,8 @@ private slots:
         QCOMPARE(run.control<QLineEdit>("EditPasswordHttpServer")->echoMode(), QLineEdit::Password);
         QVERIFY(run.control<QLineEdit>("EditPort")->isVisible());
         QVERIFY(!run.control<QTextEdit>("RichEditExplainServerFunctions")->isVisible());
-        QCOMPARE(run.control<QPushButton>("ButtonLocalIP")->text(), QStringLiteral("http://127.0.0.1"));
+        QCOMPARE(run.control<QPushButton>("ButtonLocalIP")->text(),
+                 QStringLiteral("http://127.0.0.1"));
         QVERIFY(run.get("/").body.contains("Password </FONT>"));
         QVERIFY(run.get("/?h11=pw").body.contains("No information present"));
     }
@@ -102,7 +104,8 @@ private slots:
         auto* explanation = run.control<QTextEdit>("RichEditExplainServerFunctions");
         QVERIFY(!enable->isChecked());
         QVERIFY(explanation->isVisible());
-        QVERIFY(explanation->toPlainText().startsWith("\nWHY SHOULD YOU ACTIVATE THIS?\n\nTo enable"));
+        QVERIFY(
+            explanation->toPlainText().startsWith("\nWHY SHOULD YOU ACTIVATE THIS?\n\nTo enable"));
         QVERIFY(!run.control("EditPort")->isVisible());
         QVERIFY(!run.server().isActive());
 

@@ -24,14 +24,13 @@ HeadlessChromium::HeadlessChromium()
     // Its complaints about the missing desktop bus would bury the test's own messages.
     m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.start(QStringLiteral("chromium"),
-                    {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                     QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
-                     QStringLiteral("--disable-dev-shm-usage"),
-                     QStringLiteral("--remote-debugging-pipe"),
-                     QStringLiteral("--window-size=800,600"),
-                     QStringLiteral("--user-data-dir=") + m_profile.path(),
-                     QStringLiteral("about:blank")});
+    m_process.start(
+        QStringLiteral("chromium"),
+        {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+         QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
+         QStringLiteral("--disable-dev-shm-usage"), QStringLiteral("--remote-debugging-pipe"),
+         QStringLiteral("--window-size=800,600"),
+         QStringLiteral("--user-data-dir=") + m_profile.path(), QStringLiteral("about:blank")});
     close(commands[0]);
     close(answers[1]);
     m_toBrowser = commands[1];
@@ -41,10 +40,11 @@ HeadlessChromium::HeadlessChromium()
         return;
     }
     const QString target =
-        call(QStringLiteral("Target.createTarget"), {{"url", "about:blank"}})["targetId"].toString();
-    m_session = call(QStringLiteral("Target.attachToTarget"), {{"targetId", target}, {"flatten", true}})
-                    ["sessionId"]
-                        .toString();
+        call(QStringLiteral("Target.createTarget"), {{"url", "about:blank"}})["targetId"]
+            .toString();
+    m_session = call(QStringLiteral("Target.attachToTarget"),
+                     {{"targetId", target}, {"flatten", true}})["sessionId"]
+                    .toString();
     if (m_session.isEmpty())
         m_failure = QStringLiteral("no page to drive");
 }
@@ -94,11 +94,9 @@ QJsonObject HeadlessChromium::call(const QString& method, const QJsonObject& par
 
 QVariant HeadlessChromium::evaluate(const QString& expression)
 {
-    const QJsonObject result = call(QStringLiteral("Runtime.evaluate"),
-                                    {{"expression", expression},
-                                     {"returnByValue", true},
-                                     {"awaitPromise", true}},
-                                    m_session);
+    const QJsonObject result = call(
+        QStringLiteral("Runtime.evaluate"),
+        {{"expression", expression}, {"returnByValue", true}, {"awaitPromise", true}}, m_session);
     if (result.contains("exceptionDetails"))
         return {};
     return result["result"].toObject()["value"].toVariant();

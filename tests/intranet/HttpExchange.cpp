@@ -11,7 +11,6 @@ HttpReply SendRawRequest(quint16 port, const QByteArray& request, const QHostAdd
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(5000))
         return reply;
-    reply.connected = true;
     socket.write(request);
     QByteArray received;
     while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000))

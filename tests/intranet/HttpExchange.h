@@ -10,7 +10,6 @@ struct HttpReply {
     QByteArray head;                      // status line and header lines as received
     QMap<QByteArray, QByteArray> headers; // names in lower case; the last of a repeated one
     QByteArray body;
-    bool connected = false;
 };
 
 // Sends raw request bytes to the server on 127.0.0.1 (or another loopback address) and reads

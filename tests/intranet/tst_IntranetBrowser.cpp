@@ -35,8 +35,8 @@ private slots:
     void logInOpenAFolderSeeTheThumbnails()
     {
         ContactStore store;
-        for (const auto& [name, color] : {std::pair{"Ann <b>Lee</b>", Qt::red},
-                                          std::pair{"Bob", Qt::darkGreen}})
+        for (const auto& [name, color] :
+             {std::pair{"Ann <b>Lee</b>", Qt::red}, std::pair{"Bob", Qt::darkGreen}})
             store.add(NewContact(QString::fromLatin1(name))
                           .stored(ContactField::Picture, encoded(color, 200, "JPG"))
                           .stored(ContactField::Icon, encoded(color, 50, "BMP"))
@@ -57,8 +57,10 @@ private slots:
         browser.evaluate("document.forms.mainForm.h11.value = 'open sesame';"
                          "document.forms.mainForm.ba3.click()");
         QVERIFY(browser.waitFor("document.readyState == 'complete' && document.links.length == 1"));
-        QCOMPARE(browser.evaluate("document.links[0].textContent").toString(), QStringLiteral("GROUP:"));
-        QVERIFY2(browser.evaluate("document.cookie").toString().isEmpty(), "the session is HttpOnly");
+        QCOMPARE(browser.evaluate("document.links[0].textContent").toString(),
+                 QStringLiteral("GROUP:"));
+        QVERIFY2(browser.evaluate("document.cookie").toString().isEmpty(),
+                 "the session is HttpOnly");
 
         browser.evaluate("document.links[0].click()");
         QVERIFY(browser.waitFor("document.readyState == 'complete' && document.links.length == 1 "
@@ -66,8 +68,9 @@ private slots:
         browser.evaluate("document.links[0].click()");
         QVERIFY(browser.waitFor("document.readyState == 'complete' && document.images.length == 2 "
                                 "&& [...document.images].every(i => i.complete)"));
-        QCOMPARE(browser.evaluate("[...document.images].map(i => i.naturalWidth).join()").toString(),
-                 QStringLiteral("50,50"));
+        QCOMPARE(
+            browser.evaluate("[...document.images].map(i => i.naturalWidth).join()").toString(),
+            QStringLiteral("50,50"));
         QCOMPARE(browser.evaluate("[...document.links].map(a => a.textContent.trim()).join('|')")
                      .toString(),
                  QStringLiteral("Ann <b>Lee</b>|Bob"));

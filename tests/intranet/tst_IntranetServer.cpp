@@ -7,14 +7,14 @@
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <cstdio>
 #include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdio>
 #include <memory>
 #include <vector>
-#include <QtTest>
 
 namespace {
 
@@ -83,11 +83,12 @@ private slots:
         const HttpReply reply = served.get("/");
         QCOMPARE(reply.status, 200);
         QVERIFY(!reply.headers.contains("content-type"));
-        QCOMPARE(reply.body,
-                 HtmlHead +
-                     "<a href=\"http://intranet.test?h1=directory&amp;h2=C:\">C:</a></BR>\r\n"
-                     "<a href=\"http://intranet.test?h1=directory&amp;h2=GROUP:\">GROUP:</a></BR>\r\n" +
-                     HtmlTail);
+        QCOMPARE(
+            reply.body,
+            HtmlHead +
+                "<a href=\"http://intranet.test?h1=directory&amp;h2=C:\">C:</a></BR>\r\n"
+                "<a href=\"http://intranet.test?h1=directory&amp;h2=GROUP:\">GROUP:</a></BR>\r\n" +
+                HtmlTail);
         QCOMPARE(reply.headers.value("server"), QByteArray("VELTRANO Photo manager byNelt"));
         QCOMPARE(reply.headers.value("date"), QByteArray("Fri, 15 Mar 2024 00:00:00 GMT"));
         QCOMPARE(reply.head.count("\nDate:"), 1);
@@ -117,24 +118,23 @@ private slots:
         QTest::addColumn<QByteArray>("firstLine");
         const QByteArray html = HtmlHead.left(HtmlHead.indexOf('\r'));
         const QByteArray wml = "<?xml version=\"1.0\"?>";
-        QTest::newRow("/index.html") << QByteArray("/index.html") << QByteArray() << true
-                                     << QByteArray() << html;
-        QTest::newRow("/abc is a service page") << QByteArray("/abc") << QByteArray() << false
-                                                << QByteArray() << html;
+        QTest::newRow("/index.html")
+            << QByteArray("/index.html") << QByteArray() << true << QByteArray() << html;
+        QTest::newRow("/abc is a service page")
+            << QByteArray("/abc") << QByteArray() << false << QByteArray() << html;
         QTest::newRow("/veltrano.wml is HTML under the WML type")
-            << QByteArray("/veltrano.wml") << QByteArray() << true
-            << QByteArray("text/vnd.wap.wml") << html;
+            << QByteArray("/veltrano.wml") << QByteArray() << true << QByteArray("text/vnd.wap.wml")
+            << html;
         QTest::newRow("h4 in lower case") << QByteArray("/?h4=wmlcard") << QByteArray() << true
                                           << QByteArray("text/vnd.wap.wml") << wml;
-        QTest::newRow("a WAP phone") << QByteArray("/") << WapAccept << true
-                                     << QByteArray("text/vnd.wap.wml") << wml;
+        QTest::newRow("a WAP phone")
+            << QByteArray("/") << WapAccept << true << QByteArray("text/vnd.wap.wml") << wml;
         QTest::newRow("capital H1 is no command")
             << QByteArray("/?H1=directory") << QByteArray() << true << QByteArray() << html;
         QTest::newRow("h1x fills h1") << QByteArray("/?h1x=directory&h2=zzz") << QByteArray()
                                       << false << QByteArray() << html;
-        QTest::newRow("h50 and h0 are ignored")
-            << QByteArray("/?h50=directory&h0=directory") << QByteArray() << true << QByteArray()
-            << html;
+        QTest::newRow("h50 and h0 are ignored") << QByteArray("/?h50=directory&h0=directory")
+                                                << QByteArray() << true << QByteArray() << html;
         QTest::newRow("a sub-domain of the service")
             << QByteArray("/") << QByteArray() << false << QByteArray() << html;
     }
@@ -148,9 +148,10 @@ private slots:
         QFETCH(QByteArray, firstLine);
         ServedContacts served;
         served.add(NewContact("Ann").in("Friends"));
-        const QByteArray host = QTest::currentDataTag() == QLatin1String("a sub-domain of the service")
-                                    ? "ann.veltrano.com"
-                                    : "intranet.test";
+        const QByteArray host =
+            QTest::currentDataTag() == QLatin1String("a sub-domain of the service")
+                ? "ann.veltrano.com"
+                : "intranet.test";
         const HttpReply reply = served.get(path, headers, host);
         QCOMPARE(reply.status, 200);
         QCOMPARE(reply.headers.value("content-type"), contentType);
@@ -171,11 +172,12 @@ private slots:
                  HtmlHead +
                      "<a href=\"http://intranet.test?h1=directory&amp;h2=GROUP:\\Family\\Cousins\">"
                      "Cousins</a></BR>\r\n"
-                     "<a href=\"http://intranet.test?h1=photo&amp;h2=" + a +
-                     "\"><img src=\"http://intranet.test/Ann.jpg?h1=thumbphoto&amp;h2=" + a +
+                     "<a href=\"http://intranet.test?h1=photo&amp;h2=" +
+                     a + "\"><img src=\"http://intranet.test/Ann.jpg?h1=thumbphoto&amp;h2=" + a +
                      "\" width=50 height=50> Ann</a></BR>\r\n" + HtmlTail);
 
-        const HttpReply wap = served.get("/?h1=directory&h2=GROUP:%5CFamily@VELTRANO.COM", WapAccept);
+        const HttpReply wap =
+            served.get("/?h1=directory&h2=GROUP:%5CFamily@VELTRANO.COM", WapAccept);
         QVERIFY(wap.body.contains("<a href=\"http://intranet.test?h1=photo&amp;h2=" + a +
                                   "\">Ann</a><br/>"));
     }
@@ -190,14 +192,14 @@ private slots:
         QVERIFY(!entry.body.contains("<script>"));
         QVERIFY(entry.body.contains("http://&quot;&gt;&lt;script&gt;x&lt;/script&gt;?h1="));
 
-        const HttpReply folder =
-            served.get("/?h1=directory&h2=GROUP:%5CO'Brien%22s%20%3Cb%3E");
+        const HttpReply folder = served.get("/?h1=directory&h2=GROUP:%5CO'Brien%22s%20%3Cb%3E");
         QVERIFY(!folder.body.contains("<script>"));
         QVERIFY(!folder.body.contains("<b>"));
         QVERIFY(folder.body.contains("> &lt;script&gt;alert(1)&lt;/script&gt;</a></BR>"));
         QVERIFY(folder.body.contains("/%3Cscript%3Ealert%281%29%3C/script%3E.jpg?h1=thumbphoto"));
 
-        const HttpReply wap = served.get("/?h1=directory&h2=GROUP:%5CO'Brien%22s%20%3Cb%3E&h4=WMLCARD");
+        const HttpReply wap =
+            served.get("/?h1=directory&h2=GROUP:%5CO'Brien%22s%20%3Cb%3E&h4=WMLCARD");
         QVERIFY(wap.body.contains(">&lt;script&gt;alert(1)&lt;/script&gt;</a><br/>"));
         const HttpReply other = served.get("/?h1=directory&h2=GROUP:%5CO'Brien");
         QVERIFY(!other.body.contains("alert"));
@@ -207,18 +209,19 @@ private slots:
     {
         ServedContacts served;
         const QByteArray jpeg = encoded(filled(120, 80, Qt::red), "JPG");
-        const qint64 withPicture = served.add(NewContact("Ann")
-                                                  .stored(ContactField::Picture, jpeg)
-                                                  .stored(ContactField::Icon,
-                                                          encoded(filled(50, 50, Qt::blue), "BMP"))
-                                                  .in("GROUP:\\Friends"));
+        const qint64 withPicture =
+            served.add(NewContact("Ann")
+                           .stored(ContactField::Picture, jpeg)
+                           .stored(ContactField::Icon, encoded(filled(50, 50, Qt::blue), "BMP"))
+                           .in("GROUP:\\Friends"));
         const qint64 without = served.add(NewContact("Bob").in("GROUP:\\Friends"));
 
         const HttpReply photo = served.get("/?h1=photo&h2=" + QByteArray::number(withPicture));
         QCOMPARE(photo.headers.value("content-type"), QByteArray("image/jpeg"));
         QCOMPARE(photo.body, jpeg);
 
-        const HttpReply thumb = served.get("/Ann.jpg?h1=thumbphoto&h2=" + QByteArray::number(withPicture));
+        const HttpReply thumb =
+            served.get("/Ann.jpg?h1=thumbphoto&h2=" + QByteArray::number(withPicture));
         QCOMPARE(thumb.headers.value("content-type"), QByteArray("image/jpeg"));
         const QImage icon = QImage::fromData(thumb.body, "JPG");
         QCOMPARE(icon.size(), QSize(50, 50));
@@ -239,19 +242,21 @@ private slots:
         QTest::addColumn<QByteArray>("headers");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("login");
-        const QByteArray form = "VELTRANO CONTACT MANAGER<BR><BR><FORM name=\"mainForm\" ACTION=\"\" "
-                                "method=\"post\">\r\n<BR><BR><FONT SIZE=5>Password </FONT><INPUT "
-                                "TYPE=TEXT name=\"h11\" SIZE=40 VALUE=\"\"><BR>\r\n<BR><BR><INPUT "
-                                "name=\"ba3\" type=SUBMIT VALUE=\"Login\">\r\n</FORM>\r\n";
+        const QByteArray form =
+            "VELTRANO CONTACT MANAGER<BR><BR><FORM name=\"mainForm\" ACTION=\"\" "
+            "method=\"post\">\r\n<BR><BR><FONT SIZE=5>Password </FONT><INPUT "
+            "TYPE=TEXT name=\"h11\" SIZE=40 VALUE=\"\"><BR>\r\n<BR><BR><INPUT "
+            "name=\"ba3\" type=SUBMIT VALUE=\"Login\">\r\n</FORM>\r\n";
         QTest::newRow("entry page, no password") << QByteArray("/") << QByteArray() << 200 << form;
         QTest::newRow("entry page, wrong password")
             << QByteArray("/?h11=Secret") << QByteArray() << 200 << form;
         QTest::newRow("WML") << QByteArray("/?h11=x") << WapAccept << 200
                              << QByteArray("<card>Must Input a Password\r\n");
-        QTest::newRow("folder page") << QByteArray("/?h1=directory&h2=GROUP:%5CFriends")
-                                     << QByteArray() << 200 << form;
+        QTest::newRow("folder page")
+            << QByteArray("/?h1=directory&h2=GROUP:%5CFriends") << QByteArray() << 200 << form;
         QTest::newRow("picture") << QByteArray("/?h1=photo&h2=ROW") << QByteArray() << 403 << form;
-        QTest::newRow("icon") << QByteArray("/?h1=thumbphoto&h2=ROW") << QByteArray() << 403 << form;
+        QTest::newRow("icon") << QByteArray("/?h1=thumbphoto&h2=ROW") << QByteArray() << 403
+                              << form;
     }
 
     void passwordGuardsEveryAnswer()
@@ -262,10 +267,10 @@ private slots:
         QFETCH(QByteArray, login);
         ServedContacts served;
         served.server.setPassword(QStringLiteral("secret"));
-        const qint64 row = served.add(NewContact("Ann")
-                                          .stored(ContactField::Picture,
-                                                  encoded(filled(20, 20, Qt::red), "JPG"))
-                                          .in("GROUP:\\Friends"));
+        const qint64 row =
+            served.add(NewContact("Ann")
+                           .stored(ContactField::Picture, encoded(filled(20, 20, Qt::red), "JPG"))
+                           .in("GROUP:\\Friends"));
         const HttpReply reply = served.get(path.replace("ROW", QByteArray::number(row)), headers);
         QCOMPARE(reply.status, status);
         QVERIFY(reply.body.contains(login));
@@ -282,10 +287,11 @@ private slots:
         served.server.setPassword(QStringLiteral("secret"));
         served.add(NewContact("Ann").in("Friends"));
         const QByteArray body = "h11=secret&ba3=Login";
-        const HttpReply login = served.send("POST / HTTP/1.1\r\nHost: intranet.test\r\n"
-                                            "Connection: close\r\nContent-Type: "
-                                            "application/x-www-form-urlencoded\r\nContent-Length: " +
-                                            QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        const HttpReply login =
+            served.send("POST / HTTP/1.1\r\nHost: intranet.test\r\n"
+                        "Connection: close\r\nContent-Type: "
+                        "application/x-www-form-urlencoded\r\nContent-Length: " +
+                        QByteArray::number(body.size()) + "\r\n\r\n" + body);
         QVERIFY(login.body.contains(">Friends</a>"));
         QVERIFY(login.headers.value("set-cookie").contains("HttpOnly"));
         const QByteArray cookie = "Cookie: " + cookieOf(login) + "\r\n";
@@ -312,8 +318,8 @@ private slots:
         QTest::newRow("HTTP/1.1 without Host")
             << QByteArray("GET / HTTP/1.1\r\nConnection: close\r\n\r\n") << 400 << 400;
         QTest::newRow("spaces in the target get the page frame")
-            << QByteArray("GET /a b c d HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n")
-            << 200 << 200;
+            << QByteArray("GET /a b c d HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n") << 200
+            << 200;
         // The server closes the connection on a line it cannot read at all, without an answer.
         QTest::newRow("no request line") << QByteArray("GARBAGE\r\n\r\n") << 0 << 0;
         QTest::newRow("unknown method") << GetRequest("/").replace("GET", "BREW") << 405 << 405;
@@ -409,8 +415,8 @@ private slots:
         ServedContacts served;
         const QByteArray red = encoded(filled(30, 30, Qt::red), "JPG");
         const QByteArray blue = encoded(filled(40, 40, Qt::blue), "JPG");
-        const QByteArray row =
-            QByteArray::number(served.add(NewContact("Ann").stored(ContactField::Picture, red).in("A")));
+        const QByteArray row = QByteArray::number(
+            served.add(NewContact("Ann").stored(ContactField::Picture, red).in("A")));
         QCOMPARE(served.get("/?h1=photo&h2=" + row).body, red);
         Table& photos = served.store.photos();
         photos.first();
@@ -449,7 +455,8 @@ private slots:
         QTcpServer occupant;
         QVERIFY(occupant.listen(QHostAddress::LocalHost));
         ServedContacts served;
-        const QString error = served.server.start(QStringLiteral("127.0.0.1"), occupant.serverPort());
+        const QString error =
+            served.server.start(QStringLiteral("127.0.0.1"), occupant.serverPort());
         QVERIFY(error.contains(QStringLiteral("in use")));
         QVERIFY(!served.server.isActive());
         QVERIFY(!served.server.start(QStringLiteral("not an address"), 0).isEmpty());
