@@ -44,7 +44,8 @@ QImage filled(int width, int height, Qt::GlobalColor color)
 class ServedContacts {
 public:
     ContactStore store;
-    FixedClock clock;
+    // In UTC, so that the Date and Expires values do not depend on the machine's time zone.
+    FixedClock clock{QDateTime(QDate(2024, 3, 15), QTime(10, 30), Qt::UTC)};
     SavedContacts saved{QFileInfo(store.dataFile(ContactTables::PhotosFile)).path()};
     IntranetServer server{saved, clock};
     QString startError = server.start(QStringLiteral("127.0.0.1"), 0);
@@ -325,6 +326,8 @@ private slots:
         QTest::newRow("unknown method") << GetRequest("/").replace("GET", "BREW") << 405 << 405;
         QTest::newRow("huge header")
             << GetRequest("/", "X-Big: " + QByteArray(100000, 'a') + "\r\n") << 400 << 499;
+        QTest::newRow("huge address")
+            << GetRequest("/?h1=" + QByteArray(100000, 'a')) << 400 << 499;
         QTest::newRow("huge body")
             << QByteArray("POST / HTTP/1.1\r\nHost: a\r\nConnection: close\r\nContent-Type: "
                           "application/x-www-form-urlencoded\r\nContent-Length: 200000\r\n\r\n") +
