@@ -199,9 +199,17 @@ void IntranetServerPanel::ApplyServerSettings()
         m_failure->show();
         return;
     }
-    const QString shown = address == AllInterfaces ? QStringLiteral("127.0.0.1") : address;
-    m_localIp->setText(QStringLiteral("http://") +
-                       (shown.contains(QLatin1Char(':')) ? '[' + shown + ']' : shown));
+    // A server on every interface is tried on the loopback address.
+    const QHostAddress listening(address);
+    QHostAddress shown = listening;
+    if (listening == QHostAddress::AnyIPv4)
+        shown = QHostAddress::LocalHost;
+    else if (listening == QHostAddress::AnyIPv6)
+        shown = QHostAddress::LocalHostIPv6;
+    const QString host = shown.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + shown.toString() + QLatin1Char(']')
+                             : shown.toString();
+    m_localIp->setText(QStringLiteral("http://") + host);
 }
 
 void IntranetServerPanel::showServerState()

@@ -171,6 +171,40 @@ private slots:
         QCOMPARE(run.control<QLineEdit>("EditPort")->text(), QStringLiteral("80"));
     }
 
+    // The second test button names the address listened on (tests listen on loopback
+    // addresses only, so every interface, shown as 127.0.0.1, is left to the screenshot).
+    void listenAddressAsTheUserTypesIt_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("one address") << "127.0.0.1"
+                                     << "http://127.0.0.1" << true;
+        QTest::newRow("IPv6 loopback") << "::1"
+                                       << "http://[::1]" << true;
+        QTest::newRow("not an address") << "my.host"
+                                        << "" << false;
+    }
+
+    void listenAddressAsTheUserTypesIt()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, caption);
+        QFETCH(bool, active);
+        ProgramHome home;
+        SetupRun run;
+        run.type("EditPort", QStringLiteral("0"));
+        QTest::mouseClick(run.control("CheckBoxEnableServerFunctions"), Qt::LeftButton);
+        run.type("EditListenAddress", address);
+        QTest::keyClick(run.control("EditListenAddress"), Qt::Key_Return);
+        QCOMPARE(run.server().isActive(), active);
+        QCOMPARE(IntranetServerPanel::storedListenAddress(), address);
+        if (active)
+            QCOMPARE(run.control<QPushButton>("ButtonLocalIP")->text(), caption);
+        else
+            QVERIFY(run.failure().contains(address));
+    }
+
     void typedPasswordGuardsThePages()
     {
         ProgramHome home;
