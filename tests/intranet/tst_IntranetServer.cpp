@@ -134,6 +134,8 @@ private slots:
             << QByteArray("/?H1=directory") << QByteArray() << true << QByteArray() << html;
         QTest::newRow("h1x fills h1") << QByteArray("/?h1x=directory&h2=zzz") << QByteArray()
                                       << false << QByteArray() << html;
+        QTest::newRow("an unknown command gets the bare frame")
+            << QByteArray("/?h1=format%20c:") << QByteArray() << false << QByteArray() << html;
         QTest::newRow("h50 and h0 are ignored") << QByteArray("/?h50=directory&h0=directory")
                                                 << QByteArray() << true << QByteArray() << html;
         QTest::newRow("a sub-domain of the service")
