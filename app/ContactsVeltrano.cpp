@@ -9,6 +9,7 @@
 #include "FormInputText.h"
 #include "FormProgression.h"
 #include "FormTranslate.h"
+#include "IntranetServerPanel.h"
 #include "GuardedApplication.h"
 #include "HelpKeyFilter.h"
 #include "LanguageChoice.h"
@@ -91,6 +92,9 @@ void ContactsVeltrano::createWindows()
     m_main->setProgramCopy(m_programCopy.get());
     m_main->setPrompter(&m_prompter);
     m_seams.ReapplyFilter = [this] { m_main->lifecycle().ReapplyFilter(); };
+    m_seams.ApplyServerSettings = [this](const VeltranoSettings&) {
+        m_main->intranetServerPanel().restoreSettings();
+    };
     m_splash =
         new TsplashScreenContacts(ProgramDirectory::filePath(ProgramDirectory::SettingsFileName));
     m_windows.emplace_back(m_splash);

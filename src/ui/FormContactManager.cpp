@@ -2,6 +2,7 @@
 
 #include "AutomaticBackup.h"
 #include "BackupPage.h"
+#include "IntranetServerPanel.h"
 #include "BrowsingViews.h"
 #include "ClickableLabel.h"
 #include "Clock.h"
@@ -365,6 +366,8 @@ QWidget* TFormContactManager::buildSetupPage()
     m_colors = new ColorChoice(subSetup->parentWidget());
     connect(m_colors, &ColorChoice::colorChosen, this, &TFormContactManager::setWindowColor);
     subSetup->addWidget(m_colors);
+    m_intranetServerPanel = new IntranetServerPanel(m_settings, m_clock, subSetup->parentWidget());
+    subSetup->addWidget(m_intranetServerPanel);
     subSetup->addStretch(1);
     m_backupPage = new BackupPage(m_settings, m_pageControlHelp);
     m_pageControlHelp->addTab(m_backupPage, TranslateText(QStringLiteral("Database backup")));

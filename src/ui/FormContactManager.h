@@ -16,6 +16,7 @@ class ContactPage;
 class ContactSnapshots;
 class ContactTables;
 class BackupPage;
+class IntranetServerPanel;
 class ColorChoice;
 class DatabaseBackup;
 class GroupsPage;
@@ -56,6 +57,7 @@ public:
     void setDatabaseBackup(DatabaseBackup* backup);
     void setProgramCopy(ProgramCopy* copy);
     BackupPage& backupPage() { return *m_backupPage; }
+    IntranetServerPanel& intranetServerPanel() { return *m_intranetServerPanel; }
     void setPrompter(Prompter* prompter);
     void setImportWindow(TFormImportExportFromExcel* window) { m_importWindow = window; }
     // File > Import > "From text file" and the Import page's button.
@@ -162,6 +164,7 @@ private:
     std::optional<ControlsDetached> m_viewsDetachedForImport;
     ColorChoice* m_colors = nullptr;
     BackupPage* m_backupPage = nullptr;
+    IntranetServerPanel* m_intranetServerPanel = nullptr;
     ProgramCopyBox* m_programCopyBox = nullptr;
     QPushButton* m_removeAll = nullptr;
     bool m_removingAll = false;

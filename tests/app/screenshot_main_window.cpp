@@ -7,7 +7,8 @@
 // tree opened out over contacts filed in a few folders, "dates-page" its "Date, type" tab,
 // "between-dates" that tab searching between two dates, "group-view" group view of a small
 // group in the "Small" view, "list-view" the "List" view. The last two generate the contacts
-// themselves.
+// themselves. "setup-page" shows the Setup tab's own page with the intranet server off,
+// "server-on" the same page with the server switched on (port 0: any free port).
 #include "ContactGenerator.h"
 #include "ContactStore.h"
 #include "ContactsVeltrano.h"
@@ -19,9 +20,11 @@
 #include "SplashScreenContacts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -101,6 +104,15 @@ int main(int argc, char* argv[])
             auto& main = program.mainWindow();
             main.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(5);
             main.findChild<QTabWidget*>("PageControlHelp")->setCurrentIndex(1);
+        }
+        if (words.contains("setup-page") || words.contains("server-on")) {
+            auto& main = program.mainWindow();
+            main.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(5);
+            main.findChild<QTabWidget*>("PageControlHelp")->setCurrentIndex(0);
+            if (words.contains("server-on")) {
+                main.findChild<QLineEdit*>("EditPort")->setText(QStringLiteral("0"));
+                main.findChild<QCheckBox*>("CheckBoxEnableServerFunctions")->click();
+            }
         }
         if (words.contains("folders")) {
             auto& main = program.mainWindow();

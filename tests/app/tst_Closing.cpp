@@ -1,5 +1,6 @@
 #include "DayNumber.h"
 #include "FormContactManager.h"
+#include "IntranetServerPanel.h"
 #include "LanguageChoice.h"
 #include "ProgramHome.h"
 #include "SettingsFile.h"
@@ -35,6 +36,8 @@ private slots:
 void TestClosing::restartGivesBackTheSettings()
 {
     ProgramHome home;
+    // The restart switches the intranet server on: on the loopback address only.
+    IntranetServerPanel::storeListenAddress(QStringLiteral("127.0.0.1"));
     VeltranoSettings before;
     {
         ProgramRun run;

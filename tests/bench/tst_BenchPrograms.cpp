@@ -43,6 +43,9 @@ void addPrograms()
     QTest::newRow("bench_pictures") << BENCH_PICTURES
                                     << QStringList{"--large N", "--small N", "--workers N"}
                                     << QStringList{"import_pictures_per_s"};
+    QTest::newRow("bench_intranet")
+        << BENCH_INTRANET << QStringList{"--seconds N", "--connections N", "--flood N"}
+        << QStringList{"photo_req_per_s", "nginx_photo_req_per_s", "flood_fresh_client_ms"};
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "IntranetLog.h"
+
+Q_LOGGING_CATEGORY(lcIntranet, "veltrano.intranet")
