@@ -271,7 +271,8 @@ QList<const VCardProperty*> VCard::all(const QString& name) const
 
 QString VCard::displayName() const
 {
-    if (const VCardProperty* fn = property(QStringLiteral("FN")); fn && !fn->text().trimmed().isEmpty())
+    if (const VCardProperty* fn = property(QStringLiteral("FN"));
+        fn && !fn->text().trimmed().isEmpty())
         return fn->text().trimmed();
     const VCardProperty* n = property(QStringLiteral("N"));
     if (!n)
@@ -289,7 +290,8 @@ QString VCard::email() const
 {
     const QList<const VCardProperty*> emails = all(QStringLiteral("EMAIL"));
     for (const VCardProperty* email : emails)
-        if (email->hasType(QStringLiteral("PREF")) || !email->parameter(QStringLiteral("PREF")).isEmpty())
+        if (email->hasType(QStringLiteral("PREF")) ||
+            !email->parameter(QStringLiteral("PREF")).isEmpty())
             return email->text().trimmed();
     return emails.isEmpty() ? QString() : emails.first()->text().trimmed();
 }
@@ -308,13 +310,16 @@ VCardFile ParseVCards(const QByteArray& bytes)
         const std::optional<VCardProperty> property = parseProperty(line.text);
         if (!property) {
             if (card)
-                file.problems << lineProblem("A line of a card cannot be read, line ", line.lineNumber);
+                file.problems << lineProblem("A line of a card cannot be read, line ",
+                                             line.lineNumber);
             continue;
         }
-        const bool vcard = property->text().trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0;
+        const bool vcard =
+            property->text().trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0;
         if (property->name == QLatin1String("BEGIN") && vcard) {
             if (card)
-                file.problems << lineProblem("A card without its end was left out, line ", cardStart);
+                file.problems << lineProblem("A card without its end was left out, line ",
+                                             cardStart);
             card = VCard{};
             cardStart = line.lineNumber;
         } else if (!card) {
@@ -347,7 +352,8 @@ VCardFile ReadVCardFile(const QString& path)
     }
     if (input.size() > MaximumFileSize) {
         VCardFile file;
-        file.problems << TranslateText(QStringLiteral("The file is too large to be an address book."));
+        file.problems << TranslateText(
+            QStringLiteral("The file is too large to be an address book."));
         return file;
     }
     return ParseVCards(input.readAll());

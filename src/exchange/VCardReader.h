@@ -20,7 +20,7 @@ struct VCardProperty {
     QByteArray binary;
 
     QString parameter(const QString& name) const; // the first value; empty when absent
-    QStringList types() const;                   // upper case
+    QStringList types() const;                    // upper case
     bool hasType(const QString& type) const;
     // The value with its escapes resolved: "\n" is a line break, "\," a comma, "\;" a semicolon.
     QString text() const;

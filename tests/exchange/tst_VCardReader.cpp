@@ -23,28 +23,26 @@ const QByteArray Version21 =
     "\r\n"
     "END:VCARD\r\n";
 
-const QByteArray Version30 =
-    "BEGIN:VCARD\n"
-    "VERSION:3.0\n"
-    "N:Gon\xc3\xa7\x61lves;Ana;;Dra.;\n"
-    "FN:Dra. Ana Gon\xc3\xa7\x61lves\n"
-    "NOTE:First line\\nsecond line that goes on \n"
-    " and on\n"
-    "item1.EMAIL;TYPE=INTERNET,HOME:ana@home.example\n"
-    "EMAIL;TYPE=INTERNET;TYPE=WORK,PREF:ana@work.example\n"
-    "ADR;TYPE=HOME:;;Rua Nova\\, 5;Lisboa;;1000;Portugal\n"
-    "END:VCARD\n";
+const QByteArray Version30 = "BEGIN:VCARD\n"
+                             "VERSION:3.0\n"
+                             "N:Gon\xc3\xa7\x61lves;Ana;;Dra.;\n"
+                             "FN:Dra. Ana Gon\xc3\xa7\x61lves\n"
+                             "NOTE:First line\\nsecond line that goes on \n"
+                             " and on\n"
+                             "item1.EMAIL;TYPE=INTERNET,HOME:ana@home.example\n"
+                             "EMAIL;TYPE=INTERNET;TYPE=WORK,PREF:ana@work.example\n"
+                             "ADR;TYPE=HOME:;;Rua Nova\\, 5;Lisboa;;1000;Portugal\n"
+                             "END:VCARD\n";
 
-const QByteArray Version40 =
-    "BEGIN:VCARD\r\n"
-    "VERSION:4.0\r\n"
-    "FN:Dra. Ana Gon\xc3\xa7\x61lves\r\n"
-    "N:Gon\xc3\xa7\x61lves;Ana;;Dra.;\r\n"
-    "EMAIL;TYPE=home:ana@home.example\r\n"
-    "EMAIL;PREF=1;TYPE=\"work,voice\":ana@work.example\r\n"
-    "NOTE:First line\\nsecond line that g\r\n"
-    "\toes on and on\r\n"
-    "END:VCARD\r\n";
+const QByteArray Version40 = "BEGIN:VCARD\r\n"
+                             "VERSION:4.0\r\n"
+                             "FN:Dra. Ana Gon\xc3\xa7\x61lves\r\n"
+                             "N:Gon\xc3\xa7\x61lves;Ana;;Dra.;\r\n"
+                             "EMAIL;TYPE=home:ana@home.example\r\n"
+                             "EMAIL;PREF=1;TYPE=\"work,voice\":ana@work.example\r\n"
+                             "NOTE:First line\\nsecond line that g\r\n"
+                             "\toes on and on\r\n"
+                             "END:VCARD\r\n";
 
 const QByteArray SecondCard = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Bo;;;\r\n"
                               "EMAIL:bo@example.org\r\nEND:VCARD\r\n";
@@ -84,9 +82,11 @@ void TestVCardReader::readsEveryVersion()
     QCOMPARE(ana.email(), QStringLiteral("ana@work.example"));
     QCOMPARE(ana.all(QStringLiteral("EMAIL")).size(), 2);
     QCOMPARE(ana.property(QStringLiteral("N"))->components().value(0), QStringLiteral("Gonçalves"));
-    const QString lineBreak = version == QLatin1String("2.1") ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const QString lineBreak =
+        version == QLatin1String("2.1") ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QCOMPARE(ana.property(QStringLiteral("NOTE"))->text(),
-             QStringLiteral("First line") + lineBreak + QStringLiteral("second line that goes on and on"));
+             QStringLiteral("First line") + lineBreak +
+                 QStringLiteral("second line that goes on and on"));
     // The card after keeps its own values.
     QCOMPARE(file.cards[1].displayName(), QStringLiteral("Bo Lee"));
     QCOMPARE(file.cards[1].email(), QStringLiteral("bo@example.org"));
@@ -152,7 +152,8 @@ void TestVCardReader::missingFileSaysSo()
     const VCardFile missing = ReadVCardFile(path);
     QVERIFY(missing.cards.isEmpty());
     QCOMPARE(missing.problems.size(), 1);
-    QVERIFY(missing.problems[0].startsWith(QStringLiteral("The address book cannot be read: ") + path));
+    QVERIFY(
+        missing.problems[0].startsWith(QStringLiteral("The address book cannot be read: ") + path));
 
     writeFile(path, Version40);
     const VCardFile present = ReadVCardFile(path);

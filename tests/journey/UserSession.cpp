@@ -72,6 +72,14 @@ TFormContactManager& UserSession::window()
     return m_program->mainWindow();
 }
 
+QWidget* UserSession::secondaryWindow(const QString& name) const
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == name)
+            return window;
+    qFatal("the program has no window %s", qPrintable(name));
+}
+
 QWidget* UserSession::findControl(const QString& name) const
 {
     QWidget* control = m_program->mainWindow().findChild<QWidget*>(name);

@@ -28,6 +28,8 @@ public:
     void restart();
 
     TFormContactManager& window();
+    // A secondary window of the program by name; a missing one ends the test run.
+    QWidget* secondaryWindow(const QString& name) const;
     // A control of the main window by name; a missing one ends the test run.
     template <class T = QWidget> T* control(const QString& name) const
     {
