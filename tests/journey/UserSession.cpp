@@ -274,7 +274,11 @@ void UserSession::validate()
 
 void UserSession::pickInCalendar(const QString& dateEdit, int days)
 {
-    auto* edit = control<QDateEdit>(dateEdit);
+    pickInCalendar(control<QDateEdit>(dateEdit), days);
+}
+
+void UserSession::pickInCalendar(QDateEdit* edit, int days)
+{
     QStyleOptionComboBox arrow;
     arrow.initFrom(edit);
     arrow.editable = true;

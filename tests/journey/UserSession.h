@@ -11,6 +11,7 @@
 
 class ContactsVeltrano;
 class QAbstractItemView;
+class QDateEdit;
 class QWidget;
 class TFormContactManager;
 
@@ -59,6 +60,8 @@ public:
     // Opens the calendar of a date edit, moves `days` on from the day it opens at and picks
     // that day with Enter.
     void pickInCalendar(const QString& dateEdit, int days);
+    // The same in a date edit of any window.
+    static void pickInCalendar(QDateEdit* edit, int days);
 
     // What the window shows.
     QAbstractItemView* shownView() const;

@@ -1,3 +1,4 @@
+#include "DayNumber.h"
 #include "FormContactManager.h"
 #include "ProgramDirectory.h"
 #include "TableFileQuery.h"
@@ -7,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCameraDevice>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -67,6 +69,14 @@ QList<StoredLink> storedLinks()
 qint64 contactKey(UserSession& user, const QString& name)
 {
     return user.stored().keyOf(name);
+}
+
+QList<qint64> storedBirthdays()
+{
+    QList<qint64> days;
+    queryTableFile(dataFile("people.txt"), R"(SELECT "Birthday" FROM data ORDER BY "Order")",
+                   [&](const TableFileRow& row) { days << qint64(row.number(0)); });
+    return days;
 }
 
 QStringList columnTexts(const QAbstractItemView* view, int column = 0)
@@ -287,6 +297,13 @@ void TestPeopleLinks::itemsTypedInThePeopleWindowTakeTheTypeForNewRecords()
     clickOn(people->findChild<QWidget*>(QStringLiteral("DBNavigatorPeoplePost")));
     QCOMPARE(storedItems(), QList<StoredItem>({{1, "Porto", "Places", {}}}));
     QCOMPARE(listTexts(search), QStringList({"PLACES - Lisbon", "PLACES - Porto"}));
+    // A birthday picked is saved at once and shown in the grid.
+    auto* birthday = people->findChild<QDateEdit*>(QStringLiteral("DateTimePickerBirthday"));
+    UserSession::pickInCalendar(birthday, 3);
+    const QDate picked = QDate::currentDate().addDays(3);
+    QCOMPARE(storedBirthdays(), QList<qint64>{qint64(DayNumber::fromDate(picked))});
+    QCOMPARE(people->findChild<QTableView*>(QStringLiteral("DBGrid1"))->model()->index(0, 3).data(),
+             QVariant(picked));
     // A double click in the people window links the contact shown.
     user.selectContact(QStringLiteral("Cy Diaz"));
     clickCell(people->findChild<QTableView*>(QStringLiteral("DBGrid1")), 0, 0, true);
