@@ -212,9 +212,7 @@ void TFormContactManager::BitBtnTakePictureClick()
             m_prompter->confirmation(TranslateText(QStringLiteral("No contacts available.")));
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_takePicture->BitBtn3Click();
-    QApplication::restoreOverrideCursor();
 }
 
 QString TFormContactManager::addressBookFile() const

@@ -9,6 +9,7 @@
 #include "TranslatedButton.h"
 #include "UiLog.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -76,7 +77,10 @@ void TFormTakePicture::BitBtn3Click()
         m_exit->hide();
         m_camera->setText(QString());
         m_video->show();
+        // Only while the camera starts: the window that follows is the user's to work in.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         m_video->setActivo(true);
+        QApplication::restoreOverrideCursor();
         if (!m_video->Activo()) {
             if (m_prompter)
                 m_prompter->confirmation(TranslateText(QStringLiteral("No camera was detected.")));

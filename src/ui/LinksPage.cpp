@@ -150,7 +150,8 @@ QWidget* LinksPage::buildListTab()
 void LinksPage::Button3Click()
 {
     auto* button = qobject_cast<QPushButton*>(sender());
-    const QString type = m_options->tabText(m_options->currentIndex()).remove(QLatin1Char('&'));
+    const int tab = m_options->indexOf(button->parentWidget());
+    const QString type = m_options->tabText(tab).remove(QLatin1Char('&'));
     if (m_links.LinkContactTo(button->text().remove(QLatin1Char('&')), type, true))
         emit viewsFocusWanted();
 }
