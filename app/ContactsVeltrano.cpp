@@ -8,8 +8,8 @@
 #include "FormImportExportFromExcel.h"
 #include "FormInputText.h"
 #include "FormPeople.h"
-#include "FormTakePicture.h"
 #include "FormProgression.h"
+#include "FormTakePicture.h"
 #include "FormTranslate.h"
 #include "GuardedApplication.h"
 #include "HelpKeyFilter.h"
@@ -127,8 +127,8 @@ void ContactsVeltrano::createWindows()
 // The people window opens the people tables after it; the Links page shows its item's picture.
 void ContactsVeltrano::createPeopleWindow()
 {
-    auto* people = m_people = new TFormPeople(m_tables, m_main->peopleLinks(), m_main->pictureImport(),
-                                   m_main->lastPictureDirectory());
+    auto* people = m_people = new TFormPeople(
+        m_tables, m_main->peopleLinks(), m_main->pictureImport(), m_main->lastPictureDirectory());
     m_windows.emplace_back(people);
     people->setPrompter(&m_prompter);
     people->addressBookFile = [this] { return m_main->addressBookFile(); };

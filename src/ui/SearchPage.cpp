@@ -1,11 +1,11 @@
 #include "SearchPage.h"
-#include "PeopleLinks.h"
 #include "FolderBrowser.h"
 
 #include "ContactLifecycle.h"
 #include "ContactTables.h"
 #include "DayNumber.h"
 #include "OptionalDateEdit.h"
+#include "PeopleLinks.h"
 #include "RefreshSuspended.h"
 #include "SearchIndex.h"
 #include "SharedWidth.h"
