@@ -23,7 +23,10 @@ void cancelQuietly(Table& table)
 
 } // namespace
 
-PeopleLinks::PeopleLinks(ContactTables& tables) : m_tables(tables) {}
+PeopleLinks::PeopleLinks(ContactTables& tables)
+    : m_tables(tables), m_ordemField(tables.ClientDataSetPhotos.fieldIndex(QStringLiteral("Ordem")))
+{
+}
 
 QString PeopleLinks::searchText(const QString& type, const QString& name)
 {
@@ -61,8 +64,13 @@ void PeopleLinks::installPeopleHandlers()
 void PeopleLinks::installLinkHandlers()
 {
     Table& links = m_tables.ClientDataSetPhotosPeople;
-    links.setOnFilterRecord(
-        [this](Table& t) { return t.asInteger(OrderPhotosField) == currentContact(); });
+    // Every move to another contact reopens the table, which takes that contact; the filter
+    // then runs for every link, so it reads the row's field by position.
+    links.beforeOpen = [this](Table&) { m_shownContact = currentContact(); };
+    const int orderPhotos = links.fieldIndex(OrderPhotosField);
+    links.setOnFilterRecord([this, orderPhotos](Table& t) {
+        return t.value(orderPhotos).toLongLong() == m_shownContact;
+    });
     links.setFiltered(true);
     links.afterInsert = [this](Table& t) {
         t.setInteger(OrderPhotosField, currentContact());
@@ -86,7 +94,7 @@ qint64 PeopleLinks::currentContact() const
     if (!photos.isActive() || photos.state() == TableState::Insert || photos.isEmpty() ||
         !memberships.isActive() || memberships.isEmpty())
         return -1;
-    return photos.asInteger(QStringLiteral("Ordem"));
+    return photos.value(m_ordemField).toLongLong();
 }
 
 void PeopleLinks::listItem(const Table& people)

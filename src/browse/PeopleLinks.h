@@ -54,5 +54,7 @@ private:
     void linkCurrentItem(qint64 contact);
 
     ContactTables& m_tables;
+    const int m_ordemField;
+    qint64 m_shownContact = -1; // whose links the link table shows
     QSet<QString> m_listedTexts;
 };

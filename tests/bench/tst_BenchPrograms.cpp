@@ -38,6 +38,8 @@ void addPrograms()
                                   << QStringList{"search_keystroke_ms_p95", "rss_mb"};
     QTest::newRow("bench_import") << BENCH_IMPORT << QStringList{"--rows N"}
                                   << QStringList{"import_rows_ms", "sqlite_import_ms"};
+    QTest::newRow("bench_links") << BENCH_LINKS << QStringList{"--contacts N", "--data DIR"}
+                                 << QStringList{"follow_contact_links_ms", "follow_vs_sqlite"};
     QTest::newRow("bench_pictures") << BENCH_PICTURES
                                     << QStringList{"--large N", "--small N", "--workers N"}
                                     << QStringList{"import_pictures_per_s"};
