@@ -4,13 +4,21 @@
 
 #include <QCamera>
 #include <QCameraDevice>
+#include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QVideoFrame>
+#include <QVideoSink>
 
-QtCameraSource::QtCameraSource(QObject* parent) : FrameSource(parent)
+QtCameraSource::QtCameraSource(QObject* parent) : FrameSource(parent) {}
+
+void QtCameraSource::prepareSession()
 {
-    m_session.setVideoSink(&m_sink);
-    connect(&m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+    if (m_session)
+        return;
+    m_session = std::make_unique<QMediaCaptureSession>();
+    m_sink = std::make_unique<QVideoSink>();
+    m_session->setVideoSink(m_sink.get());
+    connect(m_sink.get(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
         m_frame = frame.toImage();
         if (!m_frame.isNull())
             emit frameArrived(m_frame);
@@ -31,13 +39,14 @@ FrameSource::StartResult QtCameraSource::start(int device)
                            << "; cameras:" << cameras.size();
         return StartResult::NoDevice;
     }
+    prepareSession();
     m_camera = std::make_unique<QCamera>(cameras[device]);
     connect(m_camera.get(), &QCamera::errorOccurred, this,
             [this](QCamera::Error, const QString& text) {
                 qCWarning(lcPictures) << "The camera stopped:" << text;
                 emit failed(text);
             });
-    m_session.setCamera(m_camera.get());
+    m_session->setCamera(m_camera.get());
     m_camera->start();
     if (m_camera->error() != QCamera::NoError) {
         qCWarning(lcPictures) << "The camera did not start:" << m_camera->errorString();
@@ -53,7 +62,7 @@ void QtCameraSource::stop()
     if (!m_camera)
         return;
     m_camera->stop();
-    m_session.setCamera(nullptr);
+    m_session->setCamera(nullptr);
     m_camera.reset();
     m_frame = QImage();
 }
