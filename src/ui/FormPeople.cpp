@@ -89,7 +89,7 @@ TFormPeople::TFormPeople(ContactTables& tables, PeopleLinks& links, PictureImpor
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("DBEdit1"));
     m_binder->bind(m_name, NameField);
-    m_binder->rowShown = [&people] { return people.isEditing() || !people.isEmpty(); };
+    m_binder->rowShown = [this] { return itemShown(); };
     layout->addWidget(caption("Name", this), 3, 0);
     layout->addWidget(m_name, 3, 1, 1, 2);
 
@@ -129,6 +129,12 @@ TFormPeople::TFormPeople(ContactTables& tables, PeopleLinks& links, PictureImpor
     resize(760, 520);
 }
 
+bool TFormPeople::itemShown() const
+{
+    const Table& people = m_tables.ClientDataSetPeople;
+    return people.isActive() && (people.isEditing() || !people.isEmpty());
+}
+
 // A double click links the current contact to the item.
 void TFormPeople::DBGrid1DblClick()
 {
@@ -141,9 +147,8 @@ void TFormPeople::DBGrid1DblClick()
 void TFormPeople::DBEdit1Change()
 {
     const Table& people = m_tables.ClientDataSetPeople;
-    const bool item = people.isActive() && (people.isEditing() || !people.isEmpty());
     m_birthday->showDate(
-        item && !people.isNull(QStringLiteral("Birthday"))
+        itemShown() && !people.isNull(QStringLiteral("Birthday"))
             ? std::optional<QDate>(DayNumber::toDate(people.asDate(QStringLiteral("Birthday"))))
             : std::nullopt);
     showItemPicture();
@@ -167,7 +172,7 @@ void TFormPeople::showItemPicture()
 void TFormPeople::DateTimePickerBirthdayChange(std::optional<QDate> date)
 {
     Table& people = m_tables.ClientDataSetPeople;
-    if (!people.isActive() || (people.isEmpty() && !people.isEditing()))
+    if (!itemShown())
         return;
     try {
         if (!people.isEditing())
@@ -186,7 +191,7 @@ void TFormPeople::DateTimePickerBirthdayChange(std::optional<QDate> date)
 void TFormPeople::loadItemPicture(const QString& file)
 {
     Table& people = m_tables.ClientDataSetPeople;
-    if (!people.isActive() || (people.isEmpty() && !people.isEditing()))
+    if (!itemShown())
         return;
     try {
         if (!people.isEditing())

@@ -46,6 +46,8 @@ private:
     // Edits the current item, stores the picture in the file and saves; cancels on failure.
     void loadItemPicture(const QString& file);
     void showItemPicture();
+    // Whether there is an item to show and edit: a stored one, or one being added.
+    bool itemShown() const;
 
     ContactTables& m_tables;
     PeopleLinks& m_links;
