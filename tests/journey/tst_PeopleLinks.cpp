@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCameraDevice>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMediaDevices>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -468,7 +470,17 @@ void TestPeopleLinks::takingAPictureWithoutACameraChangesNothing()
 
     // The views' "Take picture" for the current contact ends the same way; the program goes on.
     const int shown = int(user.prompter.shown.size());
-    user.window().BitBtnTakePictureClick();
+    user.selectContact(QStringLiteral("Bo Chen"));
+    QAbstractItemView* view = user.shownView();
+    const QPoint row = view->visualRect(view->currentIndex()).center();
+    // A right click, as the window system hands it on.
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, row, view->viewport()->mapToGlobal(row));
+    QApplication::sendEvent(view->viewport(), &rightClick);
+    auto* menu = user.window().findChild<QMenu*>(QStringLiteral("PopupMenuPhoto"));
+    QTRY_VERIFY(menu->isVisible());
+    QAction* takePicture = menu->findChild<QAction*>(QStringLiteral("Takepicture1"));
+    QVERIFY(takePicture->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(takePicture).center());
     QCOMPARE(user.prompter.shown.mid(shown), QStringList{"No camera was detected."});
     tag(user, QStringLiteral("Bo Chen"), "TabSheetLinksPeople", "ButtonLinkFamily");
     QCOMPARE(storedLinks().size(), 2);
