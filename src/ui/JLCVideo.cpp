@@ -10,11 +10,9 @@ TJLCVideo::TJLCVideo(QWidget* parent, std::unique_ptr<FrameSource> source)
       m_audioFormat(waveFormatOf(m_settings.OpcionesAudio))
 {
     resize(260, 180);
-    connect(m_source.get(), &FrameSource::frameArrived, this, [this](const QImage& frame) {
-        m_frame = frame;
-        emit OnFrame(this, frame);
-        update();
-    });
+    connect(m_source.get(), &FrameSource::frameArrived, this,
+            [this](const QImage& frame) { m_latest = frame; });
+    connect(&m_preview, &QTimer::timeout, this, &TJLCVideo::showLatestFrame);
     connect(m_source.get(), &FrameSource::failed, this, [this](const QString& reason) {
         m_lastError = reason;
         emit OnError(this, reason, 0);
@@ -63,6 +61,7 @@ void TJLCVideo::connectDevice()
         return;
     }
     m_settings.Activo = true;
+    m_preview.start(std::max(1, m_settings.previewRateMs()));
     m_driverDescription = m_source->deviceName().left(80);
     m_audioFormat = waveFormatOf(m_settings.OpcionesAudio);
     reportStatus(CaptureStatus::Started);
@@ -71,8 +70,10 @@ void TJLCVideo::connectDevice()
 void TJLCVideo::disconnectDevice()
 {
     m_source->stop();
+    m_preview.stop();
     m_settings.Activo = false;
     m_frame = QImage();
+    m_latest = QImage();
     reportStatus(CaptureStatus::Ended);
     update();
 }
@@ -81,6 +82,16 @@ void TJLCVideo::reportStatus(int status)
 {
     m_captureRunning = status == CaptureStatus::Started;
     emit OnStatus(this, QString(), status);
+}
+
+void TJLCVideo::showLatestFrame()
+{
+    if (m_latest.isNull())
+        return;
+    m_frame = m_latest;
+    m_latest = QImage();
+    emit OnFrame(this, m_frame);
+    update();
 }
 
 bool TJLCVideo::TakeStill()

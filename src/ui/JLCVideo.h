@@ -4,12 +4,14 @@
 #include "FrameSource.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
 // The capture component: a panel that shows a camera's live picture and writes a still of it
 // to a bitmap file. Its settings keep the names and defaults of the capture component the
-// program has always had; connecting follows `Activo`.
+// program has always had; connecting follows `Activo`. However fast the camera delivers, the
+// panel shows at most `FramesPreview` frames a second, each the latest.
 class TJLCVideo : public QWidget {
     Q_OBJECT
 public:
@@ -48,12 +50,16 @@ private:
     void connectDevice();
     void disconnectDevice();
     void reportStatus(int status);
+    // Shows the latest frame, FramesPreview times a second at most.
+    void showLatestFrame();
 
     std::unique_ptr<FrameSource> m_source;
     CaptureSettings m_settings;
     WaveFormat m_audioFormat;
     QString m_driverDescription = CaptureTexts::NoDriver;
     QString m_lastError;
-    QImage m_frame;
+    QImage m_frame;   // shown
+    QImage m_latest;  // arrived since, not shown yet
+    QTimer m_preview; // the preview rate
     bool m_captureRunning = false;
 };

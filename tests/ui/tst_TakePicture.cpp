@@ -75,6 +75,7 @@ private slots:
     void audioFormatFollowsItsSettings_data();
     void audioFormatFollowsItsSettings();
     void cameraButtonTwiceTakesOnePicture();
+    void previewShowsTheLatestFrame();
     void clickOnTheLiveImageStopsWithoutAPicture();
     void exportWritesTheChosenFileType();
     void addToDatabaseFeedsTheTargetOrTheContact();
@@ -182,7 +183,7 @@ void TestTakePicture::cameraButtonTwiceTakesOnePicture()
     QVERIFY(video()->isVisible());
     QVERIFY(video()->captureRunning());
     QCOMPARE(video()->driverDescription(), QStringLiteral("Fake camera"));
-    QCOMPARE(frames.size(), 1);
+    QTRY_COMPARE(frames.size(), 1);
     QCOMPARE(button("BitBtn3")->text(), QStringLiteral("Tirar foto"));
     for (const char* hidden : {"BitBtn5", "Button1", "Button2"})
         QVERIFY2(button(hidden)->isHidden(), hidden);
@@ -199,6 +200,21 @@ void TestTakePicture::cameraButtonTwiceTakesOnePicture()
     QVERIFY(!static_cast<QLabel*>(control("Image1"))->pixmap().isNull());
     for (const char* shown : {"BitBtn5", "Button1", "Button2"})
         QVERIFY2(button(shown)->isVisible(), shown);
+}
+
+void TestTakePicture::previewShowsTheLatestFrame()
+{
+    QList<QColor> shown;
+    connect(video(), &TJLCVideo::OnFrame, this,
+            [&](TJLCVideo*, const QImage& frame) { shown << frame.pixelColor(0, 0); });
+    video()->settings().FramesPreview = 5;
+    startCamera(); // shows red
+    m_camera->show(Qt::green);
+    m_camera->show(Qt::blue);
+    // Three frames before the preview's next turn: the panel shows the last one only.
+    QTRY_COMPARE(shown, QList<QColor>{QColor(Qt::blue)});
+    m_camera->show(Qt::yellow);
+    QTRY_COMPARE(shown, (QList<QColor>{QColor(Qt::blue), QColor(Qt::yellow)}));
 }
 
 void TestTakePicture::clickOnTheLiveImageStopsWithoutAPicture()
