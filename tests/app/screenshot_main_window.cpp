@@ -8,7 +8,8 @@
 // "between-dates" that tab searching between two dates, "group-view" group view of a small
 // group in the "Small" view, "list-view" the "List" view. The last two generate the contacts
 // themselves. "links-page" shows the Links page with the first contact linked to two items
-// with pictures; "people-window" also opens the people window beside it.
+// with pictures; "people-window" also opens the people window beside it; "take-picture" the
+// take-picture window as it opens, before the camera starts.
 #include "ContactGenerator.h"
 #include "ContactStore.h"
 #include "ContactsVeltrano.h"
@@ -174,6 +175,11 @@ int main(int argc, char* argv[])
                     window->show();
                     window->move(500, 380);
                 }
+        }
+        if (words.contains("take-picture")) {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->objectName() == QLatin1String("FormTakePicture"))
+                    window->show();
         }
         if (words.contains("list-view"))
             program.mainWindow().findChild<QTabWidget*>("PageControlGridsPhotos")->setCurrentIndex(1);
