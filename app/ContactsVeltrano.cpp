@@ -7,12 +7,15 @@
 #include "FormContactManager.h"
 #include "FormImportExportFromExcel.h"
 #include "FormInputText.h"
+#include "FormPeople.h"
 #include "FormProgression.h"
+#include "FormTakePicture.h"
 #include "FormTranslate.h"
 #include "IntranetServerPanel.h"
 #include "GuardedApplication.h"
 #include "HelpKeyFilter.h"
 #include "LanguageChoice.h"
+#include "LinksPage.h"
 #include "PendingWindows.h"
 #include "ProgramCopy.h"
 #include "ProgramDirectory.h"
@@ -125,6 +128,23 @@ void ContactsVeltrano::createWindows()
     });
 }
 
+// The people window opens the people tables after it; the Links page shows its item's picture.
+void ContactsVeltrano::createPeopleWindow()
+{
+    auto* people = m_people = new TFormPeople(
+        m_tables, m_main->peopleLinks(), m_main->pictureImport(), m_main->lastPictureDirectory());
+    m_windows.emplace_back(people);
+    people->setPrompter(&m_prompter);
+    people->addressBookFile = [this] { return m_main->addressBookFile(); };
+    connect(m_main, &TFormContactManager::peopleWindowWanted, people, [people] {
+        people->show();
+        people->raise();
+        people->activateWindow();
+    });
+    connect(people, &TFormPeople::itemPictureChanged, &m_main->linksPage(),
+            &LinksPage::showItemPicture);
+}
+
 bool ContactsVeltrano::startUp()
 {
     QDir::setCurrent(ProgramDirectory::path());
@@ -138,13 +158,20 @@ bool ContactsVeltrano::startUp()
         return false;
     QApplication::setApplicationName(QStringLiteral("Veltrano Contact Manager"));
 
-    create<TFormPeople>();
+    createPeopleWindow();
     if (!openTables(true))
         return false;
     m_splash->setProgress(4);
     create<TFormSlideShow>();
     m_splash->setProgress(8);
-    create<TFormTakePicture>();
+    auto* takePicture = create<TFormTakePicture>();
+    takePicture->setPrompter(&m_prompter);
+    m_main->setTakePictureWindow(takePicture);
+    // The people window's "Take a picture" names the file the camera's still is to be left in.
+    m_people->setCamera([takePicture](const QString& targetFile) {
+        takePicture->setTargetFile(targetFile);
+        takePicture->exec();
+    });
     m_splash->setProgress(12);
     create<TFormTranslate>();
     m_splash->setProgress(16);

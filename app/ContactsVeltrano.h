@@ -16,6 +16,7 @@ class ProgramCopy;
 class Prompter;
 class QWidget;
 class TFormContactManager;
+class TFormPeople;
 class TsplashScreenContacts;
 
 // The program from start-up to its end: windows, tables, splash, crash marker, closing.
@@ -54,6 +55,7 @@ public:
 
 private:
     void createWindows();
+    void createPeopleWindow();
     void languageWindows();
     template <class Window> Window* create();
     void recoverFromCrashedStart();
@@ -72,6 +74,7 @@ private:
     std::vector<std::unique_ptr<QWidget>> m_windows; // in creation order
     TFormContactManager* m_main = nullptr;
     TsplashScreenContacts* m_splash = nullptr;
+    TFormPeople* m_people = nullptr;
     QWidget* m_help = nullptr;
     HelpKeyFilter* m_helpKeys = nullptr;
     bool m_terminationRequested = false;

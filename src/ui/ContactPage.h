@@ -42,6 +42,8 @@ public slots:
     void cancelOrDeleteContact();
     void BitBtnImportOneImageClick();
     void BitBtnLimparFotoClick();
+    // Gives the current contact the picture in the file, as the Photo box does.
+    void importPicture(const QString& path);
 
 signals:
     // The button pair's captions changed; the second pair on the "One" page follows.
@@ -59,7 +61,6 @@ protected:
 private:
     QLineEdit* addEdit(const char* objectName, const QString& field);
     QWidget* buildPhotoBox(QWidget* parent);
-    void importPicture(const QString& path);
     void showPictureControl();
     QWidget* buildFields();
 

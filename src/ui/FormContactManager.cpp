@@ -1,5 +1,6 @@
 #include "FormContactManager.h"
 
+#include "AddressBookChoice.h"
 #include "AutomaticBackup.h"
 #include "BackupPage.h"
 #include "IntranetServerPanel.h"
@@ -13,9 +14,11 @@
 #include "ContactTables.h"
 #include "Prompter.h"
 #include "FormImportExportFromExcel.h"
+#include "FormTakePicture.h"
 #include "GroupsPage.h"
 #include "ImportPanel.h"
 #include "LanguageChoice.h"
+#include "LinksPage.h"
 #include "ProgramCopy.h"
 #include "ProgramCopyBox.h"
 #include "ProgramDirectory.h"
@@ -66,11 +69,13 @@ TFormContactManager::TFormContactManager(ContactTables& tables, ContactSnapshots
                                          const Clock& clock, QWidget* parent)
     : QMainWindow(parent), m_tables(tables), m_clock(clock),
       m_language(new LanguageChoice(this)), m_tabsStyle(new CompactTabsStyle), m_search(snapshots),
-      m_lifecycle(tables, snapshots, m_search, clock, m_settings.saveCounter)
+      m_lifecycle(tables, snapshots, m_search, clock, m_settings.saveCounter),
+      m_peopleLinks(tables)
 {
     // The contact rules are in place before the tables open.
     m_lifecycle.setView(this);
     m_lifecycle.install();
+    m_peopleLinks.install();
     setObjectName(QStringLiteral("FormContactManager"));
     setWindowTitle(QStringLiteral("Veltrano Contact Manager"));
     setMinimumSize(800, 560);
@@ -99,7 +104,8 @@ void TFormContactManager::buildPages()
     m_contactPage = new ContactPage(m_tables, m_lifecycle, m_search, m_pictureImport);
     m_pictureImport.DefaultPicture = ContactPage::designedPicture();
     m_pageControl1->addTab(m_contactPage, TranslateText(QStringLiteral("Contact")));
-    addPage(m_pageControl1, "TabSheetLinks", "Links");
+    m_linksPage = new LinksPage(m_tables, m_peopleLinks);
+    m_pageControl1->addTab(m_linksPage, TranslateText(QStringLiteral("Links")));
     addPage(m_pageControl1, "TabSheetVeltrano", "Internet");
     m_pageControl1->addTab(buildSetupPage(), TranslateText(QStringLiteral("Setup")));
     m_pageControl1->setMinimumWidth(480);
@@ -179,6 +185,39 @@ void TFormContactManager::setPrompter(Prompter* prompter)
     m_contactPage->setPrompter(prompter);
     m_backupPage->setPrompter(prompter);
     m_groupsPage->setPrompter(prompter);
+    m_addressBook->setPrompter(prompter);
+}
+
+QString& TFormContactManager::lastPictureDirectory()
+{
+    return m_contactPage->LastPictureDirectory;
+}
+
+void TFormContactManager::setTakePictureWindow(TFormTakePicture* window)
+{
+    m_takePicture = window;
+    window->giveToContact = [this](const QString& bitmapFile) {
+        m_contactPage->importPicture(bitmapFile);
+    };
+    if (auto* item = findChild<QAction*>(QStringLiteral("Takepicture1")))
+        connect(item, &QAction::triggered, this, &TFormContactManager::BitBtnTakePictureClick);
+}
+
+void TFormContactManager::BitBtnTakePictureClick()
+{
+    if (!m_takePicture)
+        return;
+    if (m_search.ResultCount() == 0 && !m_tables.ClientDataSetNamesGroups.isEditing()) {
+        if (m_prompter)
+            m_prompter->confirmation(TranslateText(QStringLiteral("No contacts available.")));
+        return;
+    }
+    m_takePicture->BitBtn3Click();
+}
+
+QString TFormContactManager::addressBookFile() const
+{
+    return m_addressBook->addressBookFile();
 }
 
 void TFormContactManager::setDatabaseBackup(DatabaseBackup* backup)
@@ -368,6 +407,8 @@ QWidget* TFormContactManager::buildSetupPage()
     subSetup->addWidget(m_colors);
     m_intranetServerPanel = new IntranetServerPanel(m_settings, m_clock, subSetup->parentWidget());
     subSetup->addWidget(m_intranetServerPanel);
+    m_addressBook = new AddressBookChoice(subSetup->parentWidget());
+    subSetup->addWidget(m_addressBook);
     subSetup->addStretch(1);
     m_backupPage = new BackupPage(m_settings, m_pageControlHelp);
     m_pageControlHelp->addTab(m_backupPage, TranslateText(QStringLiteral("Database backup")));
@@ -434,6 +475,7 @@ void TFormContactManager::LoadSettings(const StartupSeams& seams)
         applyLoadedSettings(*loaded, seams);
     }
     m_backupPage->showSettings();
+    m_addressBook->showSaved();
     if (seams.BuildTours)
         seams.BuildTours();
     if (m_settings.languageName == QLatin1String("Portuguese"))

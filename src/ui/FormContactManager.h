@@ -2,6 +2,7 @@
 
 #include "ContactLifecycle.h"
 #include "ContactSearch.h"
+#include "PeopleLinks.h"
 #include "ControlsDetached.h"
 #include "PictureImport.h"
 #include "SettingsFile.h"
@@ -15,6 +16,7 @@ class Clock;
 class ContactPage;
 class ContactSnapshots;
 class ContactTables;
+class AddressBookChoice;
 class BackupPage;
 class IntranetServerPanel;
 class ColorChoice;
@@ -25,7 +27,9 @@ class ProgramCopy;
 class ProgramCopyBox;
 class QGridLayout;
 class TFormImportExportFromExcel;
+class TFormTakePicture;
 class LanguageChoice;
+class LinksPage;
 class Prompter;
 class QLabel;
 class QMenu;
@@ -69,6 +73,16 @@ public:
     void BitBtnExportToExcelClick();
     ContactSearch& search() { return m_search; }
     ContactLifecycle& lifecycle() { return m_lifecycle; }
+    PeopleLinks& peopleLinks() { return m_peopleLinks; }
+    PictureImport& pictureImport() { return m_pictureImport; }
+    LinksPage& linksPage() { return *m_linksPage; }
+    // The folder the picture dialogs open next.
+    QString& lastPictureDirectory();
+    // The camera window, which the views' "Take picture" opens for the current contact.
+    void setTakePictureWindow(TFormTakePicture* window);
+    void BitBtnTakePictureClick();
+    // The vCard file chosen on the Setup page as the address book.
+    QString addressBookFile() const;
     void setWindowColor(int storedColor);
     LanguageChoice& language() { return *m_language; }
 
@@ -88,6 +102,8 @@ signals:
     void splashReshowRequested();
     // The close was accepted and the settings written.
     void formClosed();
+    // "Manage People, Places and Events": the people window is to be shown.
+    void peopleWindowWanted();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -157,12 +173,15 @@ private:
     ContactSearch m_search;
     ContactLifecycle m_lifecycle;
     PictureImport m_pictureImport;
+    PeopleLinks m_peopleLinks;
     ContactPage* m_contactPage = nullptr;
     SearchPage* m_searchPage = nullptr;
     GroupsPage* m_groupsPage = nullptr;
+    LinksPage* m_linksPage = nullptr;
     ImportPanel* m_importPanel = nullptr;
     std::optional<ControlsDetached> m_viewsDetachedForImport;
     ColorChoice* m_colors = nullptr;
+    AddressBookChoice* m_addressBook = nullptr;
     BackupPage* m_backupPage = nullptr;
     IntranetServerPanel* m_intranetServerPanel = nullptr;
     ProgramCopyBox* m_programCopyBox = nullptr;
@@ -170,6 +189,7 @@ private:
     bool m_removingAll = false;
     bool m_stopRemovingAll = false;
     TFormImportExportFromExcel* m_importWindow = nullptr;
+    TFormTakePicture* m_takePicture = nullptr;
     Prompter* m_prompter = nullptr;
     BrowsingViews* m_views = nullptr;
     bool m_viewsMaximized = false;

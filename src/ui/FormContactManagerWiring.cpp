@@ -8,6 +8,7 @@
 #include "GroupsPage.h"
 #include "ImportPanel.h"
 #include "LanguageChoice.h"
+#include "LinksPage.h"
 #include "SearchPage.h"
 #include "TranslateText.h"
 
@@ -41,6 +42,13 @@ void TFormContactManager::connectPages()
             &TFormContactManager::showContactPageBesideViews);
     connect(m_views, &BrowsingViews::joinOrRemoveWanted, m_groupsPage,
             &GroupsPage::joinOrRemoveCurrent);
+    connect(m_linksPage, &LinksPage::viewsFocusWanted, this, &TFormContactManager::focusViews);
+    connect(m_linksPage, &LinksPage::peopleWindowWanted, this,
+            &TFormContactManager::peopleWindowWanted);
+    m_peopleLinks.searchEntryAdded = [this](const PeopleSearchEntry& entry) {
+        m_searchPage->addPeopleEntry(entry);
+    };
+
     // A panel dropped on the Groups page joins the page's group.
     m_views->addDropTarget(m_groupsPage, *m_groupsPage);
 }

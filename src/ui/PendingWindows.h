@@ -25,9 +25,7 @@ VELTRANO_PENDING_WINDOW(TFormLoginVeltrano, "FormLoginVeltrano", "Veltrano Login
 VELTRANO_PENDING_WINDOW(TFormContactManagerhelp, "FormContactManagerhelp", "Contact Manager Help")
 VELTRANO_PENDING_WINDOW(TFormSyncML, "FormSyncML", "SyncML")
 VELTRANO_PENDING_WINDOW(TFormSyncMLsettings, "FormSyncMLsettings", "SyncML wireless settings")
-VELTRANO_PENDING_WINDOW(TFormPeople, "FormPeople", "People, Places and Events")
 VELTRANO_PENDING_WINDOW(TFormSlideShow, "FormSlideShow", "Slide show")
-VELTRANO_PENDING_WINDOW(TFormTakePicture, "FormTakePicture", "Take a Picture on your PC camera")
 VELTRANO_PENDING_WINDOW(TFormPhotosEmail, "FormPhotosEmail", "Send E-mail")
 VELTRANO_PENDING_WINDOW(TFormNewUser, "FormNewUser", "Veltrano New User")
 

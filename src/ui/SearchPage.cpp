@@ -5,6 +5,7 @@
 #include "ContactTables.h"
 #include "DayNumber.h"
 #include "OptionalDateEdit.h"
+#include "PeopleLinks.h"
 #include "RefreshSuspended.h"
 #include "SearchIndex.h"
 #include "SharedWidth.h"
@@ -426,7 +427,7 @@ void SearchPage::RebuildLinkMatches()
 {
     QSet<qint64> people;
     for (const QListWidgetItem* item : m_people->selectedItems())
-        people.insert(item->data(Qt::UserRole).toLongLong());
+        people.insert(item->data(PeopleOrderRole).toLongLong());
     m_linkMatches.clear();
     Table& links = m_tables.ClientDataSetPhotosPeople;
     if (!people.isEmpty() && links.isActive()) {
@@ -452,6 +453,13 @@ void SearchPage::RebuildLinkMatches()
         links.setFiltered(filtered);
     }
     CriteriaChanged();
+}
+
+void SearchPage::addPeopleEntry(const PeopleSearchEntry& entry)
+{
+    auto* item = new QListWidgetItem(entry.text, m_people);
+    item->setData(PeopleOrderRole, entry.order);
+    item->setData(PeopleEmailRole, entry.email);
 }
 
 void SearchPage::refillLists(const SearchLists& lists)

@@ -22,6 +22,7 @@ class QStackedWidget;
 class FolderBrowser;
 class QTabWidget;
 struct SearchLists;
+struct PeopleSearchEntry;
 
 // The "Search" page: every criterion of the search, applied as the user types.
 class SearchPage : public QWidget {
@@ -35,6 +36,10 @@ public:
     // Refills the treatment and gender lists; their selections keep applying until the user
     // clicks the lists again or clears all criteria.
     void refillLists(const SearchLists& lists);
+    // One more entry of the people list, with the item's key and e-mail address.
+    void addPeopleEntry(const PeopleSearchEntry& entry);
+    static constexpr int PeopleOrderRole = Qt::UserRole;
+    static constexpr int PeopleEmailRole = Qt::UserRole + 1;
     // Shows the current contact's date in `DateTimeActivePhotoInSearch`.
     void showCurrentContactDate();
     // Connects the items of the window's "Search" menu.

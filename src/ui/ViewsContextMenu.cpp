@@ -13,7 +13,7 @@ ViewsContextMenu::ViewsContextMenu(const ContactSearch& search, const ViewsHost&
     item(this, "Open1", "&Open", true); // no action of its own
     item(this, "SlideShow1", "&Slide Show", false);
     m_showOnTheLeft = item(this, "Showontheleft1", "Show on the &left", true);
-    item(this, "Takepicture1", "&Take picture", false);
+    item(this, "Takepicture1", "&Take picture", true);
     QMenu* email = addMenu(TranslateText(QStringLiteral("&E-mail")));
     email->menuAction()->setObjectName(QStringLiteral("Email1"));
     m_available << email->menuAction();

@@ -9,12 +9,17 @@
 // group in the "Small" view, "list-view" the "List" view. The last two generate the contacts
 // themselves. "setup-page" shows the Setup tab's own page with the intranet server off,
 // "server-on" the same page with the server switched on (port 0: any free port).
+// "links-page" shows the Links page with the first contact linked to two items
+// with pictures; "people-window" also opens the people window beside it; "take-picture" the
+// take-picture window as it opens, before the camera starts.
 #include "ContactGenerator.h"
 #include "ContactStore.h"
 #include "ContactsVeltrano.h"
 #include "FixedClock.h"
 #include "FormContactManager.h"
 #include "LanguageChoice.h"
+#include "PeopleLinks.h"
+#include "PictureImport.h"
 #include "ProgramDirectory.h"
 #include "ScriptedPrompter.h"
 #include "SplashScreenContacts.h"
@@ -23,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QPainter>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -58,6 +64,47 @@ void fileIntoFoldersAndGroup(ContactTables& tables)
             members << photos.asInteger("Ordem");
     for (const qint64 contact : std::as_const(members))
         saveMembership(memberships, contact, QStringLiteral("GROUP:\\") + SmallGroup);
+}
+
+// A plain portrait: a head and shoulders in the colour given.
+QString portraitFile(const QString& directory, const QColor& color)
+{
+    QImage picture(240, 260, QImage::Format_RGB32);
+    picture.fill(QColor(230, 236, 240));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QPointF(120, 95), 55, 62);
+    painter.drawRoundedRect(QRectF(35, 170, 170, 120), 60, 60);
+    painter.end();
+    const QString path = directory + QLatin1Char('/') + color.name().mid(1) + QStringLiteral(".png");
+    picture.save(path);
+    return path;
+}
+
+// The current contact linked to a few items, each given a picture as "Load image from file"
+// does.
+void linkWithPictures(ContactsVeltrano& program, const QString& directory)
+{
+    TFormContactManager& main = program.mainWindow();
+    Table& people = program.tables().ClientDataSetPeople;
+    const struct {
+        const char* name;
+        const char* type;
+        QColor color;
+    } items[] = {{"Friend", "People", QColor(70, 120, 180)},
+                 {"Wedding", "Event", QColor(190, 90, 110)},
+                 {"Lisbon", "Places", QColor(80, 150, 90)}};
+    for (const auto& item : items) {
+        main.peopleLinks().LinkContactTo(QString::fromLatin1(item.name),
+                                         QString::fromLatin1(item.type), true);
+        PictureControl control{QSize(133, 135)};
+        people.edit();
+        main.pictureImport().LoadPictureIntoField(portraitFile(directory, item.color), people,
+                                                  QStringLiteral("Foto"), {}, {}, &control);
+        people.post();
+    }
 }
 
 } // namespace
@@ -129,6 +176,23 @@ int main(int argc, char* argv[])
                     ->findChildren<QRadioButton*>()
                     .last()
                     ->click();
+        }
+        if (words.contains("links-page") || words.contains("people-window")) {
+            linkWithPictures(program, home.path());
+            auto* pages = program.mainWindow().findChild<QTabWidget*>("PageControl1");
+            pages->setCurrentWidget(pages->findChild<QWidget*>("TabSheetLinks"));
+        }
+        if (words.contains("people-window")) {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->objectName() == QLatin1String("FormPeople")) {
+                    window->show();
+                    window->move(500, 380);
+                }
+        }
+        if (words.contains("take-picture")) {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->objectName() == QLatin1String("FormTakePicture"))
+                    window->show();
         }
         if (words.contains("list-view"))
             program.mainWindow().findChild<QTabWidget*>("PageControlGridsPhotos")->setCurrentIndex(1);

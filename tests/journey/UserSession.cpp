@@ -72,6 +72,14 @@ TFormContactManager& UserSession::window()
     return m_program->mainWindow();
 }
 
+QWidget* UserSession::secondaryWindow(const QString& name) const
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == name)
+            return window;
+    qFatal("the program has no window %s", qPrintable(name));
+}
+
 QWidget* UserSession::findControl(const QString& name) const
 {
     QWidget* control = m_program->mainWindow().findChild<QWidget*>(name);
@@ -266,7 +274,11 @@ void UserSession::validate()
 
 void UserSession::pickInCalendar(const QString& dateEdit, int days)
 {
-    auto* edit = control<QDateEdit>(dateEdit);
+    pickInCalendar(control<QDateEdit>(dateEdit), days);
+}
+
+void UserSession::pickInCalendar(QDateEdit* edit, int days)
+{
     QStyleOptionComboBox arrow;
     arrow.initFrom(edit);
     arrow.editable = true;

@@ -11,6 +11,7 @@
 
 class ContactsVeltrano;
 class QAbstractItemView;
+class QDateEdit;
 class QWidget;
 class TFormContactManager;
 
@@ -28,6 +29,8 @@ public:
     void restart();
 
     TFormContactManager& window();
+    // A secondary window of the program by name; a missing one ends the test run.
+    QWidget* secondaryWindow(const QString& name) const;
     // A control of the main window by name; a missing one ends the test run.
     template <class T = QWidget> T* control(const QString& name) const
     {
@@ -57,6 +60,8 @@ public:
     // Opens the calendar of a date edit, moves `days` on from the day it opens at and picks
     // that day with Enter.
     void pickInCalendar(const QString& dateEdit, int days);
+    // The same in a date edit of any window.
+    static void pickInCalendar(QDateEdit* edit, int days);
 
     // What the window shows.
     QAbstractItemView* shownView() const;

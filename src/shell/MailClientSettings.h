@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Where the desktop's mail program keeps what this program reads from it. The settings file's
+// 21 lines are fixed, so these live beside it in "MailClient.ini".
+struct MailClientSettings {
+    static inline const QString FileName = QStringLiteral("MailClient.ini");
+    QString addressBookFile; // a vCard file
+};
+
+MailClientSettings readMailClientSettings();
+// Answers whether the file was written.
+bool writeMailClientSettings(const MailClientSettings& settings);
