@@ -148,16 +148,17 @@ void IntranetServerPanel::buildControls()
     grid->addWidget(passwordLabel, 1, 2);
     grid->addWidget(m_password, 1, 3);
     grid->addWidget(m_restartLabel, 2, 0, 1, 4);
+    // The test buttons show the address with its port: a row of their own, below the label.
+    grid->addWidget(m_testLabel, 3, 0, 1, 4);
     auto* testRow = new QHBoxLayout;
-    testRow->addWidget(m_testLabel);
     testRow->addWidget(m_localHost);
     testRow->addWidget(m_localIp);
     testRow->addStretch(1);
-    grid->addLayout(testRow, 3, 0, 1, 4);
-    grid->addWidget(m_addressLabel, 4, 0, 1, 2);
-    grid->addWidget(m_address, 4, 2, 1, 2);
-    grid->addWidget(m_failure, 5, 0, 1, 4);
-    grid->addWidget(m_explanation, 6, 0, 1, 4);
+    grid->addLayout(testRow, 4, 0, 1, 4);
+    grid->addWidget(m_addressLabel, 5, 0, 1, 2);
+    grid->addWidget(m_address, 5, 2, 1, 2);
+    grid->addWidget(m_failure, 6, 0, 1, 4);
+    grid->addWidget(m_explanation, 7, 0, 1, 4);
     grid->setColumnStretch(3, 1);
 }
 

@@ -60,9 +60,12 @@ QStringList clippedCaptions(QWidget* window, const QString& where)
             if (radio->width() < radio->sizeHint().width())
                 report(radio, radio->text());
         } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
-            const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
-            if (!button->text().isEmpty() &&
-                button->width() < captionWidth(button, button->text()) + icon + 8)
+            // The width the style asks for the caption (and icon) with its margins; a button
+            // of a width fixed by design needs its caption to fit inside its frame.
+            const bool fixed = button->minimumWidth() == button->maximumWidth();
+            const int needed = fixed ? captionWidth(button, button->text()) + 4
+                                     : button->sizeHint().width();
+            if (!button->text().isEmpty() && button->width() < needed)
                 report(button, button->text());
         } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
             if (box->width() < captionWidth(box, box->title()))
