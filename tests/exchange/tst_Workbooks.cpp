@@ -7,6 +7,7 @@
 #include "WorkbookWriter.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -101,6 +102,29 @@ private slots:
         QVERIFY(!OpenWorkbook(path, error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!OpenWorkbook(m_directory.filePath(QStringLiteral("missing.xlsx")), error));
+    }
+
+    // A file that makes the Excel 97-2003 library overrun its own stack is only refused: the
+    // library runs in a process of its own.
+    void workbookThatCrashesItsReaderIsRefused()
+    {
+        const QString workbook = QStringLiteral(FUZZ_CORPUS "/workbook/freexl-stack-underflow.xls");
+        QString error;
+        QVERIFY(!OpenWorkbook(workbook, error));
+        QVERIFY(!error.isEmpty());
+
+        // A reader that dies of the file costs this process nothing but the answer.
+        const QString dying = m_directory.filePath(QStringLiteral("dying-reader"));
+        writeFile(dying, "#!/bin/sh\nkill -SEGV $$\n");
+        QFile::setPermissions(dying, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray reader = qgetenv("VELTRANO_XLS_READER");
+        qputenv("VELTRANO_XLS_READER", dying.toLocal8Bit());
+        error.clear();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("reader .* failed")));
+        const bool opened = OpenWorkbook(workbook, error) != nullptr;
+        qputenv("VELTRANO_XLS_READER", reader);
+        QVERIFY(!opened);
+        QCOMPARE(error, QStringLiteral("The workbook cannot be read."));
     }
 
     void halfAWorkbookIsRefused()

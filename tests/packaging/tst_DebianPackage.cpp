@@ -67,6 +67,8 @@ private slots:
     {
         const QDir root(m_root);
         QVERIFY(QFileInfo(root.filePath("usr/bin/veltrano-contact-manager")).isExecutable());
+        QVERIFY(QFileInfo(root.filePath("usr/libexec/veltrano-contact-manager/veltrano-xls-reader"))
+                    .isExecutable());
         for (const char* file :
              {"usr/share/veltrano-contact-manager/inglPort.tra",
               "usr/share/icons/hicolor/scalable/apps/veltrano-contact-manager.svg",

@@ -1,93 +1,82 @@
-// Excel 97-2003 workbooks (.xls) read through FreeXL, which gives dates as year-month-day text.
-#include "CellText.h"
-#include "SheetRows.h"
+// Excel 97-2003 workbooks (.xls), read by the reader program in a process of its own: the
+// library behind it is not safe against every damaged file, and a file that trips it up must
+// cost the user an error message, not the program.
+#include "ExchangeLog.h"
 #include "TranslateText.h"
 #include "WorkbookFormats.h"
+#include "XlsReaderAnswer.h"
 
-#include <QFile>
-#include <freexl.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
+const QString ReaderName = QStringLiteral("veltrano-xls-reader");
+
+// Beside the executable; under libexec/ when the program is installed in a prefix; or where
+// VELTRANO_XLS_READER says (the tests' executables live elsewhere).
+QString readerProgram()
+{
+    const QString named = qEnvironmentVariable("VELTRANO_XLS_READER");
+    if (!named.isEmpty())
+        return named;
+    const QDir executable(QCoreApplication::applicationDirPath());
+    const QString beside = executable.filePath(ReaderName);
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    return QDir::cleanPath(executable.filePath(QStringLiteral("../libexec/veltrano-contact-manager/")) +
+                           QLatin1Char('/') + ReaderName);
+}
+
+// The reader's answer for the file (and the sheet, when one is named); empty with `error` set
+// when it could not answer.
+QByteArray runReader(const QString& path, const QStringList& sheet, QString& error)
+{
+    QProcess reader;
+    reader.start(readerProgram(), QStringList{path} + sheet);
+    if (!reader.waitForFinished(120000) || reader.exitStatus() != QProcess::NormalExit ||
+        reader.exitCode() != 0) {
+        qCWarning(lcExchange).noquote()
+            << "The Excel 97-2003 reader" << readerProgram() << "failed on" << path << ":"
+            << reader.errorString() << reader.readAllStandardError();
+        reader.kill();
+        error = TranslateText(QStringLiteral("The workbook cannot be read."));
+        return {};
+    }
+    return reader.readAllStandardOutput();
+}
+
 class XlsWorkbook : public WorkbookReader {
 public:
-    ~XlsWorkbook() override
-    {
-        if (m_handle)
-            freexl_close(m_handle);
-    }
-
     bool open(const QString& path, QString& error)
     {
-        const int opened = freexl_open(QFile::encodeName(path).constData(), &m_handle);
-        unsigned int password = 0;
-        if (opened == FREEXL_OK && freexl_get_info(m_handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
-            password == FREEXL_BIFF_OBFUSCATED) {
-            error = TranslateText(QStringLiteral("The workbook is protected by a password."));
+        m_path = path;
+        QDataStream answer(runReader(path, {}, error));
+        bool ok = false;
+        answer >> ok;
+        ok ? answer >> m_sheets : answer >> error;
+        if (answer.status() != QDataStream::Ok || (ok && m_sheets.isEmpty())) {
+            error = TranslateText(QStringLiteral("The workbook cannot be read."));
             return false;
         }
-        unsigned int count = 0;
-        if (opened != FREEXL_OK ||
-            freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
-            error = TranslateText(QStringLiteral("The workbook cannot be read (error %1).")).arg(opened);
-            return false;
-        }
-        for (unsigned short sheet = 0; sheet < count; ++sheet) {
-            const char* name = nullptr;
-            if (freexl_get_worksheet_name(m_handle, sheet, &name) == FREEXL_OK && name)
-                m_sheets << QString::fromUtf8(name);
-        }
-        if (m_sheets.isEmpty()) {
-            error = TranslateText(QStringLiteral("The workbook has no sheets."));
-            return false;
-        }
-        return true;
+        return ok;
     }
 
     QStringList sheets() const override { return m_sheets; }
 
-    std::optional<ImportSource> readSheet(const QString& name, QString& error) override
+    std::optional<ImportSource> readSheet(const QString& sheet, QString& error) override
     {
-        const qsizetype index = m_sheets.indexOf(name);
-        unsigned int rowCount = 0;
-        unsigned short columnCount = 0;
-        if (index < 0 ||
-            freexl_select_active_worksheet(m_handle, (unsigned short)index) != FREEXL_OK ||
-            freexl_worksheet_dimensions(m_handle, &rowCount, &columnCount) != FREEXL_OK) {
-            error = TranslateText(QStringLiteral("The workbook has no sheet named ")) + name;
+        const QByteArray bytes = runReader(m_path, {sheet}, error);
+        if (bytes.isEmpty())
             return std::nullopt;
-        }
-        SheetRows rows;
-        for (unsigned int row = 0; row < rowCount && row < SheetRows::MaximumRows; ++row)
-            for (unsigned short column = 0; column < columnCount; ++column) {
-                FreeXL_CellValue cell;
-                if (freexl_get_cell_value(m_handle, row, column, &cell) == FREEXL_OK)
-                    rows.cell(row, column, cellText(cell));
-            }
-        return rows.finish();
+        QDataStream answer(bytes);
+        return readXlsReaderSheet(answer, error);
     }
 
 private:
-    QString cellText(const FreeXL_CellValue& cell) const
-    {
-        switch (cell.type) {
-        case FREEXL_CELL_INT:
-            return QString::number(cell.value.int_value);
-        case FREEXL_CELL_DOUBLE:
-            return NumberCellText(cell.value.double_value);
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-        case FREEXL_CELL_TIME:
-            return QString::fromUtf8(cell.value.text_value);
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-            return IsoDateCellText(QString::fromUtf8(cell.value.text_value));
-        default:
-            return {};
-        }
-    }
-
-    const void* m_handle = nullptr;
+    QString m_path;
     QStringList m_sheets;
 };
 

@@ -1,0 +1,37 @@
+#include "XlsReaderAnswer.h"
+
+void writeXlsReaderError(QDataStream& out, const QString& error)
+{
+    out << false << error;
+}
+
+void writeXlsReaderSheet(QDataStream& out, const ImportSource& sheet)
+{
+    out << true << sheet.columns << quint64(sheet.rows.size());
+    for (const QStringList& row : sheet.rows)
+        out << row;
+}
+
+std::optional<ImportSource> readXlsReaderSheet(QDataStream& in, QString& error)
+{
+    bool ok = false;
+    in >> ok;
+    if (!ok) {
+        in >> error;
+        return std::nullopt;
+    }
+    ImportSource sheet;
+    sheet.kind = ImportSource::Kind::Workbook;
+    quint64 rows = 0;
+    in >> sheet.columns >> rows;
+    for (quint64 row = 0; row < rows && in.status() == QDataStream::Ok; ++row) {
+        QStringList values;
+        in >> values;
+        sheet.rows.push_back(std::move(values));
+    }
+    if (in.status() != QDataStream::Ok) {
+        error = QStringLiteral("incomplete answer");
+        return std::nullopt;
+    }
+    return sheet;
+}
