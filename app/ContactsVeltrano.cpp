@@ -8,6 +8,7 @@
 #include "FormImportExportFromExcel.h"
 #include "FormInputText.h"
 #include "FormPeople.h"
+#include "FormContactManagerhelp.h"
 #include "FormProgression.h"
 #include "FormTakePicture.h"
 #include "FormTranslate.h"
@@ -105,7 +106,10 @@ void ContactsVeltrano::createWindows()
     auto* progression = create<TformProgression>();
     m_backup->progress = progression;
     m_programCopy->progress = progression;
-    m_help = create<TFormContactManagerhelp>();
+    auto* help = create<TFormContactManagerhelp>();
+    m_help = help;
+    connect(m_main, &TFormContactManager::helpWindowWanted, help,
+            [help] { help->showPage(TFormContactManagerhelp::Introduction); });
     auto* importWindow = new TFormImportExportFromExcel(m_tables, m_prompter);
     m_windows.emplace_back(importWindow);
     connect(importWindow, &TFormImportExportFromExcel::indexesRebuildWanted, m_main,

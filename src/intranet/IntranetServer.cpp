@@ -1,7 +1,9 @@
 #include "IntranetServer.h"
+
 #include "Clock.h"
 #include "IntranetLog.h"
 #include "IntranetPages.h"
+#include "ProgramAddresses.h"
 
 #include <QLocale>
 #include <arpa/inet.h>
@@ -258,7 +260,7 @@ void IntranetServer::answer(Exchange& exchange)
         password = m_password;
     }
     const IntranetAnswer answer = AnswerIntranetRequest(
-        exchange.request, {m_contacts, password, ServiceDomain, sessionPassword});
+        exchange.request, {m_contacts, password, ProgramAddresses::ServiceDomain, sessionPassword});
     const auto [date, expires] = dateHeaders(m_clock.now());
     QList<std::pair<QByteArray, QByteArray>> headers{
         {QByteArrayLiteral("Server"), ServerSoftware.toLatin1()},

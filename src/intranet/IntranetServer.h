@@ -20,8 +20,6 @@ public:
     static constexpr int ConnectionsInAll = 100;
     static constexpr int IdleSeconds = 5;
     static constexpr int MaximumBodyBytes = 64 * 1024;
-    // The online service's domain, whose page addresses and user names the pages recognise.
-    static inline const QString ServiceDomain = QStringLiteral("veltrano.com");
 
     // The port the port edit's text names: its integer value, 80 when it holds no integer.
     static int portFromText(const QString& text);

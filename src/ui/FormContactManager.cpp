@@ -16,6 +16,7 @@
 #include "FormImportExportFromExcel.h"
 #include "FormTakePicture.h"
 #include "GroupsPage.h"
+#include "HelpPages.h"
 #include "ImportPanel.h"
 #include "LanguageChoice.h"
 #include "LinksPage.h"
@@ -40,6 +41,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -111,7 +113,14 @@ void TFormContactManager::buildPages()
     m_pageControl1->setMinimumWidth(480);
 
     m_pageControlTopLeft = pageControl("PageControlTopLeft", central, m_tabsStyle);
-    addPage(m_pageControlTopLeft, "TabSheetViRiDaDe", "Help");
+    QWidget* helpPage = addPage(m_pageControlTopLeft, "TabSheetViRiDaDe", "Help");
+    auto* helpRow = new QHBoxLayout(helpPage);
+    auto* helpWindow = TranslatedButton("BitBtn2", "", helpPage);
+    helpWindow->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    helpWindow->setToolTip(TranslateText(QStringLiteral("Contact Manager Help")));
+    connect(helpWindow, &QPushButton::clicked, this, &TFormContactManager::helpWindowWanted);
+    helpRow->addWidget(helpWindow, 0, Qt::AlignTop);
+    helpRow->addStretch(1);
     buildAllPage(addPage(m_pageControlTopLeft, "TabSheetAll", "All"));
     buildContactPair(addPage(m_pageControlTopLeft, "TabSheetOne", "One"));
     addPage(m_pageControlTopLeft, "TabSheetPrint", "Print");
@@ -413,8 +422,8 @@ QWidget* TFormContactManager::buildSetupPage()
     m_backupPage = new BackupPage(m_settings, m_pageControlHelp);
     m_pageControlHelp->addTab(m_backupPage, TranslateText(QStringLiteral("Database backup")));
     m_backupPage->column()->addWidget(buildEraseControls(m_backupPage));
-    addPage(m_pageControlHelp, "TabSheet26", "Help");
-    addPage(m_pageControlHelp, "TabSheetSetupAbout", "About");
+    BuildSetupHelpPage(addPage(m_pageControlHelp, "TabSheet26", "Help"));
+    BuildAboutPage(addPage(m_pageControlHelp, "TabSheetSetupAbout", "About"));
     layout->addWidget(m_pageControlHelp);
     return page;
 }

@@ -104,6 +104,8 @@ signals:
     void formClosed();
     // "Manage People, Places and Events": the people window is to be shown.
     void peopleWindowWanted();
+    // Help > "Main" or the help button: the help window is to be shown on its first page.
+    void helpWindowWanted();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -89,10 +89,16 @@ void TFormContactManager::buildMenu()
     m_language->addMenuItems(addSubmenu(preferences, "Language1", "&Language"));
 
     QMenu* help = addMenu(bar, "Help1", "&Help");
-    addItem(help, "Main1", "&Main");
+    connect(addItem(help, "Main1", "&Main"), &QAction::triggered, this,
+            &TFormContactManager::helpWindowWanted);
     addItem(help, "N7", "&Wizards");
     help->addSeparator();
-    addItem(help, "About1", "&About");
+    connect(addItem(help, "About1", "&About"), &QAction::triggered, this, [this] {
+        m_pageControl1->setCurrentIndex(m_pageControl1->indexOf(
+            m_pageControl1->findChild<QWidget*>(QStringLiteral("TabSheetSetupPrincipal"))));
+        m_pageControlHelp->setCurrentWidget(
+            m_pageControlHelp->findChild<QWidget*>(QStringLiteral("TabSheetSetupAbout")));
+    });
 
     disableUnavailableFeatures(this);
 }

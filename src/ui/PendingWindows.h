@@ -22,7 +22,6 @@ public:
     };
 
 VELTRANO_PENDING_WINDOW(TFormLoginVeltrano, "FormLoginVeltrano", "Veltrano Login")
-VELTRANO_PENDING_WINDOW(TFormContactManagerhelp, "FormContactManagerhelp", "Contact Manager Help")
 VELTRANO_PENDING_WINDOW(TFormSyncML, "FormSyncML", "SyncML")
 VELTRANO_PENDING_WINDOW(TFormSyncMLsettings, "FormSyncMLsettings", "SyncML wireless settings")
 VELTRANO_PENDING_WINDOW(TFormSlideShow, "FormSlideShow", "Slide show")

@@ -12,9 +12,7 @@ const char* const NotYetAvailable[] = {
     "FromReceivedEmails1", // File > Import > From received e-mails
     "SizesTypes1",         // Search > Sizes, Types
     "Wizard1",             // Search > Wizard
-    "Main1",               // Help > Main
     "N7",                  // Help > Wizards
-    "About1",              // Help > About
 };
 
 } // namespace

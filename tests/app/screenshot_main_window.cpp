@@ -9,6 +9,7 @@
 // group in the "Small" view, "list-view" the "List" view. The last two generate the contacts
 // themselves. "setup-page" shows the Setup tab's own page with the intranet server off,
 // "server-on" the same page with the server switched on (port 0: any free port).
+// "about-page" shows the Setup tab's "About" page with the help window over it.
 // "links-page" shows the Links page with the first contact linked to two items
 // with pictures; "people-window" also opens the people window beside it; "take-picture" the
 // take-picture window as it opens, before the camera starts.
@@ -24,6 +25,7 @@
 #include "ScriptedPrompter.h"
 #include "SplashScreenContacts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -193,6 +195,11 @@ int main(int argc, char* argv[])
             for (QWidget* window : QApplication::topLevelWidgets())
                 if (window->objectName() == QLatin1String("FormTakePicture"))
                     window->show();
+        }
+        if (words.contains("about-page")) {
+            auto& main = program.mainWindow();
+            main.findChild<QAction*>("About1")->trigger();
+            main.findChild<QAction*>("Main1")->trigger();
         }
         if (words.contains("list-view"))
             program.mainWindow().findChild<QTabWidget*>("PageControlGridsPhotos")->setCurrentIndex(1);

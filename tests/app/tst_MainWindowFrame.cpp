@@ -249,8 +249,7 @@ void TestMainWindowFrame::everyEnabledControlDoesSomething()
             dead << button->objectName() + QStringLiteral(" \"") + button->text() + u'"';
     QVERIFY2(dead.isEmpty(), qPrintable(dead.join(u'\n')));
     // The features still to come, and nothing else, wait disabled.
-    QCOMPARE(disabled, (QStringList{"FromReceivedEmails1", "SizesTypes1", "Wizard1", "Main1", "N7",
-                                    "About1"}));
+    QCOMPARE(disabled, (QStringList{"FromReceivedEmails1", "SizesTypes1", "Wizard1", "N7"}));
 }
 
 void TestMainWindowFrame::designedColourIsMoneyGreen()

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Where the program's makers are found on the network: the online service's domain and web
+// host, and the developers' address for the e-mail labels of the help and "About" pages.
+namespace ProgramAddresses {
+
+inline const QString ServiceDomain = QStringLiteral("veltrano.com");
+// The service's web host: its domain with a "www" prefix.
+inline QString ServiceWebHost()
+{
+    return QStringLiteral("www.") + ServiceDomain;
+}
+inline const QString DeveloperAddress = QStringLiteral("developers@veltrano.example");
+
+} // namespace ProgramAddresses

@@ -1,0 +1,8 @@
+#pragma once
+
+class QString;
+
+// Opens the desktop's mail program on a new message to the developers, with the subject and
+// the recipient's name given; nothing is sent until the user sends it. A desktop without a
+// mail program is logged.
+void ComposeMessageToDevelopers(const QString& subject, const QString& recipientName);
