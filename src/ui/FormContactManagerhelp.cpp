@@ -1,16 +1,15 @@
 #include "FormContactManagerhelp.h"
 
+#include "CentredText.h"
 #include "ClickableLabel.h"
 #include "DeveloperMail.h"
 #include "TranslateText.h"
 
 #include <QApplication>
 #include <QPalette>
-#include <QTextEdit>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTextBlockFormat>
-#include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,22 +26,14 @@ const char* const IntroductionLines[] = {
     "We hope you enjoy working with Veltrano Contact Manager and look ",
     "forward to your input on how to enhance the program to suit your needs."};
 
-// The lines read as one paragraph each, an empty line between them, all centred.
-QTextEdit* introduction(QWidget* parent)
+// The lines, translated, with an empty line between them.
+QStringList introductionLines()
 {
-    auto* text = new QTextEdit(parent);
-    text->setObjectName(QStringLiteral("RichEditIntroduction"));
-    text->setReadOnly(true);
     QStringList lines;
     for (const char* line : IntroductionLines)
-        lines << TranslateText(QString::fromUtf8(line));
-    text->setPlainText(lines.join(QStringLiteral("\n\n")));
-    QTextCursor all(text->document());
-    all.select(QTextCursor::Document);
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    all.mergeBlockFormat(centred);
-    return text;
+        lines << TranslateText(QString::fromUtf8(line)) << QString();
+    lines.removeLast();
+    return lines;
 }
 
 } // namespace
@@ -62,19 +53,13 @@ TFormContactManagerhelp::TFormContactManagerhelp(QWidget* parent) : QDialog(pare
     auto* introductionPage = new QWidget(m_pages);
     introductionPage->setObjectName(QStringLiteral("TabSheet1"));
     auto* column = new QVBoxLayout(introductionPage);
-    column->addWidget(introduction(introductionPage), 1);
+    column->addWidget(CentredText("RichEditIntroduction", introductionLines(), introductionPage), 1);
     // The caption names the address that ProgramAddresses holds.
-    auto* write = new ClickableLabel(
+    column->addWidget(DeveloperMailLabel(
+        "LabelEmailDeveloper",
         TranslateText(QStringLiteral("Tell us what you think: developers@veltrano.example")),
-        introductionPage);
-    write->setObjectName(QStringLiteral("LabelEmailDeveloper"));
-    write->setCursor(Qt::PointingHandCursor);
-    write->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-    connect(write, &ClickableLabel::clicked, this, [] {
-        ComposeMessageToDevelopers(QStringLiteral("About Veltrano Photo Manager"),
-                                   QStringLiteral("Veltrano Photo Master"));
-    });
-    column->addWidget(write, 0, Qt::AlignHCenter);
+        QStringLiteral("About Veltrano Photo Manager"), QStringLiteral("Veltrano Photo Master"),
+        introductionPage));
     m_pages->addTab(introductionPage, TranslateText(QStringLiteral("      Introduction     ")));
     // The guided tours put one button each on this page.
     auto* wizards = new QWidget(m_pages);

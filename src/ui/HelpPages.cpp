@@ -1,5 +1,6 @@
 #include "HelpPages.h"
 
+#include "CentredText.h"
 #include "ClickableLabel.h"
 #include "DeveloperMail.h"
 #include "ProgramAddresses.h"
@@ -10,10 +11,8 @@
 
 #include <QDesktopServices>
 #include <QLabel>
-#include <QTextEdit>
 #include <QPushButton>
-#include <QTextBlockFormat>
-#include <QTextCursor>
+#include <QTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -24,34 +23,11 @@ QString translated(const char* text)
     return TranslateText(QString::fromUtf8(text));
 }
 
-// A read-only text of the lines given, every line centred.
-QTextEdit* centredText(const char* objectName, const QStringList& lines, QWidget* parent)
+// The "About" page's labels that write to the developers.
+ClickableLabel* aboutMailLabel(const char* objectName, const QString& caption, QWidget* parent)
 {
-    auto* text = new QTextEdit(parent);
-    text->setObjectName(QString::fromLatin1(objectName));
-    text->setReadOnly(true);
-    text->setPlainText(lines.join(QLatin1Char('\n')));
-    QTextCursor all(text->document());
-    all.select(QTextCursor::Document);
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    all.mergeBlockFormat(centred);
-    return text;
-}
-
-ClickableLabel* mailLabel(const char* objectName, const QString& caption, QWidget* parent)
-{
-    auto* label = new ClickableLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(objectName));
-    label->setCursor(Qt::PointingHandCursor);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignHCenter);
-    label->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-    QObject::connect(label, &ClickableLabel::clicked, label, [] {
-        ComposeMessageToDevelopers(QStringLiteral("About Veltrano Contact Manager"),
-                                   QStringLiteral("Veltrano Contact Master"));
-    });
-    return label;
+    return DeveloperMailLabel(objectName, caption, QStringLiteral("About Veltrano Contact Manager"),
+                              QStringLiteral("Veltrano Contact Master"), parent);
 }
 
 } // namespace
@@ -92,14 +68,14 @@ void BuildSetupHelpPage(QWidget* page)
             lines << line << QString();
         lines.removeLast();
     }
-    column->addWidget(centredText("RichEditHelp", lines, page), 1);
+    column->addWidget(CentredText("RichEditHelp", lines, page), 1);
 }
 
 void BuildAboutPage(QWidget* page)
 {
     auto* column = new QVBoxLayout(page);
     column->addWidget(
-        centredText("RichEditAbout",
+        CentredText("RichEditAbout",
                     {translated("Veltrano Contact Manager"), QString(),
                      translated("Written by the Veltrano developers, in C++ with Qt, for Linux."),
                      translated("For everyone who keeps the people they meet close at hand.")},
@@ -109,11 +85,11 @@ void BuildAboutPage(QWidget* page)
     picture->setObjectName(QStringLiteral("ImageAbout"));
     picture->setPixmap(SplashPicture().scaled(200, 165, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     column->addWidget(picture, 0, Qt::AlignHCenter);
-    column->addWidget(mailLabel("Label15",
+    column->addWidget(aboutMailLabel("Label15",
                                 translated("NOTE: this program was developed in five weeks.  "
                                            "Critics are wellcome."),
                                 page));
     // The caption names the address that ProgramAddresses holds.
-    column->addWidget(mailLabel(
+    column->addWidget(aboutMailLabel(
         "Label8", translated("Write to the developers: developers@veltrano.example"), page));
 }

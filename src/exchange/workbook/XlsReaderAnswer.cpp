@@ -5,6 +5,11 @@ void writeXlsReaderError(QDataStream& out, const QString& error)
     out << false << error;
 }
 
+void writeXlsReaderSheets(QDataStream& out, const QStringList& sheets)
+{
+    out << true << sheets;
+}
+
 void writeXlsReaderSheet(QDataStream& out, const ImportSource& sheet)
 {
     out << true << sheet.columns << quint64(sheet.rows.size());
@@ -12,14 +17,41 @@ void writeXlsReaderSheet(QDataStream& out, const ImportSource& sheet)
         out << row;
 }
 
-std::optional<ImportSource> readXlsReaderSheet(QDataStream& in, QString& error)
+namespace {
+
+// Whether the answer says it holds what was asked; when not, `error` holds why.
+bool answered(QDataStream& in, QString& error)
 {
     bool ok = false;
     in >> ok;
-    if (!ok) {
+    if (!ok)
         in >> error;
+    if (in.status() != QDataStream::Ok) {
+        error = QStringLiteral("incomplete answer");
+        return false;
+    }
+    return ok;
+}
+
+} // namespace
+
+std::optional<QStringList> readXlsReaderSheets(QDataStream& in, QString& error)
+{
+    QStringList sheets;
+    if (!answered(in, error))
+        return std::nullopt;
+    in >> sheets;
+    if (in.status() != QDataStream::Ok) {
+        error = QStringLiteral("incomplete answer");
         return std::nullopt;
     }
+    return sheets;
+}
+
+std::optional<ImportSource> readXlsReaderSheet(QDataStream& in, QString& error)
+{
+    if (!answered(in, error))
+        return std::nullopt;
     ImportSource sheet;
     sheet.kind = ImportSource::Kind::Workbook;
     quint64 rows = 0;

@@ -25,7 +25,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (arguments.size() == 2) {
-        answer << true << workbook->sheets();
+        writeXlsReaderSheets(answer, workbook->sheets());
         return 0;
     }
     const std::optional<ImportSource> sheet = workbook->readSheet(arguments[2], error);

@@ -53,15 +53,19 @@ public:
     bool open(const QString& path, QString& error)
     {
         m_path = path;
-        QDataStream answer(runReader(path, {}, error));
-        bool ok = false;
-        answer >> ok;
-        ok ? answer >> m_sheets : answer >> error;
-        if (answer.status() != QDataStream::Ok || (ok && m_sheets.isEmpty())) {
+        const QByteArray bytes = runReader(path, {}, error);
+        if (bytes.isEmpty())
+            return false;
+        QDataStream answer(bytes);
+        const std::optional<QStringList> sheets = readXlsReaderSheets(answer, error);
+        if (!sheets)
+            return false;
+        if (sheets->isEmpty()) {
             error = TranslateText(QStringLiteral("The workbook cannot be read."));
             return false;
         }
-        return ok;
+        m_sheets = *sheets;
+        return true;
     }
 
     QStringList sheets() const override { return m_sheets; }
