@@ -2,6 +2,7 @@
 
 #include "ContactTables.h"
 #include "ExchangeLog.h"
+#include "ImportBatch.h"
 #include "ImportPlan.h"
 #include "ImportReport.h"
 #include "Prompter.h"
@@ -9,59 +10,6 @@
 
 #include <QStringList>
 
-namespace {
-
-// Saves made during the import reach the file together, also when the import stops early;
-// the views stay detached meanwhile.
-class BatchGuard {
-public:
-    explicit BatchGuard(ContactTables& tables) : m_tables(tables)
-    {
-        m_tables.ClientDataSetPhotos.beginBatch();
-        m_tables.ClientDataSetNamesGroups.beginBatch();
-        m_tables.ClientDataSetPhotos.disableControls();
-        m_tables.ClientDataSetNamesGroups.disableControls();
-    }
-    ~BatchGuard()
-    {
-        const QString failure = end();
-        if (!failure.isEmpty())
-            qCWarning(lcExchange) << "The contacts of a stopped import were not saved:" << failure;
-    }
-
-    // Contacts reach the file before the rows that point at them, and the views come back
-    // once both are saved. Answers why the saves could not be completed, empty when they were.
-    QString end()
-    {
-        if (m_ended)
-            return {};
-        m_ended = true;
-        QString failure;
-        try {
-            m_tables.ClientDataSetPhotos.endBatch();
-        } catch (const TableError& error) {
-            // Rows must not point at contacts that were never saved.
-            failure = error.message();
-            m_tables.ClientDataSetNamesGroups.rollbackBatch();
-        }
-        if (failure.isEmpty()) {
-            try {
-                m_tables.ClientDataSetNamesGroups.endBatch();
-            } catch (const TableError& error) {
-                failure = error.message();
-            }
-        }
-        m_tables.ClientDataSetNamesGroups.enableControls();
-        m_tables.ClientDataSetPhotos.enableControls();
-        return failure;
-    }
-
-private:
-    ContactTables& m_tables;
-    bool m_ended = false;
-};
-
-} // namespace
 
 ContactImport::ContactImport(ContactTables& tables, Prompter& prompter)
     : m_tables(tables), m_prompter(prompter)
@@ -82,7 +30,7 @@ int ContactImport::importRows(const ImportSource& source, const std::vector<int>
     ImportReport report;
     QString failure;
     {
-        BatchGuard batch(m_tables);
+        ImportBatch batch(m_tables);
         try {
             saveNamedRows(source, plan, append, group, report);
         } catch (const TableError& error) {
@@ -109,10 +57,7 @@ int ContactImport::importRows(const ImportSource& source, const std::vector<int>
 void ContactImport::saveNamedRows(const ImportSource& source, const ImportPlan& plan,
                                   bool append, const QString& group, ImportReport& report)
 {
-    Table& photos = m_tables.ClientDataSetPhotos;
-    Table& memberships = m_tables.ClientDataSetNamesGroups;
-    const int groupField = memberships.fieldIndex(QStringLiteral("Group"));
-    const ContactFieldPositions contactFields(photos);
+    GroupMemberAppender appender(m_tables);
     std::vector<qsizetype> unread;
     for (size_t row = 0; row < source.rows.size(); ++row) {
         const QStringList& cells = source.rows[row];
@@ -120,10 +65,7 @@ void ContactImport::saveNamedRows(const ImportSource& source, const ImportPlan& 
         const Contact contact = plan.contactOf(cells, append, unread);
         if (contact.name.isEmpty())
             continue;
-        memberships.append();
-        writeContact(photos, contact, contactFields);
-        memberships.setValue(groupField, group);
-        memberships.post();
+        appender.add(contact, group);
         ++report.count;
         for (const qsizetype column : unread)
             report.unreadDate(qsizetype(row) + 1, source.columns.value(column), cells[column]);

@@ -8,6 +8,7 @@
 namespace {
 
 const QString AddressBookKey = QStringLiteral("MailClient/AddressBook");
+const QString MessageStoreKey = QStringLiteral("MailClient/MessageStore");
 
 QString settingsPath()
 {
@@ -19,13 +20,14 @@ QString settingsPath()
 MailClientSettings readMailClientSettings()
 {
     const QSettings file(settingsPath(), QSettings::IniFormat);
-    return {file.value(AddressBookKey).toString()};
+    return {file.value(AddressBookKey).toString(), file.value(MessageStoreKey).toString()};
 }
 
 bool writeMailClientSettings(const MailClientSettings& settings)
 {
     QSettings file(settingsPath(), QSettings::IniFormat);
     file.setValue(AddressBookKey, settings.addressBookFile);
+    file.setValue(MessageStoreKey, settings.messageStore);
     file.sync();
     if (file.status() != QSettings::NoError) {
         qCWarning(lcShell) << "The mail program's settings could not be written to"

@@ -7,6 +7,7 @@
 struct MailClientSettings {
     static inline const QString FileName = QStringLiteral("MailClient.ini");
     QString addressBookFile; // a vCard file
+    QString messageStore;    // the received messages: an mbox file or a Maildir directory
 };
 
 MailClientSettings readMailClientSettings();

@@ -4,7 +4,7 @@
 
 // What a file dialog shows; `proposed` is the initial directory or file path.
 struct FileDialogRequest {
-    enum class Kind { Open, Save };
+    enum class Kind { Open, Save, Directory };
     Kind kind = Kind::Open;
     QString title;
     QString proposed;
@@ -25,6 +25,6 @@ public:
     virtual void error(const QString& text) = 0;
     // Yes answers true, No false.
     virtual bool question(const QString& text) = 0;
-    // The chosen path; empty when the user cancelled.
+    // The chosen path (of a directory for Kind::Directory); empty when the user cancelled.
     virtual QString fileName(const FileDialogRequest& request) = 0;
 };

@@ -1,6 +1,6 @@
 #include "FormContactManager.h"
 
-#include "AddressBookChoice.h"
+#include "MailClientChoice.h"
 #include "AutomaticBackup.h"
 #include "BackupPage.h"
 #include "IntranetServerPanel.h"
@@ -194,7 +194,7 @@ void TFormContactManager::setPrompter(Prompter* prompter)
     m_contactPage->setPrompter(prompter);
     m_backupPage->setPrompter(prompter);
     m_groupsPage->setPrompter(prompter);
-    m_addressBook->setPrompter(prompter);
+    m_mailClient->setPrompter(prompter);
 }
 
 QString& TFormContactManager::lastPictureDirectory()
@@ -226,7 +226,7 @@ void TFormContactManager::BitBtnTakePictureClick()
 
 QString TFormContactManager::addressBookFile() const
 {
-    return m_addressBook->addressBookFile();
+    return m_mailClient->addressBookFile();
 }
 
 void TFormContactManager::setDatabaseBackup(DatabaseBackup* backup)
@@ -391,8 +391,14 @@ QWidget* TFormContactManager::buildImportPage()
     connect(fromWorkbook, &QPushButton::clicked, this,
             &TFormContactManager::BitBtnImportFromExcelClick);
     layout->insertWidget(1, fromWorkbook, 0, Qt::AlignHCenter);
+    auto* fromEmails = TranslatedButton("BitBtnImportFromEmails",
+                                        "E-mail addresses from Outlook address book and messages",
+                                        page);
+    connect(fromEmails, &QPushButton::clicked, this,
+            &TFormContactManager::BitBtnImportFromEmailsClick);
+    layout->insertWidget(2, fromEmails, 0, Qt::AlignHCenter);
     m_programCopyBox = new ProgramCopyBox(page);
-    layout->insertWidget(2, m_programCopyBox);
+    layout->insertWidget(3, m_programCopyBox);
 
     m_exit = TranslatedButton("BitBtnExit", "E X I T", page);
     m_exit->setMinimumWidth(160);
@@ -416,8 +422,8 @@ QWidget* TFormContactManager::buildSetupPage()
     subSetup->addWidget(m_colors);
     m_intranetServerPanel = new IntranetServerPanel(m_settings, m_clock, subSetup->parentWidget());
     subSetup->addWidget(m_intranetServerPanel);
-    m_addressBook = new AddressBookChoice(subSetup->parentWidget());
-    subSetup->addWidget(m_addressBook);
+    m_mailClient = new MailClientChoice(subSetup->parentWidget());
+    subSetup->addWidget(m_mailClient);
     subSetup->addStretch(1);
     m_backupPage = new BackupPage(m_settings, m_pageControlHelp);
     m_pageControlHelp->addTab(m_backupPage, TranslateText(QStringLiteral("Database backup")));
@@ -484,7 +490,7 @@ void TFormContactManager::LoadSettings(const StartupSeams& seams)
         applyLoadedSettings(*loaded, seams);
     }
     m_backupPage->showSettings();
-    m_addressBook->showSaved();
+    m_mailClient->showSaved();
     if (seams.BuildTours)
         seams.BuildTours();
     if (m_settings.languageName == QLatin1String("Portuguese"))

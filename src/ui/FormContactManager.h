@@ -4,6 +4,8 @@
 #include "ContactSearch.h"
 #include "PeopleLinks.h"
 #include "ControlsDetached.h"
+#include "ImportSummary.h"
+#include "MailHarvest.h"
 #include "PictureImport.h"
 #include "SettingsFile.h"
 #include "ViewsHost.h"
@@ -16,7 +18,7 @@ class Clock;
 class ContactPage;
 class ContactSnapshots;
 class ContactTables;
-class AddressBookChoice;
+class MailClientChoice;
 class BackupPage;
 class IntranetServerPanel;
 class ColorChoice;
@@ -71,6 +73,9 @@ public:
     // the user names, then says how many went where.
     void ExportToCSVClick();
     void BitBtnExportToExcelClick();
+    // The Import page's e-mail addresses button and File > Import > "From received e-mails":
+    // the senders of the address book or of the received messages become contacts.
+    void BitBtnImportFromEmailsClick();
     ContactSearch& search() { return m_search; }
     ContactLifecycle& lifecycle() { return m_lifecycle; }
     PeopleLinks& peopleLinks() { return m_peopleLinks; }
@@ -143,6 +148,10 @@ private:
     bool acceptClose();
     // Writes the settings and announces the close.
     void finishClose();
+    using SenderImport = std::function<HarvestResult(MailHarvest&, const HarvestHooks&)>;
+    void harvestReceivedMessages();
+    void importAddressBookSenders();
+    HarvestResult runSenderImport(SenderSource source, const SenderImport& import);
     void applyLoadedSettings(const VeltranoSettings& loaded, const StartupSeams& seams);
     void firstPages();
 
@@ -183,7 +192,7 @@ private:
     ImportPanel* m_importPanel = nullptr;
     std::optional<ControlsDetached> m_viewsDetachedForImport;
     ColorChoice* m_colors = nullptr;
-    AddressBookChoice* m_addressBook = nullptr;
+    MailClientChoice* m_mailClient = nullptr;
     BackupPage* m_backupPage = nullptr;
     IntranetServerPanel* m_intranetServerPanel = nullptr;
     ProgramCopyBox* m_programCopyBox = nullptr;

@@ -49,7 +49,8 @@ void TFormContactManager::buildMenu()
             &TFormContactManager::FromTextFileClick);
     connect(addItem(import, "FromExcelFile1", "From &Excel file"), &QAction::triggered, this,
             &TFormContactManager::BitBtnImportFromExcelClick);
-    addItem(import, "FromReceivedEmails1", "From received e-&mails");
+    connect(addItem(import, "FromReceivedEmails1", "From received e-&mails"), &QAction::triggered,
+            this, &TFormContactManager::BitBtnImportFromEmailsClick);
     connect(addItem(file, "ExportToCSV1", "Export to &CSV"), &QAction::triggered, this,
             &TFormContactManager::ExportToCSVClick);
     connect(addItem(file, "ExportToExcel1", "Export to Exce&l"), &QAction::triggered, this,

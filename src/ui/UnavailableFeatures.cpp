@@ -9,7 +9,6 @@ namespace {
 
 // The items by objectName, each with where the user finds it.
 const char* const NotYetAvailable[] = {
-    "FromReceivedEmails1", // File > Import > From received e-mails
     "SizesTypes1",         // Search > Sizes, Types
     "Wizard1",             // Search > Wizard
     "N7",                  // Help > Wizards

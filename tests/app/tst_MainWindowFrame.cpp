@@ -249,7 +249,7 @@ void TestMainWindowFrame::everyEnabledControlDoesSomething()
             dead << button->objectName() + QStringLiteral(" \"") + button->text() + u'"';
     QVERIFY2(dead.isEmpty(), qPrintable(dead.join(u'\n')));
     // The features still to come, and nothing else, wait disabled.
-    QCOMPARE(disabled, (QStringList{"FromReceivedEmails1", "SizesTypes1", "Wizard1", "N7"}));
+    QCOMPARE(disabled, (QStringList{"SizesTypes1", "Wizard1", "N7"}));
 }
 
 void TestMainWindowFrame::designedColourIsMoneyGreen()

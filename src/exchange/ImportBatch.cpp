@@ -1,0 +1,59 @@
+#include "ImportBatch.h"
+
+#include "ContactTables.h"
+#include "ExchangeLog.h"
+
+ImportBatch::ImportBatch(ContactTables& tables) : m_tables(tables)
+{
+    m_tables.ClientDataSetPhotos.beginBatch();
+    m_tables.ClientDataSetNamesGroups.beginBatch();
+    m_tables.ClientDataSetPhotos.disableControls();
+    m_tables.ClientDataSetNamesGroups.disableControls();
+}
+
+ImportBatch::~ImportBatch()
+{
+    const QString failure = end();
+    if (!failure.isEmpty())
+        qCWarning(lcExchange) << "The contacts of a stopped import were not saved:" << failure;
+}
+
+QString ImportBatch::end()
+{
+    if (m_ended)
+        return {};
+    m_ended = true;
+    QString failure;
+    try {
+        m_tables.ClientDataSetPhotos.endBatch();
+    } catch (const TableError& error) {
+        // Rows must not point at contacts that were never saved.
+        failure = error.message();
+        m_tables.ClientDataSetNamesGroups.rollbackBatch();
+    }
+    if (failure.isEmpty()) {
+        try {
+            m_tables.ClientDataSetNamesGroups.endBatch();
+        } catch (const TableError& error) {
+            failure = error.message();
+        }
+    }
+    m_tables.ClientDataSetNamesGroups.enableControls();
+    m_tables.ClientDataSetPhotos.enableControls();
+    return failure;
+}
+
+GroupMemberAppender::GroupMemberAppender(ContactTables& tables)
+    : m_photos(tables.ClientDataSetPhotos), m_memberships(tables.ClientDataSetNamesGroups),
+      m_groupField(m_memberships.fieldIndex(QStringLiteral("Group"))),
+      m_contactFields(m_photos)
+{
+}
+
+void GroupMemberAppender::add(const Contact& contact, const QString& group)
+{
+    m_memberships.append();
+    writeContact(m_photos, contact, m_contactFields);
+    m_memberships.setValue(m_groupField, group);
+    m_memberships.post();
+}
