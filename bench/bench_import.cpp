@@ -2,12 +2,9 @@
 // the indexes rebuilt, against the sqlite3 shell's ".import" of the same file into one table;
 // and the CSV export that wrote that file.
 #include "BenchSupport.h"
-#include "Clock.h"
 #include "ContactGenerator.h"
 #include "ContactImport.h"
-#include "ContactLifecycle.h"
-#include "ContactSnapshot.h"
-#include "ContactTables.h"
+#include "ContactsWithRules.h"
 #include "CsvExport.h"
 #include "DelimitedText.h"
 #include "ImportMapping.h"
@@ -28,31 +25,6 @@ class SilentPrompter : public Prompter {
     void error(const QString&) override {}
     bool question(const QString&) override { return false; }
     QString fileName(const FileDialogRequest&) override { return {}; }
-};
-
-class NoView : public ContactLifecycleView {
-    void setContactCaptions(const QString&, const QString&) override {}
-};
-
-// The tables of one data directory with the contact rules installed, start-up over.
-struct Contacts {
-    explicit Contacts(const QString& directory) : tables(directory)
-    {
-        lifecycle.setView(&view);
-        lifecycle.install();
-        tables.openContactTables();
-        tables.openPeopleTables();
-        lifecycle.RebuildIndexes();
-    }
-    ~Contacts() { tables.closeAll(); }
-
-    ContactTables tables;
-    ContactSnapshots snapshots;
-    ContactSearch search{snapshots};
-    NoView view;
-    int saveCounter = 0;
-    SystemClock clock;
-    ContactLifecycle lifecycle{tables, snapshots, search, clock, saveCounter};
 };
 
 } // namespace
@@ -89,7 +61,7 @@ int main(int argc, char* argv[])
             generateContacts(tables, options);
             tables.closeAll();
         }
-        Contacts source(dir.filePath(QStringLiteral("source")));
+        ContactsWithRules source(dir.filePath(QStringLiteral("source")));
         QString error;
         bench::report("export_rows_ms", bench::timeMs([&] {
                           error = ExportToCsv(source.tables.ClientDataSetNamesGroups,
@@ -102,7 +74,7 @@ int main(int argc, char* argv[])
     }
 
     QDir().mkpath(dir.filePath(QStringLiteral("target")));
-    Contacts target(dir.filePath(QStringLiteral("target")));
+    ContactsWithRules target(dir.filePath(QStringLiteral("target")));
     SilentPrompter prompter;
     int imported = 0;
     const double importMs = bench::timeMs([&] {

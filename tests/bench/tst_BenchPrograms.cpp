@@ -40,6 +40,8 @@ void addPrograms()
                                   << QStringList{"import_rows_ms", "sqlite_import_ms"};
     QTest::newRow("bench_workbook") << BENCH_WORKBOOK << QStringList{"--rows N"}
                                     << QStringList{"xlsx_import_ms", "openpyxl_read_ms", "rss_mb"};
+    QTest::newRow("bench_harvest") << BENCH_HARVEST << QStringList{"--messages N"}
+                                   << QStringList{"harvest_ms", "python_mailbox_ms", "rss_mb"};
     QTest::newRow("bench_links") << BENCH_LINKS << QStringList{"--contacts N", "--data DIR"}
                                  << QStringList{"follow_contact_links_ms", "follow_vs_sqlite"};
     QTest::newRow("bench_pictures") << BENCH_PICTURES
