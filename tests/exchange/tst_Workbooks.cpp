@@ -1,5 +1,6 @@
 // Workbooks exchanged with a real spreadsheet program: LibreOffice writes the three formats
 // the import reads, and reads back the workbook the export writes.
+#include "CompoundFile.h"
 #include "LibreOffice.h"
 #include "ShortDate.h"
 #include "TestFiles.h"
@@ -102,6 +103,18 @@ private slots:
         QVERIFY(!OpenWorkbook(path, error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!OpenWorkbook(m_directory.filePath(QStringLiteral("missing.xlsx")), error));
+    }
+
+    // A workbook saved with a password keeps its sheets in an encrypted package, which says
+    // so rather than that the file is no workbook.
+    void passwordProtectedWorkbookSaysSo()
+    {
+        const QString path = m_directory.filePath(QStringLiteral("locked.xlsx"));
+        writeFile(path, CompoundFileWithStream(QStringLiteral("EncryptedPackage"),
+                                               QByteArray(6000, '\x5a')));
+        QString error;
+        QVERIFY(!OpenWorkbook(path, error));
+        QCOMPARE(error, QStringLiteral("The workbook is protected by a password."));
     }
 
     // A file that makes the Excel 97-2003 library overrun its own stack is only refused: the

@@ -1,5 +1,6 @@
 #include "CompoundFile.h"
 
+#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 
@@ -124,4 +125,24 @@ QByteArray CompoundFileWithStream(const QString& streamName, QByteArray stream)
     Q_ASSERT(totalSectors * SectorSize ==
              stream.size() + directory.size() + table.size() + index.size());
     return header + stream + directory + table + index;
+}
+
+bool CompoundFileHasStream(const QString& path, const QString& name)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray wanted(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
+    wanted.append(2, '\0');
+    constexpr qint64 EntrySize = 128;
+    constexpr qint64 Chunk = EntrySize * 4096;
+    file.seek(SectorSize); // past the header
+    for (QByteArray entries = file.read(Chunk); !entries.isEmpty(); entries = file.read(Chunk))
+        for (qsizetype at = 0; at + EntrySize <= entries.size(); at += EntrySize) {
+            const char* entry = entries.constData() + at;
+            if (qFromLittleEndian<quint16>(entry + 64) == wanted.size() && entry[66] == 2 &&
+                QByteArrayView(entry, wanted.size()) == wanted)
+                return true;
+        }
+    return false;
 }
