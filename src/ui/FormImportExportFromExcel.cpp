@@ -1,5 +1,6 @@
 #include "FormImportExportFromExcel.h"
 
+#include "BusyWork.h"
 #include "ContactImport.h"
 #include "DelimitedText.h"
 #include "Prompter.h"
@@ -114,7 +115,8 @@ bool TFormImportExportFromExcel::OpenImportSource(const QString& path)
     QString error;
     {
         const WaitCursor wait;
-        source = ReadDelimitedText(path, error);
+        source = RunWhileBusy(this, TranslateText(QStringLiteral("Reading the file...")),
+                              [&] { return ReadDelimitedText(path, error); });
     }
     if (!source) {
         m_prompter.error(error);
@@ -129,7 +131,8 @@ bool TFormImportExportFromExcel::openWorkbook(const QString& path)
     QString error;
     {
         const WaitCursor wait;
-        m_workbook = OpenWorkbook(path, error);
+        m_workbook = RunWhileBusy(this, TranslateText(QStringLiteral("Opening the workbook...")),
+                                  [&] { return OpenWorkbook(path, error); });
     }
     if (!m_workbook) {
         qCWarning(lcUi).noquote() << "Workbook" << path << "not opened:" << error;
@@ -153,7 +156,9 @@ void TFormImportExportFromExcel::ReadSheet()
     std::optional<ImportSource> sheet;
     {
         const WaitCursor wait;
-        sheet = m_workbook->readSheet(m_sheets->currentText(), error);
+        const QString name = m_sheets->currentText();
+        sheet = RunWhileBusy(this, TranslateText(QStringLiteral("Reading the sheet...")),
+                             [&] { return m_workbook->readSheet(name, error); });
     }
     if (!sheet) {
         qCWarning(lcUi).noquote() << "Sheet" << m_sheets->currentText() << "of" << m_path

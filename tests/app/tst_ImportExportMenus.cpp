@@ -5,6 +5,7 @@
 #include "ProgramHome.h"
 #include "SplashScreenContacts.h"
 #include "StartupFixture.h"
+#include "WorkbookWriter.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
@@ -16,6 +17,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -194,6 +196,46 @@ private slots:
         main.findChild<QAction*>(QStringLiteral("ExportToExcel1"))->trigger();
         const QString eve = workbookLines(exported, home.path()).value(1);
         QVERIFY2(eve.startsWith(QLatin1String("=Eve;")), qPrintable(eve));
+    }
+
+    // A large workbook is read on another thread: the windows keep repainting, and a busy
+    // window shows while the user waits.
+    void largeWorkbookIsReadWhileTheWindowsRepaint()
+    {
+        ProgramHome home;
+        ProgramRun run;
+        QVERIFY(run.startUp());
+        TFormContactManager& main = shownMainWindow(run);
+        const QString workbook = home.filePath(QStringLiteral("large.xlsx"));
+        constexpr int Rows = 60000;
+        int written = 0;
+        QCOMPARE(WriteWorkbook(workbook, QStringLiteral("Contacts"), {"Name", "City"},
+                               [&](QStringList& row) {
+                                   if (written == Rows)
+                                       return false;
+                                   row = {QStringLiteral("Contact %1").arg(++written),
+                                          QStringLiteral("Porto")};
+                                   return true;
+                               }),
+                 QString());
+
+        int ticks = 0;
+        bool busyShown = false;
+        QTimer ticking;
+        connect(&ticking, &QTimer::timeout, this, [&] {
+            ++ticks;
+            busyShown = busyShown || QApplication::activeModalWidget() != nullptr;
+        });
+        ticking.start(0);
+        run.prompter.fileAnswers = {workbook};
+        QTest::mouseClick(run.find<QPushButton>(main, "BitBtnImportFromExcel"), Qt::LeftButton);
+        ticking.stop();
+        QVERIFY2(ticks > 10, qPrintable(QString::number(ticks)));
+        QVERIFY(busyShown);
+        auto* grid = importWindow()->findChild<QAbstractItemView*>(QStringLiteral("StringGrid1"));
+        QCOMPARE(grid->model()->rowCount(), Rows);
+        QCOMPARE(grid->model()->index(Rows - 1, 0).data().toString(),
+                 QStringLiteral("Contact %1").arg(Rows));
     }
 
     // The import window's grid shows the file opened last, its short rows with empty cells.
