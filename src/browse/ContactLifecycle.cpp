@@ -19,16 +19,6 @@ namespace {
 
 const QString UIDField = QStringLiteral("UID");
 
-// A refused save is dropped without a word: the row reverts.
-PostErrorAction cancelSilently(Table& table, const TableError&)
-{
-    try {
-        table.cancel();
-    } catch (const TableError& error) {
-        qCWarning(lcBrowse) << "A refused save could not be cancelled:" << error.message();
-    }
-    return PostErrorAction::Abort;
-}
 
 } // namespace
 
@@ -99,7 +89,9 @@ void ContactLifecycle::installContactHandlers()
         m_snapshots.originalNameIndex.removeEntry(t.asString(QStringLiteral("NameOriginal")),
                                                   t.asInteger(QStringLiteral("Ordem")));
     };
-    photos.onPostError = cancelSilently;
+    photos.onPostError = [this](Table& t, const TableError& error) {
+        return dropRefusedSave(t, error);
+    };
 }
 
 void ContactLifecycle::installMembershipHandlers()
@@ -174,8 +166,22 @@ void ContactLifecycle::installMembershipHandlers()
             qCWarning(lcBrowse) << "The contact of a refused row could not be cancelled:"
                                 << cancelError.message();
         }
-        return cancelSilently(t, error);
+        return dropRefusedSave(t, error);
     };
+}
+
+// A refused save is dropped, the row reverting, and the user is told.
+PostErrorAction ContactLifecycle::dropRefusedSave(Table& table, const TableError& refusal)
+{
+    qCWarning(lcBrowse) << "A save was refused:" << refusal.message();
+    try {
+        table.cancel();
+    } catch (const TableError& error) {
+        qCWarning(lcBrowse) << "A refused save could not be cancelled:" << error.message();
+    }
+    if (m_view)
+        m_view->saveRefused(refusal.message());
+    return PostErrorAction::Abort;
 }
 
 bool ContactLifecycle::SyncContactToMembership(const QString& ordem)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContactSearch.h"
+#include "Table.h"
 
 #include <QDate>
 #include <QString>
@@ -9,7 +10,6 @@
 class Clock;
 class ContactSnapshots;
 class ContactTables;
-class Table;
 
 // What the contact lifecycle asks of the window that shows the contacts.
 class ContactLifecycleView {
@@ -32,6 +32,8 @@ public:
     virtual void resultChanged() {}
     // Lets pending user-interface events through during long rebuilds at start-up.
     virtual void letEventsThrough() {}
+    // The table file refused a save (a full disk, say): the edit is gone, the user is told.
+    virtual void saveRefused(const QString& reason) {}
 };
 
 // The rules that run when a contact or a membership row is created, edited, saved, cancelled
@@ -88,6 +90,7 @@ private:
     bool followContactOfCurrentRow();
     void installContactHandlers();
     void installMembershipHandlers();
+    PostErrorAction dropRefusedSave(Table& table, const TableError& refusal);
     void editingCaptions();
     void restingCaptions();
     void runSearch();

@@ -5,6 +5,7 @@
 #include "ContactSnapshot.h"
 #include "ControlsDetached.h"
 #include "CurrentRowKept.h"
+#include "FileHelpers.h"
 #include "ShortDate.h"
 #include "Table.h"
 #include "TranslateText.h"
@@ -93,7 +94,8 @@ CsvExportResult ExportToCsv(Table& namesGroups, const ContactSnapshots& snapshot
             ++rows;
         }
     }
-    if (!file.commit())
-        return {file.errorString()};
+    QString error;
+    if (!CommitWhole(file, &error))
+        return {error};
     return {{}, rows};
 }

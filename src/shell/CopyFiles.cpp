@@ -30,14 +30,27 @@ void removeSidecars(const QString& destinationFile)
         QFile::remove(destinationFile + ending);
 }
 
-bool copyOne(const QString& source, const QString& destination)
+QString partialName(const QString& destination)
 {
-    const QString partial = destination + QStringLiteral(".copying");
+    return destination + QStringLiteral(".copying");
+}
+
+// Copies the file under its partial name beside the destination.
+bool copyPartial(const QString& source, const QString& destination)
+{
+    const QString partial = partialName(destination);
     QFile::remove(partial);
-    if (!QFile::copy(source, partial))
-        return false;
+    if (QFile::copy(source, partial))
+        return true;
+    QFile::remove(partial);
+    return false;
+}
+
+// Puts a whole copy in place of the file of that name.
+bool putInPlace(const QString& destination)
+{
     QFile::remove(destination);
-    return QFile::rename(partial, destination);
+    return QFile::rename(partialName(destination), destination);
 }
 
 // In the order the file system lists them, tables before journals.
@@ -102,23 +115,38 @@ bool CopyFiles(const QString& pattern, const QString& destination, const QString
     const QFileInfoList files = matchingFiles(pattern);
     if (progress)
         counted = files.size();
+    // Every file is copied under a partial name first; only once all of them are whole (or
+    // the user cancelled) do they take the place of the old ones, so a copy that fails half
+    // way (a full disk) leaves the destination's earlier set of files as it was.
     bool attempted = false;
+    bool whole = true;
+    QStringList copies;
     for (const QFileInfo& file : files) {
         if (progress && progress->cancelled())
             break;
         attempted = true;
         const QString copy = target.filePath(file.fileName());
-        // A table's old journals go just before the table itself arrives; journals that come
-        // with the source are copied after all tables, so none of them is deleted again.
-        if (!isSidecar(file.fileName()))
-            removeSidecars(copy);
-        if (!copyOne(file.filePath(), copy))
+        copies << copy;
+        if (!copyPartial(file.filePath(), copy)) {
+            whole = false;
             break;
+        }
         ++copied;
         if (progress) {
             progress->tick();
             QCoreApplication::processEvents();
         }
+    }
+    for (const QString& copy : std::as_const(copies)) {
+        if (!whole) {
+            QFile::remove(partialName(copy));
+            continue;
+        }
+        // A table's old journals go just before the table itself arrives; journals that come
+        // with the source are put in place after all tables, so none of them is deleted again.
+        if (!isSidecar(QFileInfo(copy).fileName()))
+            removeSidecars(copy);
+        putInPlace(copy);
     }
     if (progress)
         progress->closeProgress();

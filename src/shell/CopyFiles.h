@@ -9,8 +9,10 @@ class ProgressWindow;
 // name; the destination must exist. A destination ending in "\*.*" or "/*.*" is the directory
 // before that ending. A table file is replaced whole: the destination's "-wal", "-shm" and
 // "-journal" files of that name are deleted first, so no stale journal is replayed onto the
-// copied file, and each file is written under a temporary name and renamed into place, so an
-// interrupted copy leaves no torn file.
+// copied file. Every file is written under a temporary name, and the copies are renamed into
+// place only once all of them are whole: a copy that fails half way leaves the destination as
+// it was, and none leaves a torn file. A cancelled copy puts in place the files copied until
+// then.
 // With a `message` and a progress window, the window shows the message and the share of files
 // copied, and its cancel flag stops the copy. Shows the wait cursor meanwhile when a GUI runs.
 // Answers whether at least one copy was attempted. Never throws; errors end the copy.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 qint64 FileSizeOf(const QString& path)
 {
@@ -22,4 +23,17 @@ bool CopyFileStream(const QString& sourcePath, const QString& destinationPath)
             return false;
     }
     return true;
+}
+
+bool CommitWhole(QSaveFile& file, QString* error)
+{
+    const bool flushed = file.flush();
+    const QString why = file.errorString();
+    if (!flushed)
+        file.cancelWriting(); // commit() then drops the save file, keeping the old one
+    if (file.commit())
+        return true;
+    if (error)
+        *error = flushed ? file.errorString() : why;
+    return false;
 }

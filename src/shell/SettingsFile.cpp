@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include "FileHelpers.h"
 #include "PasswordScramble.h"
 #include "TextHelpers.h"
 
@@ -161,7 +162,7 @@ bool writeSettingsFile(const QString& path, const VeltranoSettings& values)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(bytes);
-    if (!file.commit())
+    if (!CommitWhole(file))
         return false;
     // The file holds passwords: only its owner may read it.
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -1,5 +1,6 @@
 #include "TranslationTable.h"
 
+#include "FileHelpers.h"
 #include "TextHelpers.h"
 
 #include <QFile>
@@ -77,5 +78,5 @@ bool TranslationTable::write(const QString& path) const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(text.toUtf8());
-    return file.commit();
+    return CommitWhole(file);
 }

@@ -298,6 +298,13 @@ void TFormContactManager::letEventsThrough()
     QApplication::processEvents();
 }
 
+void TFormContactManager::saveRefused(const QString& reason)
+{
+    if (m_prompter)
+        m_prompter->error(TranslateText(QStringLiteral("The contact could not be saved:")) +
+                          QLatin1Char('\n') + reason);
+}
+
 // The "All" page acts on every shown row: "Remove all" deletes them, one at a time, until done
 // or "STOP" is pressed; the "Export to" group writes them to a file.
 void TFormContactManager::buildAllPage(QWidget* allPage)

@@ -126,6 +126,7 @@ private:
     void membershipScrolled() override;
     void resultChanged() override;
     void letEventsThrough() override;
+    void saveRefused(const QString& reason) override;
 
     // What the views ask of the window.
     ViewMode viewMode() const override;

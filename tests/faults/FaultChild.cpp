@@ -1,0 +1,121 @@
+// One operation of the program run in a process of its own, so that a test can limit the size
+// of the files it writes or kill it half way. It works on the program directory VELTRANO_HOME
+// names and prints what happens, one line at a time, as it happens:
+//   fault_child save            contacts added one after the other: "saved N" for each save
+//                               that returned, until one fails: "failed <why>"
+//   fault_child import FILE     the text file imported into a group: "shown <message>"
+//   fault_child backup          a backup to the program's "backup": "shown <message>"
+//   fault_child settings TEXT   the settings file written with TEXT as the last harvested
+//                               message: "written" or "not written"
+#include "ContactImport.h"
+#include "ContactRules.h"
+#include "ContactsWithRules.h"
+#include "DatabaseBackup.h"
+#include "DelimitedText.h"
+#include "ImportMapping.h"
+#include "ProgramDirectory.h"
+#include "ProgramState.h"
+#include "Prompter.h"
+#include "SettingsFile.h"
+#include "TableError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+
+namespace {
+
+void say(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// Every message goes to the output; questions are answered Yes.
+class PrintingPrompter : public Prompter {
+    void confirmation(const QString& text) override { say(QStringLiteral("shown ") + text); }
+    void information(const QString& text) override { say(QStringLiteral("shown ") + text); }
+    void error(const QString& text) override { say(QStringLiteral("shown ") + text); }
+    bool question(const QString& text) override
+    {
+        say(QStringLiteral("shown ") + text);
+        return true;
+    }
+    QString fileName(const FileDialogRequest&) override { return {}; }
+};
+
+int saveContacts(ContactsWithRules& contacts)
+{
+    const QString notes(4096, QLatin1Char('n'));
+    for (int n = 1;; ++n) {
+        try {
+            addThroughRules(contacts.tables, contacts.lifecycle,
+                            NewContact(QStringLiteral("Saved %1").arg(n))
+                                .with(&Contact::observations, notes));
+        } catch (const TableError& error) {
+            contacts.view.refusal = error.message();
+        }
+        if (!contacts.view.refusal.isEmpty()) {
+            say(QStringLiteral("failed ") + contacts.view.refusal);
+            return 3;
+        }
+        say(QStringLiteral("saved %1").arg(n));
+    }
+}
+
+int importFile(ContactsWithRules& contacts, const QString& path)
+{
+    PrintingPrompter prompter;
+    QString error;
+    const std::optional<ImportSource> source = ReadDelimitedText(path, error);
+    if (!source) {
+        say(QStringLiteral("shown ") + error);
+        return 1;
+    }
+    ImportMapping mapping;
+    mapping.propose(source->columns);
+    ContactImport import(contacts.tables, prompter);
+    import.RebuildIndexes = [&contacts] { contacts.lifecycle.RebuildIndexes(); };
+    say(QStringLiteral("importing"));
+    import.importRows(*source, mapping.targets(), QStringLiteral("Imported"));
+    return 0;
+}
+
+int backUp(ContactsWithRules& contacts)
+{
+    PrintingPrompter prompter;
+    VeltranoSettings settings;
+    settings.backupDirectory = ProgramDirectory::defaultBackupDirectory();
+    DatabaseBackup backup(contacts.tables, contacts.clock, prompter);
+    backup.BackUp(settings);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    const QString operation = arguments.value(1);
+    ProgramState::StartupInProgress = false;
+    if (operation == QLatin1String("settings")) {
+        VeltranoSettings settings;
+        settings.lastHarvestedMessage = arguments.value(2);
+        say(writeSettingsFile(ProgramDirectory::filePath(ProgramDirectory::SettingsFileName),
+                              settings)
+                ? QStringLiteral("written")
+                : QStringLiteral("not written"));
+        return 0;
+    }
+    QDir().mkpath(ProgramDirectory::dataDirectory());
+    ContactsWithRules contacts(ProgramDirectory::dataDirectory());
+    if (operation == QLatin1String("save"))
+        return saveContacts(contacts);
+    if (operation == QLatin1String("import"))
+        return importFile(contacts, arguments.value(2));
+    if (operation == QLatin1String("backup"))
+        return backUp(contacts);
+    say(QStringLiteral("unknown operation ") + operation);
+    return 2;
+}

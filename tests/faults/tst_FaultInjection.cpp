@@ -1,0 +1,216 @@
+#include "ContactTables.h"
+#include "ProgramDirectory.h"
+#include "ProgramHome.h"
+#include "TableFileQuery.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+// A disk that fills up, and a process killed half way, during the operations that write the
+// contacts: the user is told, what was saved before stays whole, and the next start is clean.
+// The disk fills up as a limit on the size of the files the operation's process may write.
+namespace {
+
+struct ChildRun {
+    int exitCode = -1;
+    QStringList lines;
+    QStringList saidAfter(const QString& word) const
+    {
+        QStringList said;
+        for (const QString& line : lines)
+            if (line.startsWith(word + QLatin1Char(' ')))
+                said << line.mid(word.size() + 1);
+        return said;
+    }
+};
+
+// Runs one operation of tests/faults/FaultChild.cpp on the program directory of the test,
+// its files limited to `fileSizeLimit` bytes when one is given.
+ChildRun runChild(const QStringList& arguments, rlim_t fileSizeLimit = RLIM_INFINITY)
+{
+    QProcess child;
+    child.setChildProcessModifier([fileSizeLimit] {
+        // A write past the limit fails as on a full disk, instead of ending the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    child.start(QStringLiteral(FAULT_CHILD), arguments);
+    if (!child.waitForFinished(120000))
+        return {};
+    return {child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1,
+            QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)};
+}
+
+QString dataFile(const QString& name)
+{
+    return QDir(ProgramDirectory::dataDirectory()).filePath(name);
+}
+
+// The largest file of the data directory: a limit below it stops every write at once.
+qint64 largestDataFile()
+{
+    qint64 largest = 0;
+    for (const QFileInfo& file : QDir(ProgramDirectory::dataDirectory()).entryInfoList(QDir::Files))
+        largest = std::max(largest, file.size());
+    return largest;
+}
+
+QString csvOf(int rows, const QString& prefix)
+{
+    QString text = QStringLiteral("Name;City\r\n");
+    for (int row = 1; row <= rows; ++row)
+        text += QStringLiteral("%1 %2;Porto\r\n").arg(prefix).arg(row);
+    return text;
+}
+
+QString importFile(const QString& name, int rows, const QString& prefix)
+{
+    const QString path = QDir(qEnvironmentVariable("VELTRANO_HOME")).filePath(name);
+    writeFile(path, csvOf(rows, prefix).toUtf8());
+    return path;
+}
+
+// What a fresh start finds: every table file whole, every membership row on a contact and
+// every contact on a row. Answers the contacts' names in key order.
+QStringList namesAtTheNextStart()
+{
+    QStringList names;
+    for (const QString& table : {ContactTables::PhotosFile, ContactTables::NamesGroupsFile}) {
+        QString check;
+        [&] {
+            QVERIFY(queryTableFile(dataFile(table), "PRAGMA integrity_check",
+                                   [&](const TableFileRow& row) { check = row.text(0); }));
+        }();
+        if (check != QLatin1String("ok"))
+            QTest::qFail(qPrintable(table + QStringLiteral(": ") + check), __FILE__, __LINE__);
+    }
+    QSet<qint64> contacts, onRows;
+    queryTableFile(dataFile(ContactTables::PhotosFile), R"(SELECT "Ordem", "Name" FROM data
+                   ORDER BY 1)", [&](const TableFileRow& row) {
+        contacts.insert(row.integer(0));
+        names << row.text(1);
+    });
+    queryTableFile(dataFile(ContactTables::NamesGroupsFile), R"(SELECT "OrderPhotos" FROM data)",
+                   [&](const TableFileRow& row) { onRows.insert(row.integer(0)); });
+    if (contacts != onRows)
+        QTest::qFail("contacts and membership rows do not match", __FILE__, __LINE__);
+    return names;
+}
+
+QStringList numbered(const QString& prefix, int count)
+{
+    QStringList names;
+    for (int n = 1; n <= count; ++n)
+        names << QStringLiteral("%1 %2").arg(prefix).arg(n);
+    return names;
+}
+
+} // namespace
+
+class TestFaultInjection : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<ProgramHome>();
+        const ChildRun earlier = runChild({"import", importFile("earlier.csv", 3, "Earlier")});
+        QCOMPARE(earlier.exitCode, 0);
+        QCOMPARE(namesAtTheNextStart(), numbered("Earlier", 3));
+    }
+    void cleanup() { m_home.reset(); }
+
+    // Every save that returned is in the tables, the one that failed is not, and the program
+    // starts again on whole tables.
+    void contactSavesOnAFullDisk()
+    {
+        const ChildRun run = runChild({"save"}, rlim_t(largestDataFile() + 200 * 1024));
+        QCOMPARE(run.exitCode, 3);
+        const QStringList saved = run.saidAfter("saved");
+        QVERIFY2(saved.size() > 3, qPrintable(run.lines.join(u'\n')));
+        // The reason names the table file that could not take the save.
+        QVERIFY2(run.saidAfter("failed").value(0).contains(ContactTables::PhotosFile),
+                 qPrintable(run.lines.join(u'\n')));
+        QCOMPARE(namesAtTheNextStart(),
+                 numbered("Earlier", 3) + numbered("Saved", int(saved.size())));
+
+        const ChildRun next = runChild({"import", importFile("later.csv", 2, "Later")});
+        QCOMPARE(next.exitCode, 0);
+        QCOMPARE(namesAtTheNextStart(), numbered("Earlier", 3) +
+                                            numbered("Saved", int(saved.size())) +
+                                            numbered("Later", 2));
+    }
+
+    // An import that cannot be saved whole is told and leaves nothing of itself behind.
+    void textImportOnAFullDisk()
+    {
+        const ChildRun run = runChild({"import", importFile("large.csv", 20000, "Imported")},
+                                      rlim_t(largestDataFile() + 256 * 1024));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.saidAfter("shown").value(0).startsWith(
+                     QStringLiteral("The contacts could not be saved:")),
+                 qPrintable(run.lines.join(u'\n')));
+        QCOMPARE(namesAtTheNextStart(), numbered("Earlier", 3));
+    }
+
+    // A backup that does not fit is told, and the backup made before stays as it was.
+    void backupOnAFullDisk()
+    {
+        QCOMPARE(runChild({"backup"}).saidAfter("shown"), QStringList{"Backup completed"});
+        const QDir backup(ProgramDirectory::defaultBackupDirectory());
+        QMap<QString, QByteArray> before;
+        for (const QString& name : backup.entryList(QDir::Files))
+            before.insert(name, readFile(backup.filePath(name)));
+        QVERIFY(before.contains(ContactTables::PhotosFile));
+
+        QCOMPARE(runChild({"import", importFile("more.csv", 3000, "More")}).exitCode, 0);
+        const ChildRun run = runChild({"backup"}, rlim_t(largestDataFile() / 2));
+        QCOMPARE(run.saidAfter("shown"),
+                 QStringList{"Not every file could be copied. Check that there is space and that "
+                             "the directory is writable."});
+        for (auto file = before.cbegin(); file != before.cend(); ++file)
+            QVERIFY2(readFile(backup.filePath(file.key())) == file.value(), qPrintable(file.key()));
+        QCOMPARE(namesAtTheNextStart(), numbered("Earlier", 3) + numbered("More", 3000));
+    }
+
+    // The settings file is replaced whole or not at all.
+    void settingsFileOnAFullDisk()
+    {
+        QCOMPARE(runChild({"settings", "<first@example.org>"}).lines, QStringList{"written"});
+        const QString settings = ProgramDirectory::filePath(ProgramDirectory::SettingsFileName);
+        const QByteArray written = readFile(settings);
+        QVERIFY(written.contains("<first@example.org>"));
+        QCOMPARE(runChild({"settings", "<second@example.org>"}, 40).lines,
+                 QStringList{"not written"});
+        QCOMPARE(readFile(settings), written);
+    }
+
+    // An import killed half way leaves whole tables holding all of it or none of it.
+    void importKilledHalfWay()
+    {
+        const QString file = importFile("large.csv", 60000, "Imported");
+        QProcess child;
+        child.start(QStringLiteral(FAULT_CHILD), {"import", file});
+        QVERIFY(child.waitForReadyRead(60000));
+        QVERIFY(child.readLine().startsWith("importing"));
+        QTest::qWait(int(QRandomGenerator::global()->bounded(50, 400)));
+        child.kill();
+        QVERIFY(child.waitForFinished());
+        const QStringList names = namesAtTheNextStart();
+        QVERIFY2(names == numbered("Earlier", 3) ||
+                     names == numbered("Earlier", 3) + numbered("Imported", 60000),
+                 qPrintable(QString::number(names.size())));
+    }
+
+private:
+    std::unique_ptr<ProgramHome> m_home;
+};
+
+QTEST_GUILESS_MAIN(TestFaultInjection)
+#include "tst_FaultInjection.moc"
