@@ -18,6 +18,7 @@
 #include "GroupsPage.h"
 #include "HelpPages.h"
 #include "ImportPanel.h"
+#include "InternetPage.h"
 #include "LanguageChoice.h"
 #include "LinksPage.h"
 #include "ProgramCopy.h"
@@ -108,7 +109,8 @@ void TFormContactManager::buildPages()
     m_pageControl1->addTab(m_contactPage, TranslateText(QStringLiteral("Contact")));
     m_linksPage = new LinksPage(m_tables, m_peopleLinks);
     m_pageControl1->addTab(m_linksPage, TranslateText(QStringLiteral("Links")));
-    addPage(m_pageControl1, "TabSheetVeltrano", "Internet");
+    m_internetPage = new InternetPage;
+    m_pageControl1->addTab(m_internetPage, TranslateText(QStringLiteral("Internet")));
     m_pageControl1->addTab(buildSetupPage(), TranslateText(QStringLiteral("Setup")));
     m_pageControl1->setMinimumWidth(480);
 
@@ -168,6 +170,7 @@ void TFormContactManager::buildPages()
     connectPages();
     connectImportPanel();
     connectPictureImport();
+    connectInternetPage();
 }
 
 // The "One" page repeats the Contact page's button pair, with the same captions.
@@ -195,6 +198,7 @@ void TFormContactManager::setPrompter(Prompter* prompter)
     m_backupPage->setPrompter(prompter);
     m_groupsPage->setPrompter(prompter);
     m_addressBook->setPrompter(prompter);
+    m_internetPage->setPrompter(prompter);
 }
 
 QString& TFormContactManager::lastPictureDirectory()
@@ -495,6 +499,7 @@ void TFormContactManager::applyLoadedSettings(const VeltranoSettings& loaded,
                                               const StartupSeams& seams)
 {
     m_settings = loaded;
+    m_internetPage->setUserName(loaded.serviceUserName);
     m_pageControlGridsPhotos->setCurrentIndex(loaded.browsingPage);
     m_pageControl1->setCurrentIndex(loaded.mainPage);
     if (seams.ApplyServerSettings)
@@ -508,6 +513,7 @@ VeltranoSettings TFormContactManager::currentSettings() const
     current.languageName = CurrentLanguageName();
     current.browsingPage = m_pageControlGridsPhotos->currentIndex();
     current.mainPage = m_pageControl1->currentIndex();
+    current.serviceUserName = m_internetPage->userName();
     return current;
 }
 

@@ -23,6 +23,7 @@ class ColorChoice;
 class DatabaseBackup;
 class GroupsPage;
 class ImportPanel;
+class InternetPage;
 class ProgramCopy;
 class ProgramCopyBox;
 class QGridLayout;
@@ -62,6 +63,7 @@ public:
     void setProgramCopy(ProgramCopy* copy);
     BackupPage& backupPage() { return *m_backupPage; }
     IntranetServerPanel& intranetServerPanel() { return *m_intranetServerPanel; }
+    InternetPage& internetPage() { return *m_internetPage; }
     void setPrompter(Prompter* prompter);
     void setImportWindow(TFormImportExportFromExcel* window) { m_importWindow = window; }
     // File > Import > "From text file" and the Import page's button.
@@ -139,6 +141,7 @@ private:
     void connectPages();
     void connectImportPanel();
     void connectPictureImport();
+    void connectInternetPage();
     // Whether the window may close now; a backup that is due runs here.
     bool acceptClose();
     // Writes the settings and announces the close.
@@ -186,6 +189,7 @@ private:
     AddressBookChoice* m_addressBook = nullptr;
     BackupPage* m_backupPage = nullptr;
     IntranetServerPanel* m_intranetServerPanel = nullptr;
+    InternetPage* m_internetPage = nullptr;
     ProgramCopyBox* m_programCopyBox = nullptr;
     QPushButton* m_removeAll = nullptr;
     bool m_removingAll = false;

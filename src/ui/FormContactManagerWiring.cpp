@@ -7,11 +7,13 @@
 #include "ContactTables.h"
 #include "GroupsPage.h"
 #include "ImportPanel.h"
+#include "InternetPage.h"
 #include "LanguageChoice.h"
 #include "LinksPage.h"
 #include "SearchPage.h"
 #include "TranslateText.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QTabWidget>
 #include <memory>
@@ -172,4 +174,15 @@ ViewMode TFormContactManager::viewMode() const
 bool TFormContactManager::contactPageBeside() const
 {
     return !m_viewsMaximized && m_pageControl1->currentWidget() == m_contactPage;
+}
+
+// "Show group on the right": the online group's local folder in the group view.
+void TFormContactManager::connectInternetPage()
+{
+    connect(m_internetPage, &InternetPage::localGroupWanted, this, [this](const QString& folder) {
+        restoreSplitLayout();
+        showGroupsPage();
+        if (auto* albums = m_groupsPage->findChild<QComboBox*>(QStringLiteral("ComboBoxAlbums")))
+            albums->setEditText(folder);
+    });
 }

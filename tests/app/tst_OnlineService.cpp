@@ -1,0 +1,389 @@
+// The online service as the user meets it on the "Internet" page, the login window and the
+// new-user window, against the stand-in service over HTTPS.
+#include "FormContactManager.h"
+#include "InternetPage.h"
+#include "ProgramHome.h"
+#include "ProgramState.h"
+#include "StandInService.h"
+#include "StartupFixture.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTimer>
+
+namespace {
+
+const QString Failure =
+    QStringLiteral("Connection to Veltrano server failed.  Check your internet connection.");
+
+QWidget* topLevel(const char* name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String(name))
+            return window;
+    return nullptr;
+}
+
+// Runs `act` once the window named `name` is up (inside its modal loop).
+void whenShown(const char* name, std::function<void(QWidget&)> act)
+{
+    QTimer::singleShot(0, [name, act = std::move(act)] {
+        QWidget* window = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            window = topLevel(name);
+            return window && window->isVisible();
+        }));
+        act(*window);
+    });
+}
+
+QStringList itemTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+void click(QWidget* button)
+{
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void type(QWidget* edit, const QString& text)
+{
+    QVERIFY(edit);
+    static_cast<QLineEdit*>(edit)->clear();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class TestOnlineService : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loginAcceptedListsGroupsAndFolders();
+    void loginRejectedEmptiesThePassword();
+    void loginWithNoServer();
+    void logoutKeepsTheUserName();
+    void newUser_data();
+    void newUser();
+    void newUserHighlightsThePrice_data();
+    void newUserHighlightsThePrice();
+    void changePassword();
+    void createGroupAndRefuseADuplicate();
+    void loginWindowLogsIn();
+
+private:
+    template <class T = QWidget> T* find(const char* name)
+    {
+        T* widget = m_run->find<T>(m_run->program->mainWindow(), name);
+        if (!widget)
+            qWarning() << "no control" << name;
+        return widget;
+    }
+    void showInternetPage();
+    void login(const QString& user, const QString& password);
+
+    StandInService m_service;
+    std::unique_ptr<ProgramHome> m_home;
+    std::unique_ptr<ProgramRun> m_run;
+};
+
+void TestOnlineService::initTestCase()
+{
+    const QString failure = m_service.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    m_service.account(QStringLiteral("Ann Lee"), QStringLiteral("s3cret&x"));
+    m_service.send({{"do", "folder"}, {"user", "Ann Lee"}, {"name", "Pictures"}});
+    m_service.group(QStringLiteral("Ann Lee"), QStringLiteral("Family"));
+    m_service.account(QStringLiteral("taken"), QStringLiteral("x"));
+}
+
+void TestOnlineService::init()
+{
+    m_home = std::make_unique<ProgramHome>();
+    m_service.writeSettings(m_home->path());
+    if (QTest::currentTestFunction() == QByteArray("loginWithNoServer")) {
+        // A port nobody listens on: take one and let it go.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        QSettings(m_home->filePath(QStringLiteral("OnlineService.ini")), QSettings::IniFormat)
+            .setValue(QStringLiteral("Service/Domain"),
+                      QStringLiteral("127.0.0.1:") + QString::number(probe.serverPort()));
+    }
+    m_run = std::make_unique<ProgramRun>();
+    m_run->startAndShow();
+    m_run->prompter.shown.clear(); // the small offscreen screen's warning
+}
+
+void TestOnlineService::cleanup()
+{
+    m_run.reset();
+    m_home.reset();
+}
+
+void TestOnlineService::showInternetPage()
+{
+    auto* pages = find<QTabWidget>("PageControl1");
+    QTabBar* bar = pages->tabBar();
+    const int index = pages->indexOf(find("TabSheetVeltrano"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    QCOMPARE(pages->currentIndex(), index);
+}
+
+void TestOnlineService::login(const QString& user, const QString& password)
+{
+    showInternetPage();
+    type(find("EditUserVeltrano"), user);
+    type(find("EditPasswordVeltrano"), password);
+    click(find("ButtonLoginToVeltrano"));
+}
+
+void TestOnlineService::loginAcceptedListsGroupsAndFolders()
+{
+    login(QStringLiteral("Ann Lee"), QStringLiteral("s3cret&x"));
+    QVERIFY(m_run->prompter.shown.isEmpty());
+    QVERIFY(find("PageControlLoggedIn")->isVisible());
+    QVERIFY(!find("PanelLogin")->isVisible());
+    QVERIFY(find("ButtonLogout")->isVisible());
+    QCOMPARE(itemTexts(find<QListWidget>("ListBoxPhotoAlbumsInVeltrano")),
+             QStringList{QStringLiteral("Family")});
+    QCOMPARE(itemTexts(find<QListWidget>("ListBoxFoldersInVeltrano")),
+             QStringList{QStringLiteral("Pictures")});
+    QCOMPARE(find<QLabel>("LabelVeltranoEmailAddress")->text(),
+             QStringLiteral("ann_lee@") + m_service.domain());
+    QCOMPARE(ProgramState::LastAction, QStringLiteral("User is Logged in"));
+    // The password went whole; the user name reaches the settings file, the password never.
+    const QJsonObject sent = m_service.requests().last()[QLatin1String("fields")].toObject();
+    QCOMPARE(sent[QLatin1String("h1")].toString(), QStringLiteral("GET FOLDERS LIST"));
+    QCOMPARE(sent[QLatin1String("h3")].toString(), QStringLiteral("s3cret&x"));
+    QVERIFY(m_run->program->mainWindow().SaveSettings());
+    QFile settings(m_home->filePath(QStringLiteral("VeltranoContact.ini")));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    const QByteArray stored = settings.readAll();
+    QVERIFY(stored.contains("Ann Lee"));
+    QVERIFY(!stored.contains("s3cret"));
+}
+
+void TestOnlineService::loginRejectedEmptiesThePassword()
+{
+    login(QStringLiteral("Ann Lee"), QStringLiteral("wrong"));
+    QCOMPARE(m_run->prompter.shown,
+             QStringList{"User name and password are not valid. Wait 10 seconds and try again."});
+    QVERIFY(find<QLineEdit>("EditPasswordVeltrano")->text().isEmpty());
+    QVERIFY(find<QLineEdit>("EditPasswordVeltrano")->hasFocus());
+    QVERIFY(find("PanelLogin")->isVisible());
+    QVERIFY(!m_run->program->mainWindow().internetPage().LoggedIn());
+}
+
+void TestOnlineService::loginWithNoServer()
+{
+    login(QStringLiteral("Ann Lee"), QStringLiteral("s3cret&x"));
+    QCOMPARE(m_run->prompter.shown, QStringList{Failure});
+    QVERIFY(find("PanelLogin")->isVisible());
+    QVERIFY(!m_run->program->mainWindow().internetPage().LoggedIn());
+}
+
+void TestOnlineService::logoutKeepsTheUserName()
+{
+    login(QStringLiteral("Ann Lee"), QStringLiteral("s3cret&x"));
+    click(find("ButtonLogout"));
+    QVERIFY(find("PanelLogin")->isVisible());
+    QVERIFY(!find("PageControlLoggedIn")->isVisible());
+    QCOMPARE(find<QLineEdit>("EditUserVeltrano")->text(), QStringLiteral("Ann Lee"));
+    QVERIFY(find<QLineEdit>("EditPasswordVeltrano")->text().isEmpty());
+    QCOMPARE(find<QListWidget>("ListBoxPhotoAlbumsInVeltrano")->count(), 0);
+    QCOMPARE(ProgramState::LastAction, QStringLiteral("User is Logged out"));
+}
+
+void TestOnlineService::newUser_data()
+{
+    QTest::addColumn<QStringList>("typed"); // each text followed by Enter
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("created");
+    QTest::newRow("name taken")
+        << QStringList{"taken"} << QStringList{"That name is already taken. Choose another."}
+        << false;
+    QTest::newRow("name too short")
+        << QStringList{"ab"} << QStringList{"Username must have at least 3 characters."} << false;
+    QTest::newRow("passwords differ")
+        << QStringList{"newbie", "one", "two"}
+        << QStringList{"Passwords do not match. Please, try again."} << false;
+    QTest::newRow("5 characters")
+        << QStringList{"fiver", "pw 1", "pw 1"}
+        << QStringList{"Success!  Payment will be asked for later."} << true;
+    QTest::newRow("10 characters")
+        << QStringList{"tencharsxx", "pw+2", "pw+2"}
+        << QStringList{"Success!  Welcome to the Veltrano community."} << true;
+}
+
+void TestOnlineService::newUser()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, created);
+    showInternetPage();
+    bool stillOpen = false;
+    whenShown("FormNewUser", [&](QWidget& window) {
+        auto* edit = window.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        for (const QString& text : typed) {
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        stillOpen = window.isVisible();
+        if (stillOpen)
+            click(window.findChild<QPushButton*>(QStringLiteral("Button2")));
+    });
+    click(find("ButtonNewUser"));
+    QCOMPARE(m_run->prompter.shown, messages);
+    QCOMPARE(stillOpen, !created);
+    InternetPage& page = m_run->program->mainWindow().internetPage();
+    QCOMPARE(page.LoggedIn(), created);
+    if (!created)
+        return;
+    // Logged in as the new user without a LOGIN request of its own.
+    QCOMPARE(find<QLineEdit>("EditUserVeltrano")->text(), typed[0]);
+    QCOMPARE(page.password(), typed[1]);
+    const QJsonArray requests = m_service.requests();
+    const QJsonObject creation = requests[requests.size() - 2].toObject()[QLatin1String("fields")].toObject();
+    QCOMPARE(creation[QLatin1String("h1")].toString(), QStringLiteral("Create user"));
+    QCOMPARE(creation[QLatin1String("h3")].toString(), typed[1]);
+    QCOMPARE(requests.last()[QLatin1String("fields")][QLatin1String("h1")].toString(),
+             QStringLiteral("GET FOLDERS LIST"));
+}
+
+void TestOnlineService::newUserHighlightsThePrice_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("row");
+    QTest::newRow("1 character: reserved") << "a" << 9;
+    QTest::newRow("3 characters") << "abc" << 8;
+    QTest::newRow("9 characters") << "abcdefghi" << 2;
+    QTest::newRow("12 characters: free") << "abcdefghijkl" << 1;
+    QTest::newRow("blanks at the ends do not count") << "  abcdefghi  " << 2;
+}
+
+void TestOnlineService::newUserHighlightsThePrice()
+{
+    QFETCH(QString, name);
+    QFETCH(int, row);
+    QStringList highlighted;
+    QString site;
+    whenShown("FormNewUser", [&](QWidget& window) {
+        QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("Edit1")), name);
+        for (QLabel* cell : window.findChild<QWidget*>(QStringLiteral("PanelPrecos"))
+                                ->findChildren<QLabel*>()) {
+            if (cell->styleSheet().contains(QLatin1String("#ffc060")))
+                highlighted << cell->text();
+        }
+        site = window.findChild<QLabel*>(QStringLiteral("LabelSite1"))->text();
+        click(window.findChild<QPushButton*>(QStringLiteral("Button2")));
+    });
+    showInternetPage();
+    click(find("ButtonNewUser"));
+    const char* const rows[][3] = {{}, {"10+", "FREE", ""}, {"9", "$1", "$10"}, {}, {}, {}, {},
+                                   {}, {"3", "$100", "$1000"}, {"1-2", "Reserved", ""}};
+    QCOMPARE(highlighted, (QStringList{rows[row][0], rows[row][1], rows[row][2]}));
+    if (name.trimmed().size() > 2)
+        QCOMPARE(site, QStringLiteral("Your E-mail will be: ") +
+                           name.replace(QLatin1Char(' '), QLatin1Char('_')) + QLatin1Char('@') +
+                           m_service.domain());
+}
+
+void TestOnlineService::changePassword()
+{
+    m_service.account(QStringLiteral("changer"), QStringLiteral("old"));
+    login(QStringLiteral("changer"), QStringLiteral("old"));
+    auto* pages = find<QTabWidget>("PageControlLoggedIn");
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(3).center());
+    QVERIFY(find("EditOldPassword")->hasFocus());
+
+    type(find("EditOldPassword"), QStringLiteral("old"));
+    type(find("EditNewPassword"), QStringLiteral("new one"));
+    type(find("EditConfirmPassword"), QStringLiteral("new two"));
+    click(find("BitBtn12"));
+    QCOMPARE(m_run->prompter.shown,
+             QStringList{"The new password and its confirmation differ"});
+    QCOMPARE(find<QLineEdit>("EditPasswordVeltrano")->text(), QStringLiteral("old"));
+    QVERIFY(find<QLineEdit>("EditNewPassword")->text().isEmpty());
+
+    type(find("EditOldPassword"), QStringLiteral("old"));
+    type(find("EditNewPassword"), QStringLiteral("new one"));
+    type(find("EditConfirmPassword"), QStringLiteral("new one"));
+    QTest::keyClick(find("EditConfirmPassword"), Qt::Key_Return);
+    QCOMPARE(m_run->prompter.shown.last(), QStringLiteral("SUCCESS: password changed."));
+    QCOMPARE(find<QLineEdit>("EditPasswordVeltrano")->text(), QStringLiteral("new one"));
+    QVERIFY(find("EditOldPassword")->hasFocus());
+}
+
+void TestOnlineService::createGroupAndRefuseADuplicate()
+{
+    m_service.account(QStringLiteral("grouper"), QStringLiteral("pw"));
+    m_service.group(QStringLiteral("grouper"), QStringLiteral("Family"));
+    login(QStringLiteral("grouper"), QStringLiteral("pw"));
+    const auto createGroup = [this](const QString& name) {
+        whenShown("FormInputText", [name](QWidget& dialog) {
+            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("Edit1")), name);
+            click(dialog.findChild<QPushButton*>(QStringLiteral("BitBtnAccept")));
+        });
+        click(find("ButtonCreatePhotoAlbumInVeltrano"));
+    };
+    createGroup(QStringLiteral("Work mates"));
+    auto* groups = find<QListWidget>("ListBoxPhotoAlbumsInVeltrano");
+    QCOMPARE(itemTexts(groups), (QStringList{"Family", "Work mates"}));
+    QCOMPARE(groups->currentItem()->text(), QStringLiteral("Work mates"));
+    QCOMPARE(ProgramState::LastAction, QStringLiteral("New group created"));
+    QVERIFY(m_run->prompter.shown.isEmpty());
+
+    const int requests = m_service.requests().size();
+    createGroup(QStringLiteral("family"));
+    QCOMPARE(m_run->prompter.shown, QStringList{"That Group name aready exists"});
+    QCOMPARE(m_service.requests().size(), requests);
+    QCOMPARE(groups->count(), 2);
+
+    // A click on the group lists it and shows its local folder in the group view.
+    QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
+                      groups->visualItemRect(groups->item(0)).center());
+    QCOMPARE(m_run->find<QComboBox>(m_run->program->mainWindow(), "ComboBoxAlbums")->currentText(),
+             QStringLiteral("VELTRANO:\\grouper\\Contacts\\Family"));
+}
+
+void TestOnlineService::loginWindowLogsIn()
+{
+    InternetPage& page = m_run->program->mainWindow().internetPage();
+    page.setUserName(QStringLiteral("Ann Lee"));
+    bool focusedPassword = false;
+    whenShown("FormLoginVeltrano", [&](QWidget& window) {
+        auto* password = window.findChild<QLineEdit*>(QStringLiteral("EditPasswordVeltrano"));
+        focusedPassword = window.focusWidget() == password;
+        QTest::keyClicks(password, QStringLiteral("wrong"));
+        click(window.findChild<QPushButton*>(QStringLiteral("Button8")));
+        QVERIFY(window.isVisible());
+        QVERIFY(password->text().isEmpty());
+        QTest::keyClicks(password, QStringLiteral("s3cret&x"));
+        QTest::keyClick(password, Qt::Key_Return);
+    });
+    QVERIFY(page.EnsureServiceLogin());
+    QVERIFY(focusedPassword);
+    QVERIFY(!topLevel("FormLoginVeltrano")->isVisible());
+    QCOMPARE(m_run->prompter.shown,
+             QStringList{"User name and password are not valid. Wait 10 seconds and try again."});
+}
+
+QTEST_MAIN(TestOnlineService)
+#include "tst_OnlineService.moc"
