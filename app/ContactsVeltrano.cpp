@@ -111,6 +111,7 @@ void ContactsVeltrano::createWindows()
     auto* progression = create<TformProgression>();
     m_backup->progress = progression;
     m_programCopy->progress = progression;
+    m_main->internetPage().progress = progression;
     auto* help = create<TFormContactManagerhelp>();
     m_help = help;
     connect(m_main, &TFormContactManager::helpWindowWanted, help,

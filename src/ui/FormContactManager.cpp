@@ -109,7 +109,7 @@ void TFormContactManager::buildPages()
     m_pageControl1->addTab(m_contactPage, TranslateText(QStringLiteral("Contact")));
     m_linksPage = new LinksPage(m_tables, m_peopleLinks);
     m_pageControl1->addTab(m_linksPage, TranslateText(QStringLiteral("Links")));
-    m_internetPage = new InternetPage;
+    m_internetPage = new InternetPage(m_tables, m_lifecycle, m_search, m_pictureImport);
     m_pageControl1->addTab(m_internetPage, TranslateText(QStringLiteral("Internet")));
     m_pageControl1->addTab(buildSetupPage(), TranslateText(QStringLiteral("Setup")));
     m_pageControl1->setMinimumWidth(480);

@@ -13,6 +13,7 @@
 #include "SearchPage.h"
 #include "TranslateText.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QTabWidget>
@@ -185,4 +186,23 @@ void TFormContactManager::connectInternetPage()
         if (auto* albums = m_groupsPage->findChild<QComboBox*>(QStringLiteral("ComboBoxAlbums")))
             albums->setEditText(folder);
     });
+    connect(m_internetPage, &InternetPage::internetPageWanted, this, [this] {
+        restoreSplitLayout();
+        m_pageControl1->setCurrentWidget(m_internetPage);
+    });
+    connect(m_internetPage, &InternetPage::contactEmailWanted, this, [this] {
+        restoreSplitLayout();
+        showContactPage();
+        if (auto* edit = m_contactPage->findChild<QWidget*>(QStringLiteral("DBEditEmailAddress")))
+            edit->setFocus();
+    });
+    // The views' menu items of the online service.
+    const auto item = [this](const char* name, auto handler) {
+        if (auto* action = findChild<QAction*>(QLatin1String(name)))
+            connect(action, &QAction::triggered, m_internetPage, handler);
+    };
+    item("ExportToVeltranoGroup1", [this] { m_internetPage->exportCurrentContact(); });
+    item("ImportFromVeltrano1", [this] { m_internetPage->ImportDataByEmail(); });
+    item("Thiscontact1", [this] { m_internetPage->EnsureServiceLogin(); });
+    item("Allcontacts1", [this] { m_internetPage->EnsureServiceLogin(); });
 }

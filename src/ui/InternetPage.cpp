@@ -59,7 +59,10 @@ const char* const MailBoxes[] = {"none", "Arrived", "Inbox", "Outbox", "Sent Ite
 
 } // namespace
 
-InternetPage::InternetPage(QWidget* parent) : QWidget(parent)
+InternetPage::InternetPage(ContactTables& tables, ContactLifecycle& lifecycle,
+                           ContactSearch& search, PictureImport& pictures, QWidget* parent)
+    : QWidget(parent), m_tables(tables), m_lifecycle(lifecycle), m_search(search),
+      m_pictures(pictures)
 {
     setObjectName(QStringLiteral("TabSheetVeltrano"));
     setAutoFillBackground(true);
@@ -145,9 +148,10 @@ QWidget* InternetPage::buildGroupsTab()
     grid->addWidget(label("Contact Groups in Veltrano", tab), 0, 0);
     grid->addWidget(m_groups = listBox("ListBoxPhotoAlbumsInVeltrano", tab), 1, 0);
     m_groups->setToolTip(TranslateText(QStringLiteral("Contact groups in Veltrano")));
-    connect(m_groups, &QListWidget::itemClicked, this, &InternetPage::OpenOnlineGroup);
+    connect(m_groups, &QListWidget::itemClicked, this, [this] { OpenOnlineGroup(); });
     grid->addWidget(label("Contacts in group", tab), 0, 1);
     grid->addWidget(m_groupContacts = listBox("ListBoxFotosEmVeltrano", tab), 1, 1);
+    connect(m_groupContacts, &QListWidget::itemClicked, this, &InternetPage::DownloadSelectedContact);
     m_contactPicture = new QLabel(tab);
     m_contactPicture->setObjectName(QStringLiteral("ImagePhotoInVeltrano"));
     m_contactPicture->setFixedSize(96, 96);
@@ -164,16 +168,15 @@ QWidget* InternetPage::buildGroupsTab()
     connect(show, &QPushButton::clicked, this, &InternetPage::ShowOnlineGroupLocally);
     m_stop = TranslatedButton("BitBtnCancelImportPhotosFromVeltrano", "STOP", tab);
     m_stop->hide();
-    // Uploading and removing contacts come later.
+    connect(m_stop, &QPushButton::clicked, this, [this] { DownloadRunning = false; });
     QPushButton* upload =
         TranslatedButton("Button62", "Add contacts on the right to Veltrano group", tab);
-    upload->setEnabled(false);
-    auto* withPhoto = new QCheckBox(TranslateText(QStringLiteral("Add with photo")), tab);
+    connect(upload, &QPushButton::clicked, this, [this] { UploadContacts(false); });
+    auto* withPhoto = m_withPhoto = new QCheckBox(TranslateText(QStringLiteral("Add with photo")), tab);
     withPhoto->setObjectName(QStringLiteral("CheckBoxAddPhotoToVeltranoContact"));
     withPhoto->setChecked(true);
-    withPhoto->setEnabled(false);
     QPushButton* remove = TranslatedButton("BitBtn10", "Remove contact", tab);
-    remove->setEnabled(false);
+    connect(remove, &QPushButton::clicked, this, &InternetPage::RemoveOnlineContact);
 
     auto* buttons = new QGridLayout;
     buttons->addWidget(create, 0, 0);
@@ -184,17 +187,41 @@ QWidget* InternetPage::buildGroupsTab()
     buttons->addWidget(remove, 1, 2);
     buttons->addWidget(m_stop, 2, 0);
     grid->addLayout(buttons, 2, 0, 1, 3);
+    grid->addWidget(buildUploadCounters(tab), 3, 0, 1, 3);
     auto* more = new ClickableLabel(
         TranslateText(QStringLiteral("More operations are offered by Veltrano's web interface.")),
         tab);
     more->setObjectName(QStringLiteral("Label33"));
     more->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
     connect(more, &ClickableLabel::clicked, this, [this] { openUrl(m_client.settings().webSiteUrl()); });
-    grid->addWidget(more, 3, 0, 1, 3);
+    grid->addWidget(more, 4, 0, 1, 3);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     return tab;
+}
+
+QWidget* InternetPage::buildUploadCounters(QWidget* parent)
+{
+    auto* panel = m_counters.panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("PanelExportingContactsToVeltrano"));
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto counter = [&](const char* caption, const char* objectName) {
+        row->addWidget(label(caption, panel));
+        auto* value = new QLabel(QStringLiteral("0"), panel);
+        value->setObjectName(QString::fromLatin1(objectName));
+        row->addWidget(value);
+        return value;
+    };
+    m_counters.checked = counter("Checked", "LabelCheckedExport");
+    m_counters.exported = counter("Exported", "LabelSucessoExported");
+    m_counters.errors = counter("Errors", "LabelErrosExported");
+    m_counters.pictures = counter("Pictures", "LabelFotosExported");
+    m_counters.repeated = counter("Repeated", "LabelFotosRepetidos");
+    row->addStretch(1);
+    panel->hide();
+    return panel;
 }
 
 QWidget* InternetPage::buildEmailTab()
@@ -479,32 +506,6 @@ void InternetPage::CreateOnlineGroup()
     if (!found.isEmpty())
         m_groups->setCurrentItem(found.first());
     ProgramState::LastAction = QStringLiteral("New group created");
-}
-
-void InternetPage::OpenOnlineGroup()
-{
-    m_groupContacts->clear();
-    m_groupContacts->repaint();
-    const QListWidgetItem* group = m_groups->currentItem();
-    if (selectedGroupName().isEmpty()) {
-        message("No group selected");
-        return;
-    }
-    ServiceFields fields = accountFields(QStringLiteral("FETCH LIST OF OBJECTS"));
-    fields[3] = QStringLiteral("HTML");
-    fields[5] = group->data(Qt::UserRole).toString();
-    fields[6] = QStringLiteral("Veltrano");
-    const ServiceAnswer answer = m_client.ServiceRequest(fields);
-    if (!answer.ok)
-        return;
-    // Downloading the listed contacts into the group's local folder comes later.
-    for (const ServiceEntry& entry : ParseServiceList(answer.text)) {
-        auto* row = new QListWidgetItem(entry.display, m_groupContacts);
-        row->setData(Qt::UserRole, entry.hidden);
-    }
-    if (m_groupContacts->count() > 0)
-        m_groupContacts->setCurrentRow(0);
-    ShowOnlineGroupLocally();
 }
 
 void InternetPage::ShowOnlineGroupLocally()

@@ -6,7 +6,14 @@
 #include <QWidget>
 #include <functional>
 
+class ContactLifecycle;
+class MembershipsUnfiltered;
+class ContactSearch;
+class ContactTables;
+class PictureImport;
+class ProgressWindow;
 class Prompter;
+class Table;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -22,7 +29,8 @@ class TFormNewUser;
 class InternetPage : public QWidget {
     Q_OBJECT
 public:
-    explicit InternetPage(QWidget* parent = nullptr);
+    InternetPage(ContactTables& tables, ContactLifecycle& lifecycle, ContactSearch& search,
+                 PictureImport& pictures, QWidget* parent = nullptr);
 
     void setPrompter(Prompter* prompter);
     void setLoginWindow(TFormLoginVeltrano* window) { m_loginWindow = window; }
@@ -31,6 +39,14 @@ public:
     std::function<bool(const QString& title, QString& text)> inputText;
     // Opens an address in the desktop's browser.
     std::function<void(const QUrl&)> openUrl;
+    // The progress window of a full upload.
+    ProgressWindow* progress = nullptr;
+
+    // Download options of an opened group: ask once before downloading a contact that exists
+    // here already; download such contacts; the group's download goes on ("STOP" clears it).
+    bool AskExisting = false;
+    bool DownloadExisting = false;
+    bool DownloadRunning = false;
 
     ServiceClient& client() { return m_client; }
     bool LoggedIn() const { return m_loggedIn; }
@@ -52,14 +68,33 @@ public:
     void RefreshOnlineLists();
     void FillOnlineLists(const QString& answer);
     void CreateOnlineGroup();
-    void OpenOnlineGroup();
+    // Lists the group's contacts and downloads them; after a removal nothing that exists here
+    // is downloaded again and nothing is asked.
+    void OpenOnlineGroup(bool afterRemoval = false);
     void ShowOnlineGroupLocally();
     void ListMailbox();
     void OpenMailMessage();
 
+    bool UploadContact(const QString& groupId);
+    void UploadContacts(bool currentOnly);
+    // The views' "Export contact information to Veltrano group".
+    void exportCurrentContact();
+    void DownloadContact(const QString& uid, const QString& group, const QString& display);
+    // Fetches a picture into the contact being added or edited; answers whether the service
+    // answered with one, `stored` whether the contact took it.
+    bool DownloadPicture(Table& photos, const QString& pictureUid, bool& stored);
+    void DownloadSelectedContact();
+    void RemoveOnlineContact();
+    void ImportDataByEmail();
+    void ImportFromOnlineGroup(const QPoint& at);
+
 signals:
     // "Show group on the right": the group view is to show this folder text.
     void localGroupWanted(const QString& folder);
+    // The main window is to show this page.
+    void internetPageWanted();
+    // The Contact page is to show the personal e-mail edit, focused.
+    void contactEmailWanted();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,6 +102,7 @@ protected:
 private:
     QWidget* buildLoginPanel();
     QWidget* buildGroupsTab();
+    QWidget* buildUploadCounters(QWidget* parent);
     QWidget* buildEmailTab();
     QWidget* buildFoldersTab();
     QWidget* buildPasswordTab();
@@ -75,6 +111,29 @@ private:
     QString selectedGroupName() const;
     void focusLoginEdit();
     void message(const char* text);
+    void ImportDataForAddress(const QString& address, bool work);
+    bool mergeInto(Table& photos, const QList<ServiceEntry>& list, const QString& name, bool work,
+                   const QString& email);
+    void showLocalPicture(const Table& photos);
+    bool standOnContactRow(qint64 ordem, const QString& folder, MembershipsUnfiltered& unfiltered);
+
+    ContactTables& m_tables;
+    ContactLifecycle& m_lifecycle;
+    ContactSearch& m_search;
+    PictureImport& m_pictures;
+    int m_lookedAt = 0;
+    int m_uploaded = 0;
+    int m_picturesUploaded = 0;
+    bool m_membershipSaved = false;
+    struct Counters {
+        QWidget* panel = nullptr;
+        QLabel* checked = nullptr;
+        QLabel* exported = nullptr;
+        QLabel* errors = nullptr;
+        QLabel* pictures = nullptr;
+        QLabel* repeated = nullptr;
+    } m_counters;
+    QCheckBox* m_withPhoto = nullptr;
 
     ServiceClient m_client;
     Prompter* m_prompter = nullptr;

@@ -1,72 +1,13 @@
 // The online service as the user meets it on the "Internet" page, the login window and the
 // new-user window, against the stand-in service over HTTPS.
-#include "FormContactManager.h"
-#include "InternetPage.h"
-#include "ProgramHome.h"
+#include "OnlineFixture.h"
 #include "ProgramState.h"
-#include "StandInService.h"
-#include "StartupFixture.h"
 
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTabBar>
-#include <QSettings>
-#include <QTabWidget>
-#include <QTcpServer>
-#include <QTimer>
 
-namespace {
-
-const QString Failure =
-    QStringLiteral("Connection to Veltrano server failed.  Check your internet connection.");
-
-QWidget* topLevel(const char* name)
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String(name))
-            return window;
-    return nullptr;
-}
-
-// Runs `act` once the window named `name` is up (inside its modal loop).
-void whenShown(const char* name, std::function<void(QWidget&)> act)
-{
-    QTimer::singleShot(0, [name, act = std::move(act)] {
-        QWidget* window = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
-            window = topLevel(name);
-            return window && window->isVisible();
-        }));
-        act(*window);
-    });
-}
-
-QStringList itemTexts(const QListWidget* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
-
-void click(QWidget* button)
-{
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void type(QWidget* edit, const QString& text)
-{
-    QVERIFY(edit);
-    static_cast<QLineEdit*>(edit)->clear();
-    QTest::keyClicks(edit, text);
-}
-
-} // namespace
+using namespace online;
 
 class TestOnlineService : public QObject {
     Q_OBJECT
@@ -89,19 +30,12 @@ private slots:
     void loginWindowLogsIn();
 
 private:
-    template <class T = QWidget> T* find(const char* name)
-    {
-        T* widget = m_run->find<T>(m_run->program->mainWindow(), name);
-        if (!widget)
-            qWarning() << "no control" << name;
-        return widget;
-    }
-    void showInternetPage();
-    void login(const QString& user, const QString& password);
+    template <class T = QWidget> T* find(const char* name) { return m_program.find<T>(name); }
+    void showInternetPage() { m_program.showInternetPage(); }
+    void login(const QString& user, const QString& password) { m_program.login(user, password); }
 
     StandInService m_service;
-    std::unique_ptr<ProgramHome> m_home;
-    std::unique_ptr<ProgramRun> m_run;
+    OnlineProgram m_program;
 };
 
 void TestOnlineService::initTestCase()
@@ -116,48 +50,19 @@ void TestOnlineService::initTestCase()
 
 void TestOnlineService::init()
 {
-    m_home = std::make_unique<ProgramHome>();
-    m_service.writeSettings(m_home->path());
-    if (QTest::currentTestFunction() == QByteArray("loginWithNoServer")) {
-        // A port nobody listens on: take one and let it go.
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        QSettings(m_home->filePath(QStringLiteral("OnlineService.ini")), QSettings::IniFormat)
-            .setValue(QStringLiteral("Service/Domain"),
-                      QStringLiteral("127.0.0.1:") + QString::number(probe.serverPort()));
-    }
-    m_run = std::make_unique<ProgramRun>();
-    m_run->startAndShow();
-    m_run->prompter.shown.clear(); // the small offscreen screen's warning
+    const bool noServer = QTest::currentTestFunction() == QByteArray("loginWithNoServer");
+    m_program.start(m_service, {}, noServer ? OnlineProgram::deadDomain() : QString());
 }
 
 void TestOnlineService::cleanup()
 {
-    m_run.reset();
-    m_home.reset();
-}
-
-void TestOnlineService::showInternetPage()
-{
-    auto* pages = find<QTabWidget>("PageControl1");
-    QTabBar* bar = pages->tabBar();
-    const int index = pages->indexOf(find("TabSheetVeltrano"));
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    QCOMPARE(pages->currentIndex(), index);
-}
-
-void TestOnlineService::login(const QString& user, const QString& password)
-{
-    showInternetPage();
-    type(find("EditUserVeltrano"), user);
-    type(find("EditPasswordVeltrano"), password);
-    click(find("ButtonLoginToVeltrano"));
+    m_program.stop();
 }
 
 void TestOnlineService::loginAcceptedListsGroupsAndFolders()
 {
     login(QStringLiteral("Ann Lee"), QStringLiteral("s3cret&x"));
-    QVERIFY(m_run->prompter.shown.isEmpty());
+    QVERIFY(m_program.shown().isEmpty());
     QVERIFY(find("PageControlLoggedIn")->isVisible());
     QVERIFY(!find("PanelLogin")->isVisible());
     QVERIFY(find("ButtonLogout")->isVisible());
@@ -172,8 +77,8 @@ void TestOnlineService::loginAcceptedListsGroupsAndFolders()
     const QJsonObject sent = m_service.requests().last()[QLatin1String("fields")].toObject();
     QCOMPARE(sent[QLatin1String("h1")].toString(), QStringLiteral("GET FOLDERS LIST"));
     QCOMPARE(sent[QLatin1String("h3")].toString(), QStringLiteral("s3cret&x"));
-    QVERIFY(m_run->program->mainWindow().SaveSettings());
-    QFile settings(m_home->filePath(QStringLiteral("VeltranoContact.ini")));
+    QVERIFY(m_program.main().SaveSettings());
+    QFile settings(m_program.store->home.filePath(QStringLiteral("VeltranoContact.ini")));
     QVERIFY(settings.open(QIODevice::ReadOnly));
     const QByteArray stored = settings.readAll();
     QVERIFY(stored.contains("Ann Lee"));
@@ -183,20 +88,20 @@ void TestOnlineService::loginAcceptedListsGroupsAndFolders()
 void TestOnlineService::loginRejectedEmptiesThePassword()
 {
     login(QStringLiteral("Ann Lee"), QStringLiteral("wrong"));
-    QCOMPARE(m_run->prompter.shown,
+    QCOMPARE(m_program.shown(),
              QStringList{"User name and password are not valid. Wait 10 seconds and try again."});
     QVERIFY(find<QLineEdit>("EditPasswordVeltrano")->text().isEmpty());
     QVERIFY(find<QLineEdit>("EditPasswordVeltrano")->hasFocus());
     QVERIFY(find("PanelLogin")->isVisible());
-    QVERIFY(!m_run->program->mainWindow().internetPage().LoggedIn());
+    QVERIFY(!m_program.main().internetPage().LoggedIn());
 }
 
 void TestOnlineService::loginWithNoServer()
 {
     login(QStringLiteral("Ann Lee"), QStringLiteral("s3cret&x"));
-    QCOMPARE(m_run->prompter.shown, QStringList{Failure});
+    QCOMPARE(m_program.shown(), QStringList{Failure});
     QVERIFY(find("PanelLogin")->isVisible());
-    QVERIFY(!m_run->program->mainWindow().internetPage().LoggedIn());
+    QVERIFY(!m_program.main().internetPage().LoggedIn());
 }
 
 void TestOnlineService::logoutKeepsTheUserName()
@@ -250,9 +155,9 @@ void TestOnlineService::newUser()
             click(window.findChild<QPushButton*>(QStringLiteral("Button2")));
     });
     click(find("ButtonNewUser"));
-    QCOMPARE(m_run->prompter.shown, messages);
+    QCOMPARE(m_program.shown(), messages);
     QCOMPARE(stillOpen, !created);
-    InternetPage& page = m_run->program->mainWindow().internetPage();
+    InternetPage& page = m_program.main().internetPage();
     QCOMPARE(page.LoggedIn(), created);
     if (!created)
         return;
@@ -317,7 +222,7 @@ void TestOnlineService::changePassword()
     type(find("EditNewPassword"), QStringLiteral("new one"));
     type(find("EditConfirmPassword"), QStringLiteral("new two"));
     click(find("BitBtn12"));
-    QCOMPARE(m_run->prompter.shown,
+    QCOMPARE(m_program.shown(),
              QStringList{"The new password and its confirmation differ"});
     QCOMPARE(find<QLineEdit>("EditPasswordVeltrano")->text(), QStringLiteral("old"));
     QVERIFY(find<QLineEdit>("EditNewPassword")->text().isEmpty());
@@ -326,7 +231,7 @@ void TestOnlineService::changePassword()
     type(find("EditNewPassword"), QStringLiteral("new one"));
     type(find("EditConfirmPassword"), QStringLiteral("new one"));
     QTest::keyClick(find("EditConfirmPassword"), Qt::Key_Return);
-    QCOMPARE(m_run->prompter.shown.last(), QStringLiteral("SUCCESS: password changed."));
+    QCOMPARE(m_program.shown().last(), QStringLiteral("SUCCESS: password changed."));
     QCOMPARE(find<QLineEdit>("EditPasswordVeltrano")->text(), QStringLiteral("new one"));
     QVERIFY(find("EditOldPassword")->hasFocus());
 }
@@ -348,24 +253,23 @@ void TestOnlineService::createGroupAndRefuseADuplicate()
     QCOMPARE(itemTexts(groups), (QStringList{"Family", "Work mates"}));
     QCOMPARE(groups->currentItem()->text(), QStringLiteral("Work mates"));
     QCOMPARE(ProgramState::LastAction, QStringLiteral("New group created"));
-    QVERIFY(m_run->prompter.shown.isEmpty());
+    QVERIFY(m_program.shown().isEmpty());
 
     const int requests = m_service.requests().size();
     createGroup(QStringLiteral("family"));
-    QCOMPARE(m_run->prompter.shown, QStringList{"That Group name aready exists"});
+    QCOMPARE(m_program.shown(), QStringList{"That Group name aready exists"});
     QCOMPARE(m_service.requests().size(), requests);
     QCOMPARE(groups->count(), 2);
 
     // A click on the group lists it and shows its local folder in the group view.
-    QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
-                      groups->visualItemRect(groups->item(0)).center());
-    QCOMPARE(m_run->find<QComboBox>(m_run->program->mainWindow(), "ComboBoxAlbums")->currentText(),
+    clickItem(groups, 0);
+    QCOMPARE(find<QComboBox>("ComboBoxAlbums")->currentText(),
              QStringLiteral("VELTRANO:\\grouper\\Contacts\\Family"));
 }
 
 void TestOnlineService::loginWindowLogsIn()
 {
-    InternetPage& page = m_run->program->mainWindow().internetPage();
+    InternetPage& page = m_program.main().internetPage();
     page.setUserName(QStringLiteral("Ann Lee"));
     bool focusedPassword = false;
     whenShown("FormLoginVeltrano", [&](QWidget& window) {
@@ -381,7 +285,7 @@ void TestOnlineService::loginWindowLogsIn()
     QVERIFY(page.EnsureServiceLogin());
     QVERIFY(focusedPassword);
     QVERIFY(!topLevel("FormLoginVeltrano")->isVisible());
-    QCOMPARE(m_run->prompter.shown,
+    QCOMPARE(m_program.shown(),
              QStringList{"User name and password are not valid. Wait 10 seconds and try again."});
 }
 

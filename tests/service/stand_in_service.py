@@ -263,6 +263,8 @@ class Page(BaseHTTPRequestHandler):
 def control(order):
     do = order["do"]
     if do == "account":
+        for oid in [i for i, c in contacts.items() if c["user"] == order["user"]]:
+            del contacts[oid]
         accounts[order["user"]] = {"password": order["password"], "email": order.get("email"),
                                    "groups": {}, "folders": {}, "mail": {}}
     elif do in ("group", "folder"):
