@@ -34,6 +34,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -395,8 +396,12 @@ QWidget* TFormContactManager::buildImportPage()
     connect(fromWorkbook, &QPushButton::clicked, this,
             &TFormContactManager::BitBtnImportFromExcelClick);
     layout->insertWidget(1, fromWorkbook, 0, Qt::AlignHCenter);
+    auto* fromService = TranslatedButton("BitBtnImportFromVeltrano", "From Veltrano contacts", page);
+    connect(fromService, &QPushButton::clicked, this,
+            [this] { m_internetPage->ImportFromOnlineGroup(QCursor::pos()); });
+    layout->insertWidget(2, fromService, 0, Qt::AlignHCenter);
     m_programCopyBox = new ProgramCopyBox(page);
-    layout->insertWidget(2, m_programCopyBox);
+    layout->insertWidget(3, m_programCopyBox);
 
     m_exit = TranslatedButton("BitBtnExit", "E X I T", page);
     m_exit->setMinimumWidth(160);

@@ -203,6 +203,8 @@ void TFormContactManager::connectInternetPage()
     };
     item("ExportToVeltranoGroup1", [this] { m_internetPage->exportCurrentContact(); });
     item("ImportFromVeltrano1", [this] { m_internetPage->ImportDataByEmail(); });
+    connect(m_contactPage, &ContactPage::importByEmailWanted, m_internetPage,
+            &InternetPage::ImportDataByEmail);
     item("Thiscontact1", [this] { m_internetPage->EnsureServiceLogin(); });
     item("Allcontacts1", [this] { m_internetPage->EnsureServiceLogin(); });
 }

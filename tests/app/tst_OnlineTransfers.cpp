@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
 
 using namespace online;
 
@@ -64,6 +66,8 @@ private slots:
     void downloadRefusesAPictureThatIsNone();
     void removalMovesTheRowsToDeleted();
     void importByEmailAddress();
+    void importByEmailNeedsAnAddress();
+    void importFromAGroupChosenOnTheImportPage();
 
 private:
     template <class T = QWidget> T* find(const char* name) { return m_program.find<T>(name); }
@@ -277,6 +281,44 @@ void TestOnlineTransfers::importByEmailAddress()
     // Not logged in: the request named no user.
     QVERIFY(!m_service.requests().last()[QLatin1String("fields")].toObject().contains(
         QLatin1String("h2")));
+}
+
+void TestOnlineTransfers::importByEmailNeedsAnAddress()
+{
+    m_program.start(m_service, {contact("Kim", UidOne)});
+    const int requests = m_service.requests().size();
+    auto* pages = find<QTabWidget>("PageControl1");
+    // From the views' menu while the Import page shows, then from the Contact page's button.
+    QCOMPARE(pages->currentIndex(), 0);
+    emit find<QMenu>("PopupMenuPhoto")->aboutToShow();
+    find<QAction>("ImportFromVeltrano1")->trigger();
+    QCOMPARE(m_program.shown(), QStringList{"You just input the contacts e-mail address"});
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheetContactData"));
+    QCOMPARE(m_program.main().focusWidget(), find("DBEditEmailAddress"));
+    click(find("BitBtnImportDataFromVeltrano"));
+    QCOMPARE(m_program.shown().size(), 2);
+    QCOMPARE(m_service.requests().size(), requests);
+}
+
+void TestOnlineTransfers::importFromAGroupChosenOnTheImportPage()
+{
+    addOnline(QStringLiteral("Jo"), UidOne, QJsonArray{QJsonArray{"Name", "Jo"}});
+    m_program.start(m_service);
+    m_program.login(User, Password);
+    auto* pages = find<QTabWidget>("PageControl1");
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(0).center());
+    QStringList offered;
+    whenShown("PopupMenuOnlineGroups", [&offered](QWidget& menu) {
+        for (const QAction* action : menu.actions())
+            offered << action->text();
+        QTest::keyClick(&menu, Qt::Key_Down);
+        QTest::keyClick(&menu, Qt::Key_Return);
+    });
+    click(find("BitBtnImportFromVeltrano"));
+    QCOMPARE(offered, QStringList{"Family"});
+    QCOMPARE(pages->currentWidget(), find("TabSheetVeltrano"));
+    QCOMPARE(itemTexts(find<QListWidget>("ListBoxFotosEmVeltrano")), QStringList{"Jo"});
+    QCOMPARE(savedRows(Folder).size(), 1);
 }
 
 QTEST_MAIN(TestOnlineTransfers)
