@@ -34,7 +34,8 @@ const QColor Highlight(255, 192, 96);
 
 void paintCell(QLabel* cell, const QColor& background, int row)
 {
-    QString style = QStringLiteral("background-color: %1;").arg(background.name());
+    // The cells keep their size; the text is made to fit them.
+    QString style = QStringLiteral("background-color: %1; font-size: 8pt;").arg(background.name());
     if (row == 0)
         style += QStringLiteral(" font-weight: bold;");
     if (row == 1)
