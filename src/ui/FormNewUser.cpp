@@ -184,6 +184,14 @@ void TFormNewUser::updateDisplay()
     const QString typed = m_edit->text();
     const bool longEnough = typed.size() > 2;
     m_new1->setVisible(m_step == 0 && !longEnough);
+    const bool sitesShown = m_step == 0 && longEnough;
+    // Written afresh in the language in force whenever they show.
+    for (QLabel* site : m_sites) {
+        site->setVisible(sitesShown);
+        site->clear();
+    }
+    if (!sitesShown)
+        return;
     const QString domain = m_client ? m_client->settings().domain : ServiceSettings().domain;
     const QString account = SimplifyName(typed);
     m_sites[0]->setText(TranslateText(QStringLiteral("Your E-mail will be: ")) + account +
@@ -192,8 +200,6 @@ void TFormNewUser::updateDisplay()
                         QLatin1Char('.') + domain);
     m_sites[2]->setText(TranslateText(QStringLiteral("Your FTP drive will be: ftp://")) + account +
                         QLatin1Char('@') + domain);
-    for (QLabel* site : m_sites)
-        site->setVisible(m_step == 0 && longEnough);
 }
 
 void TFormNewUser::message(const QString& text)

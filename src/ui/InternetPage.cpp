@@ -231,6 +231,7 @@ QWidget* InternetPage::buildEmailTab()
     grid->addWidget(label("Mail Box", tab), 0, 0);
     m_mailBoxes = new QComboBox(tab);
     m_mailBoxes->setObjectName(QStringLiteral("ComboBoxMailBoxes"));
+    m_mailBoxes->setProperty("tag", 1); // its items follow the language; the requests name them in English
     for (const char* box : MailBoxes)
         m_mailBoxes->addItem(TranslateText(QString::fromLatin1(box)));
     connect(m_mailBoxes, &QComboBox::currentIndexChanged, this, &InternetPage::ListMailbox);
