@@ -261,6 +261,12 @@ void InternetPage::DownloadContact(const QString& uid, const QString& group, con
     if (!answer.ok)
         return;
     const QList<ServiceEntry> list = ParseServiceList(answer.text);
+    if (list.isEmpty()) {
+        // An error page or a cut answer: nothing here changes for this contact.
+        qCWarning(lcService) << "The service gave no fields for" << listed.name
+                             << "- the contact is skipped";
+        return;
+    }
     bool newRow = false;
     const ControlsDetached detached(memberships);
     const CurrentRowKept kept(memberships);

@@ -64,6 +64,8 @@ private slots:
     void fullUploadStopsAtTheFirstFailure();
     void downloadAsksOnceAndMergesWithTheConflictQuestion();
     void downloadRefusesAPictureThatIsNone();
+    void downloadSkipsAContactWhoseFieldsDoNotCome_data();
+    void downloadSkipsAContactWhoseFieldsDoNotCome();
     void removalMovesTheRowsToDeleted();
     void importByEmailAddress();
     void importByEmailNeedsAnAddress();
@@ -225,6 +227,31 @@ void TestOnlineTransfers::downloadRefusesAPictureThatIsNone()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].name, QStringLiteral("Fay"));
     QCOMPARE(rows[0].pictureBytes, 0);
+}
+
+void TestOnlineTransfers::downloadSkipsAContactWhoseFieldsDoNotCome_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("garbage") << "garbage" << QStringList{};
+    QTest::newRow("connection closed half-way") << "close" << QStringList{Failure};
+    QTest::newRow("error status") << "status" << QStringList{Failure};
+}
+
+void TestOnlineTransfers::downloadSkipsAContactWhoseFieldsDoNotCome()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, shown);
+    addOnline(QStringLiteral("Lia"), UidOne, QJsonArray{QJsonArray{"Name", "Lia"}});
+    addOnline(QStringLiteral("Max"), UidTwo, QJsonArray{QJsonArray{"Name", "Max"}});
+    m_program.start(m_service);
+    m_service.misbehave(QStringLiteral("GET UID"), how);
+    openFamily();
+    QCOMPARE(m_program.shown(), shown);
+    QCOMPARE(itemTexts(find<QListWidget>("ListBoxFotosEmVeltrano")), (QStringList{"Lia", "Max"}));
+    const QList<SavedRow> rows = savedRows(Folder);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].name, QStringLiteral("Max"));
 }
 
 void TestOnlineTransfers::removalMovesTheRowsToDeleted()
