@@ -9,7 +9,8 @@ QString AccountEmailAddress(const QString& userName, const QString& domain);
 
 // The local folder of an online contact group: "VELTRANO:\<account>\Contacts\<group>".
 QString OnlineGroupFolder(const QString& userName, const QString& group);
-// Where a contact removed from an online group goes: "VELTRANO:\Deleted\<account>\Contacts\<group>".
+// Where a contact removed from an online group goes:
+// "VELTRANO:\Deleted\<account>\Contacts\<group>".
 QString DeletedOnlineGroupFolder(const QString& userName, const QString& group);
 
 // The answer to a password change: the page's line after the one holding "<BODY" carries an

@@ -1,10 +1,10 @@
 #include "ContactMerge.h"
 
 #include "ContactFields.h"
-#include <QHash>
 #include "Table.h"
 #include "TextHelpers.h"
 #include "TranslateText.h"
+#include <QHash>
 
 ListedContact splitListedContact(const QString& display)
 {
@@ -54,7 +54,8 @@ bool ContactFieldMerge::MergeContactFields(const QList<ServiceEntry>& fields, co
     for (const ServiceEntry& entry : fields) {
         const QString key = entry.key();
         if (key == QLatin1String("Image")) {
-            if (!pictureStored && m_downloadPicture && m_downloadPicture(entry.uid().trimmed(), pictureStored))
+            if (!pictureStored && m_downloadPicture &&
+                m_downloadPicture(entry.uid().trimmed(), pictureStored))
                 m_taken = true;
             continue;
         }
@@ -67,8 +68,9 @@ bool ContactFieldMerge::MergeContactFields(const QList<ServiceEntry>& fields, co
     if (m_taken && !emailMet && !name.isEmpty() && !name.contains(QLatin1String("(subcode)"))) {
         QString address = email;
         if (address.isEmpty())
-            address = name.contains(QLatin1Char('@')) ? name
-                                                       : SimplifyName(name) + QLatin1Char('@') + m_domain;
+            address = name.contains(QLatin1Char('@'))
+                          ? name
+                          : SimplifyName(name) + QLatin1Char('@') + m_domain;
         MergeField(work ? ContactField::EmailAddressWork : ContactField::EmailAddress, address);
     }
     return m_taken;
@@ -84,10 +86,10 @@ void ContactFieldMerge::MergeField(const QString& field, const QString& value)
     if (old.isEmpty()) {
         m_photos.setString(field, value);
     } else if (old != value) {
-        const QString question = TranslateText(QStringLiteral("Conflict exist: do you want to update ")) +
-                                 QStringLiteral(" '") + old + QLatin1Char('\'') +
-                                 TranslateText(QStringLiteral(" to ")) + QLatin1Char('\'') + value +
-                                 QStringLiteral("' ?");
+        const QString question =
+            TranslateText(QStringLiteral("Conflict exist: do you want to update ")) +
+            QStringLiteral(" '") + old + QLatin1Char('\'') + TranslateText(QStringLiteral(" to ")) +
+            QLatin1Char('\'') + value + QStringLiteral("' ?");
         if (m_question && m_question(question))
             m_photos.setString(field, value);
     }

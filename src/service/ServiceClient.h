@@ -31,8 +31,8 @@ struct ServiceAnswer {
 class ServiceClient : public QObject {
     Q_OBJECT
 public:
-    static inline const QString FailureMessage = QStringLiteral(
-        "Connection to Veltrano server failed.  Check your internet connection.");
+    static inline const QString FailureMessage =
+        QStringLiteral("Connection to Veltrano server failed.  Check your internet connection.");
     // Answers larger than this are refused as a failed request.
     static constexpr qint64 AnswerLimit = 64LL * 1024 * 1024;
 

@@ -36,7 +36,8 @@ template <class Take> void readBlock(const QString& text, qsizetype& position, T
         if (end < 0)
             return; // the last line was cut off
         // The closing quote, the last character before the line break, is not part of it.
-        const QString entry = trimControls(text.mid(start, std::max<qsizetype>(0, end - 1 - start)));
+        const QString entry =
+            trimControls(text.mid(start, std::max<qsizetype>(0, end - 1 - start)));
         position = std::min(start, end);
         if (!take(entry))
             return;
@@ -62,8 +63,9 @@ QList<ServiceEntry> ParseServiceList(const QString& answer)
         entries[next++].display = display;
         return true;
     });
-    entries.removeIf(
-        [](const ServiceEntry& entry) { return entry.display.isEmpty() && entry.hidden.isEmpty(); });
+    entries.removeIf([](const ServiceEntry& entry) {
+        return entry.display.isEmpty() && entry.hidden.isEmpty();
+    });
     for (ServiceEntry& entry : entries) {
         entry.display.replace(QLatin1String("&#60;"), QLatin1String("<"));
         entry.display.replace(QLatin1String("&#62;"), QLatin1String(">"));

@@ -25,9 +25,9 @@ ServiceSettings readServiceSettings()
                          QSettings::IniFormat);
     ServiceSettings settings;
     settings.domain = file.value(QStringLiteral("Service/Domain"), settings.domain).toString();
-    settings.webHost = file.value(QStringLiteral("Service/WebHost"),
-                                  QStringLiteral("www.") + settings.domain)
-                           .toString();
+    settings.webHost =
+        file.value(QStringLiteral("Service/WebHost"), QStringLiteral("www.") + settings.domain)
+            .toString();
     settings.caFile = file.value(QStringLiteral("Service/CaFile")).toString();
     return settings;
 }

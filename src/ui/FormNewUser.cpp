@@ -55,8 +55,9 @@ TFormNewUser::TFormNewUser(QWidget* parent) : QDialog(parent)
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("PanelNewUser"));
     panel->setAutoFillBackground(true);
-    panel->setStyleSheet(QStringLiteral("#PanelNewUser { background-color: #4060a0; } "
-                                        "#PanelNewUser QLabel { color: white; font-weight: bold; }"));
+    panel->setStyleSheet(
+        QStringLiteral("#PanelNewUser { background-color: #4060a0; } "
+                       "#PanelNewUser QLabel { color: white; font-weight: bold; }"));
     auto* entry = new QGridLayout(panel);
     m_title = new QLabel(panel);
     m_title->setObjectName(QStringLiteral("LabelTitle"));
@@ -77,11 +78,13 @@ TFormNewUser::TFormNewUser(QWidget* parent) : QDialog(parent)
     connect(m_edit, &QLineEdit::textChanged, this, &TFormNewUser::Edit1Change);
     column->addWidget(panel);
 
-    m_inputHint = new QLabel(TranslateText(QStringLiteral("Input the data and then press Enter.")), this);
+    m_inputHint =
+        new QLabel(TranslateText(QStringLiteral("Input the data and then press Enter.")), this);
     m_inputHint->setObjectName(QStringLiteral("LabelInputData"));
     column->addWidget(m_inputHint);
 
-    m_new1 = new QLabel(TranslateText(QStringLiteral("Type the username that you wish to have. ")), this);
+    m_new1 = new QLabel(TranslateText(QStringLiteral("Type the username that you wish to have. ")),
+                        this);
     m_new1->setObjectName(QStringLiteral("LabelNew1"));
     column->addWidget(m_new1);
     for (int i = 0; i < 3; ++i) {
@@ -104,7 +107,8 @@ TFormNewUser::TFormNewUser(QWidget* parent) : QDialog(parent)
     }
     column->addWidget(m_prices, 0, Qt::AlignHCenter);
 
-    auto* storage = new QLabel(TranslateText(QStringLiteral("10 Mbytes storage included for free.")), this);
+    auto* storage =
+        new QLabel(TranslateText(QStringLiteral("10 Mbytes storage included for free.")), this);
     storage->setObjectName(QStringLiteral("LabelNew2"));
     column->addWidget(storage);
     auto* more = new ClickableLabel(
@@ -249,9 +253,9 @@ void TFormNewUser::ButtonEnterEmNewUserClick()
         if (answer.ok && answer.text.contains(QLatin1String("FAILED"))) {
             message(QStringLiteral("Problems creating new user.  Please, try again."));
         } else if (answer.ok) {
-            message(TranslateText(m_name.size() > 9
-                                      ? QStringLiteral("Success!  Welcome to the Veltrano community.")
-                                      : QStringLiteral("Success!  Payment will be asked for later.")));
+            message(TranslateText(
+                m_name.size() > 9 ? QStringLiteral("Success!  Welcome to the Veltrano community.")
+                                  : QStringLiteral("Success!  Payment will be asked for later.")));
             m_created = true;
             accept();
             return;

@@ -54,8 +54,8 @@ QLineEdit* edit(const char* objectName, QWidget* parent, bool secret)
 }
 
 // Mailboxes by their names on the service; the first means none.
-const char* const MailBoxes[] = {"none", "Arrived", "Inbox", "Outbox", "Sent Items", "Spam",
-                                 "Deleted"};
+const char* const MailBoxes[] = {"none",       "Arrived", "Inbox",  "Outbox",
+                                 "Sent Items", "Spam",    "Deleted"};
 
 } // namespace
 
@@ -151,15 +151,16 @@ QWidget* InternetPage::buildGroupsTab()
     connect(m_groups, &QListWidget::itemClicked, this, [this] { OpenOnlineGroup(); });
     grid->addWidget(label("Contacts in group", tab), 0, 1);
     grid->addWidget(m_groupContacts = listBox("ListBoxFotosEmVeltrano", tab), 1, 1);
-    connect(m_groupContacts, &QListWidget::itemClicked, this, &InternetPage::DownloadSelectedContact);
+    connect(m_groupContacts, &QListWidget::itemClicked, this,
+            &InternetPage::DownloadSelectedContact);
     m_contactPicture = new QLabel(tab);
     m_contactPicture->setObjectName(QStringLiteral("ImagePhotoInVeltrano"));
     m_contactPicture->setFixedSize(96, 96);
     m_contactPicture->setScaledContents(true);
     grid->addWidget(m_contactPicture, 1, 2, Qt::AlignTop);
 
-    QPushButton* create =
-        TranslatedButton("ButtonCreatePhotoAlbumInVeltrano", "Create contacts group in Veltrano", tab);
+    QPushButton* create = TranslatedButton("ButtonCreatePhotoAlbumInVeltrano",
+                                           "Create contacts group in Veltrano", tab);
     connect(create, &QPushButton::clicked, this, &InternetPage::CreateOnlineGroup);
     QPushButton* refresh = TranslatedButton("ButtonRefreshLists", "Refresh list", tab);
     connect(refresh, &QPushButton::clicked, this, &InternetPage::RefreshOnlineLists);
@@ -172,7 +173,8 @@ QWidget* InternetPage::buildGroupsTab()
     QPushButton* upload =
         TranslatedButton("Button62", "Add contacts on the right to Veltrano group", tab);
     connect(upload, &QPushButton::clicked, this, [this] { UploadContacts(false); });
-    auto* withPhoto = m_withPhoto = new QCheckBox(TranslateText(QStringLiteral("Add with photo")), tab);
+    auto* withPhoto = m_withPhoto =
+        new QCheckBox(TranslateText(QStringLiteral("Add with photo")), tab);
     withPhoto->setObjectName(QStringLiteral("CheckBoxAddPhotoToVeltranoContact"));
     withPhoto->setChecked(true);
     QPushButton* remove = TranslatedButton("BitBtn10", "Remove contact", tab);
@@ -193,7 +195,8 @@ QWidget* InternetPage::buildGroupsTab()
         tab);
     more->setObjectName(QStringLiteral("Label33"));
     more->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-    connect(more, &ClickableLabel::clicked, this, [this] { openUrl(m_client.settings().webSiteUrl()); });
+    connect(more, &ClickableLabel::clicked, this,
+            [this] { openUrl(m_client.settings().webSiteUrl()); });
     grid->addWidget(more, 4, 0, 1, 3);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(0, 1);
@@ -231,7 +234,8 @@ QWidget* InternetPage::buildEmailTab()
     grid->addWidget(label("Mail Box", tab), 0, 0);
     m_mailBoxes = new QComboBox(tab);
     m_mailBoxes->setObjectName(QStringLiteral("ComboBoxMailBoxes"));
-    m_mailBoxes->setProperty("tag", 1); // its items follow the language; the requests name them in English
+    m_mailBoxes->setProperty("tag",
+                             1); // its items follow the language; the requests name them in English
     for (const char* box : MailBoxes)
         m_mailBoxes->addItem(TranslateText(QString::fromLatin1(box)));
     connect(m_mailBoxes, &QComboBox::currentIndexChanged, this, &InternetPage::ListMailbox);
@@ -254,7 +258,8 @@ QWidget* InternetPage::buildEmailTab()
         tab);
     web->setWordWrap(true);
     web->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-    connect(web, &ClickableLabel::clicked, this, [this] { openUrl(m_client.settings().webSiteUrl()); });
+    connect(web, &ClickableLabel::clicked, this,
+            [this] { openUrl(m_client.settings().webSiteUrl()); });
     grid->addWidget(web, 4, 0, 1, 4);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);

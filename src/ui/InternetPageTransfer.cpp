@@ -53,8 +53,7 @@ bool InternetPage::UploadContact(const QString& groupId)
         return false;
     ++m_uploaded;
     const QString objectId = createdObjectId(answer.text);
-    if (!m_withPhoto->isChecked() || objectId.isEmpty() ||
-        !m_lifecycle.SyncContactToMembership())
+    if (!m_withPhoto->isChecked() || objectId.isEmpty() || !m_lifecycle.SyncContactToMembership())
         return true;
     const QByteArray picture = photos.asBlob(ContactField::Picture);
     if (picture.isEmpty())
@@ -180,7 +179,8 @@ private:
 
 // Editing a contact edits the contact of the current membership row: the table goes to a row
 // of this contact, its row in the group's folder when there is one, shown or not.
-bool InternetPage::standOnContactRow(qint64 ordem, const QString& folder, MembershipsUnfiltered& unfiltered)
+bool InternetPage::standOnContactRow(qint64 ordem, const QString& folder,
+                                     MembershipsUnfiltered& unfiltered)
 {
     Table& memberships = m_tables.ClientDataSetNamesGroups;
     if (memberships.asInteger(QStringLiteral("OrderPhotos")) == ordem &&
@@ -246,9 +246,10 @@ void InternetPage::DownloadContact(const QString& uid, const QString& group, con
             }
         }
         if (AskExisting) {
-            DownloadExisting = m_prompter && m_prompter->question(TranslateText(
-                                                 QStringLiteral("Contact already exist, do you "
-                                                                "want to download it?")));
+            DownloadExisting =
+                m_prompter &&
+                m_prompter->question(TranslateText(QStringLiteral("Contact already exist, do you "
+                                                                  "want to download it?")));
             AskExisting = false;
         }
         if (!DownloadExisting)
@@ -284,7 +285,8 @@ void InternetPage::DownloadContact(const QString& uid, const QString& group, con
             mergeInto(photos, list, listed.name, false, listed.email);
         } catch (const TableError& error) {
             // The contact is saved as far as it was filled.
-            qCWarning(lcService) << "A field of" << listed.name << "could not be taken:" << error.message();
+            qCWarning(lcService) << "A field of" << listed.name
+                                 << "could not be taken:" << error.message();
         }
         photos.setString(ContactField::NameOriginal, nameOriginal);
         if (newRow) {
@@ -295,7 +297,8 @@ void InternetPage::DownloadContact(const QString& uid, const QString& group, con
             photos.post();
         }
     } catch (const TableError& error) {
-        qCWarning(lcService) << "The contact" << listed.name << "could not be saved:" << error.message();
+        qCWarning(lcService) << "The contact" << listed.name
+                             << "could not be saved:" << error.message();
         photos.cancel();
         memberships.cancel();
     }
@@ -305,7 +308,8 @@ bool InternetPage::mergeInto(Table& photos, const QList<ServiceEntry>& list, con
                              bool work, const QString& email)
 {
     ContactFieldMerge merge(
-        photos, [this](const QString& question) { return m_prompter && m_prompter->question(question); },
+        photos,
+        [this](const QString& question) { return m_prompter && m_prompter->question(question); },
         [this, &photos](const QString& pictureUid, bool& stored) {
             return DownloadPicture(photos, pictureUid, stored);
         },
@@ -336,7 +340,8 @@ bool InternetPage::DownloadPicture(Table& photos, const QString& pictureUid, boo
         return true;
     // Bytes that are no picture are refused rather than stored as the stand-in picture.
     if (QImage::fromData(answer.body).isNull()) {
-        qCWarning(lcService) << "The picture" << pictureUid << "of type" << type << "does not decode";
+        qCWarning(lcService) << "The picture" << pictureUid << "of type" << type
+                             << "does not decode";
         if (m_prompter)
             m_prompter->confirmation(ServiceClient::FailureMessage);
         return false;
@@ -430,7 +435,8 @@ void InternetPage::RemoveOnlineContact()
     try {
         const CurrentRowKept kept(memberships);
         QList<Bookmark> moving;
-        for (memberships.first(); !memberships.eof() && !memberships.isEmpty(); memberships.next()) {
+        for (memberships.first(); !memberships.eof() && !memberships.isEmpty();
+             memberships.next()) {
             if (memberships.asString(ContactField::UID) == uid &&
                 memberships.asString(QStringLiteral("Group")) == folder)
                 moving << memberships.bookmark();
@@ -495,7 +501,8 @@ void InternetPage::ImportDataForAddress(const QString& address, bool work)
     try {
         if (!wasEditing)
             photos.edit();
-        if (!mergeInto(photos, ParseServiceList(answer.text), trimmed, work, QString()) && m_prompter)
+        if (!mergeInto(photos, ParseServiceList(answer.text), trimmed, work, QString()) &&
+            m_prompter)
             m_prompter->confirmation(nothing);
         if (!wasEditing)
             photos.post();

@@ -121,17 +121,17 @@ void TestOnlineService::newUser_data()
     QTest::addColumn<QStringList>("typed"); // each text followed by Enter
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<bool>("created");
-    QTest::newRow("name taken")
-        << QStringList{"taken"} << QStringList{"That name is already taken. Choose another."}
-        << false;
+    QTest::newRow("name taken") << QStringList{"taken"}
+                                << QStringList{"That name is already taken. Choose another."}
+                                << false;
     QTest::newRow("name too short")
         << QStringList{"ab"} << QStringList{"Username must have at least 3 characters."} << false;
     QTest::newRow("passwords differ")
         << QStringList{"newbie", "one", "two"}
         << QStringList{"Passwords do not match. Please, try again."} << false;
-    QTest::newRow("5 characters")
-        << QStringList{"fiver", "pw 1", "pw 1"}
-        << QStringList{"Success!  Payment will be asked for later."} << true;
+    QTest::newRow("5 characters") << QStringList{"fiver", "pw 1", "pw 1"}
+                                  << QStringList{"Success!  Payment will be asked for later."}
+                                  << true;
     QTest::newRow("10 characters")
         << QStringList{"tencharsxx", "pw+2", "pw+2"}
         << QStringList{"Success!  Welcome to the Veltrano community."} << true;
@@ -165,7 +165,8 @@ void TestOnlineService::newUser()
     QCOMPARE(find<QLineEdit>("EditUserVeltrano")->text(), typed[0]);
     QCOMPARE(page.password(), typed[1]);
     const QJsonArray requests = m_service.requests();
-    const QJsonObject creation = requests[requests.size() - 2].toObject()[QLatin1String("fields")].toObject();
+    const QJsonObject creation =
+        requests[requests.size() - 2].toObject()[QLatin1String("fields")].toObject();
     QCOMPARE(creation[QLatin1String("h1")].toString(), QStringLiteral("Create user"));
     QCOMPARE(creation[QLatin1String("h3")].toString(), typed[1]);
     QCOMPARE(requests.last()[QLatin1String("fields")][QLatin1String("h1")].toString(),
@@ -191,8 +192,8 @@ void TestOnlineService::newUserHighlightsThePrice()
     QString site;
     whenShown("FormNewUser", [&](QWidget& window) {
         QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("Edit1")), name);
-        for (QLabel* cell : window.findChild<QWidget*>(QStringLiteral("PanelPrecos"))
-                                ->findChildren<QLabel*>()) {
+        for (QLabel* cell :
+             window.findChild<QWidget*>(QStringLiteral("PanelPrecos"))->findChildren<QLabel*>()) {
             if (cell->styleSheet().contains(QLatin1String("#ffc060")))
                 highlighted << cell->text();
         }
@@ -201,8 +202,9 @@ void TestOnlineService::newUserHighlightsThePrice()
     });
     showInternetPage();
     click(find("ButtonNewUser"));
-    const char* const rows[][3] = {{}, {"10+", "FREE", ""}, {"9", "$1", "$10"}, {}, {}, {}, {},
-                                   {}, {"3", "$100", "$1000"}, {"1-2", "Reserved", ""}};
+    const char* const rows[][3] = {
+        {}, {"10+", "FREE", ""},    {"9", "$1", "$10"},     {}, {}, {}, {},
+        {}, {"3", "$100", "$1000"}, {"1-2", "Reserved", ""}};
     QCOMPARE(highlighted, (QStringList{rows[row][0], rows[row][1], rows[row][2]}));
     if (name.trimmed().size() > 2)
         QCOMPARE(site, QStringLiteral("Your E-mail will be: ") +
@@ -222,8 +224,7 @@ void TestOnlineService::changePassword()
     type(find("EditNewPassword"), QStringLiteral("new one"));
     type(find("EditConfirmPassword"), QStringLiteral("new two"));
     click(find("BitBtn12"));
-    QCOMPARE(m_program.shown(),
-             QStringList{"The new password and its confirmation differ"});
+    QCOMPARE(m_program.shown(), QStringList{"The new password and its confirmation differ"});
     QCOMPARE(find<QLineEdit>("EditPasswordVeltrano")->text(), QStringLiteral("old"));
     QVERIFY(find<QLineEdit>("EditNewPassword")->text().isEmpty());
 

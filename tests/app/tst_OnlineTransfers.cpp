@@ -63,6 +63,7 @@ private slots:
 
     void fullUploadStopsAtTheFirstFailure();
     void downloadAsksOnceAndMergesWithTheConflictQuestion();
+    void knownContactsAskOnceAndJoinTheFolder();
     void downloadRefusesAPictureThatIsNone();
     void downloadSkipsAContactWhoseFieldsDoNotCome_data();
     void downloadSkipsAContactWhoseFieldsDoNotCome();
@@ -104,7 +105,7 @@ void TestOnlineTransfers::cleanup()
 QJsonObject TestOnlineTransfers::addOnline(const QString& name, const QString& uid,
                                            const QJsonArray& fields, const QString& picture)
 {
-    QJsonObject order{{"do", "contact"}, {"user", User},   {"group", "Family"},
+    QJsonObject order{{"do", "contact"}, {"user", User},    {"group", "Family"},
                       {"uid", uid},      {"display", name}, {"fields", fields}};
     if (!picture.isEmpty())
         order.insert(QStringLiteral("picture"), picture);
@@ -122,14 +123,16 @@ void TestOnlineTransfers::openFamily()
 QList<SavedRow> TestOnlineTransfers::savedRows(const QString& group)
 {
     QList<SavedRow> rows;
-    const QString data = m_program.store->home.path() + QStringLiteral("/ContactsVeltranoDatabase/");
+    const QString data =
+        m_program.store->home.path() + QStringLiteral("/ContactsVeltranoDatabase/");
     QHash<qint64, SavedRow> contacts;
-    queryTableFile(data + QStringLiteral("photos.txt"),
-                   R"(SELECT "Ordem", "Name", "PhoneHome", "NameOriginal", length("Thumbnail") FROM data)",
-                   [&](const TableFileRow& row) {
-                       contacts.insert(row.integer(0), {row.text(1), row.text(2), row.text(3),
-                                                        row.integer(4)});
-                   });
+    queryTableFile(
+        data + QStringLiteral("photos.txt"),
+        R"(SELECT "Ordem", "Name", "PhoneHome", "NameOriginal", length("Thumbnail") FROM data)",
+        [&](const TableFileRow& row) {
+            contacts.insert(row.integer(0),
+                            {row.text(1), row.text(2), row.text(3), row.integer(4)});
+        });
     const QByteArray sql = "SELECT OrderPhotos FROM data WHERE \"Group\" = '" +
                            group.toUtf8().replace("'", "''") + "' ORDER BY \"Order\"";
     queryTableFile(data + QStringLiteral("namesGroups.txt"), sql.constData(),
@@ -139,8 +142,8 @@ QList<SavedRow> TestOnlineTransfers::savedRows(const QString& group)
 
 void TestOnlineTransfers::fullUploadStopsAtTheFirstFailure()
 {
-    m_program.start(m_service, {contact("Bea", UidOne), contact("Carl", UidTwo),
-                                contact("Dora", UidThree)});
+    m_program.start(m_service,
+                    {contact("Bea", UidOne), contact("Carl", UidTwo), contact("Dora", UidThree)});
     openFamily();
     QVERIFY(m_program.shown().isEmpty());
     m_service.misbehave(QStringLiteral("NEW CONTACT"), QStringLiteral("status"), 2);
@@ -154,8 +157,8 @@ void TestOnlineTransfers::fullUploadStopsAtTheFirstFailure()
     QCOMPARE(m_program.shown(),
              (QStringList{Failure, "Contact already exist, do you want to download it?"}));
     // The first went up with its UID; the third was never tried.
-    const QJsonArray online = m_service.send({{"do", "contacts"}, {"user", User}, {"group", "Family"}})
-                                  .toArray();
+    const QJsonArray online =
+        m_service.send({{"do", "contacts"}, {"user", User}, {"group", "Family"}}).toArray();
     QCOMPARE(online.size(), 1);
     QCOMPARE(online[0][QLatin1String("uid")].toString(), UidOne);
     int newContactRequests = 0;
@@ -174,7 +177,9 @@ void TestOnlineTransfers::fullUploadStopsAtTheFirstFailure()
 void TestOnlineTransfers::downloadAsksOnceAndMergesWithTheConflictQuestion()
 {
     const QByteArray png = pngPicture();
-    m_service.send({{"do", "picture"}, {"uid", "PICTURE-1"}, {"type", "image/png"},
+    m_service.send({{"do", "picture"},
+                    {"uid", "PICTURE-1"},
+                    {"type", "image/png"},
                     {"hex", QString::fromLatin1(png.toHex())}});
     addOnline(QStringLiteral("Ann Lee &#60;ann@mail.example&#62;"), UidOne,
               {QJsonArray{"Name", "Ann Lee"}, QJsonArray{"Phone-H", "222"},
@@ -213,9 +218,32 @@ void TestOnlineTransfers::downloadAsksOnceAndMergesWithTheConflictQuestion()
     QCOMPARE(find<QComboBox>("ComboBoxAlbums")->currentText(), Folder);
 }
 
+void TestOnlineTransfers::knownContactsAskOnceAndJoinTheFolder()
+{
+    addOnline(QStringLiteral("Nia"), UidOne,
+              QJsonArray{QJsonArray{"Name", "Nia"}, QJsonArray{"Phone-H", "123"}});
+    addOnline(QStringLiteral("Oto"), UidTwo, QJsonArray{QJsonArray{"Name", "Oto"}});
+    m_program.start(m_service, {contact("Nia", UidOne), contact("Oto", UidTwo)});
+    m_program.run->prompter.answers = {false};
+    const qsizetype before = m_service.requests().size();
+    openFamily();
+    QCOMPARE(m_program.shown(), QStringList{"Contact already exist, do you want to download it?"});
+    const QList<SavedRow> rows = savedRows(Folder);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].name, QStringLiteral("Nia"));
+    QCOMPARE(rows[0].phoneHome, QString()); // its fields were not downloaded
+    QCOMPARE(rows[1].name, QStringLiteral("Oto"));
+    const QJsonArray requests = m_service.requests();
+    for (qsizetype i = before; i < requests.size(); ++i)
+        QVERIFY(requests[i][QLatin1String("fields")][QLatin1String("h1")].toString() !=
+                QLatin1String("GET UID"));
+}
+
 void TestOnlineTransfers::downloadRefusesAPictureThatIsNone()
 {
-    m_service.send({{"do", "picture"}, {"uid", "NOT-A-PICTURE"}, {"type", "image/jpeg"},
+    m_service.send({{"do", "picture"},
+                    {"uid", "NOT-A-PICTURE"},
+                    {"type", "image/jpeg"},
                     {"hex", QString::fromLatin1(QByteArray("<HTML>error</HTML>").toHex())}});
     addOnline(QStringLiteral("Fay"), UidThree,
               {QJsonArray{"Name", "Fay"}, QJsonArray{"Image", "photo"}},
@@ -269,7 +297,8 @@ void TestOnlineTransfers::removalMovesTheRowsToDeleted()
     const QList<SavedRow> kept = savedRows(Folder);
     QCOMPARE(kept.size(), 1);
     QCOMPARE(kept[0].name, QStringLiteral("Hal"));
-    const QList<SavedRow> deleted = savedRows(QStringLiteral("VELTRANO:\\Deleted\\ann_lee\\Contacts\\Family"));
+    const QList<SavedRow> deleted =
+        savedRows(QStringLiteral("VELTRANO:\\Deleted\\ann_lee\\Contacts\\Family"));
     QCOMPARE(deleted.size(), 1);
     QCOMPARE(deleted[0].name, QStringLiteral("Gil"));
 
@@ -283,27 +312,28 @@ void TestOnlineTransfers::removalMovesTheRowsToDeleted()
 
 void TestOnlineTransfers::importByEmailAddress()
 {
-    m_service.send({{"do", "contact"},
-                    {"user", User},
-                    {"group", "Family"},
-                    {"uid", UidTwo},
-                    {"display", "Ivy"},
-                    {"email", "ivy@mail.example"},
-                    {"fields", QJsonArray{QJsonArray{"Phone-M", "999"}, QJsonArray{"Fax", "888"}}}});
-    m_program.start(m_service, {contact("Ivy", UidOne).with(&Contact::emailAddress, "ivy@mail.example")
+    m_service.send(
+        {{"do", "contact"},
+         {"user", User},
+         {"group", "Family"},
+         {"uid", UidTwo},
+         {"display", "Ivy"},
+         {"email", "ivy@mail.example"},
+         {"fields", QJsonArray{QJsonArray{"Phone-M", "999"}, QJsonArray{"Fax", "888"}}}});
+    m_program.start(m_service, {contact("Ivy", UidOne)
+                                    .with(&Contact::emailAddress, "ivy@mail.example")
                                     .with(&Contact::emailAddressWork, "nobody@mail.example")});
     // The views' menu, as it is about to show, then its item.
     emit find<QMenu>("PopupMenuPhoto")->aboutToShow();
     auto* item = find<QAction>("ImportFromVeltrano1");
     QVERIFY(item && item->isEnabled());
     item->trigger();
-    QCOMPARE(m_program.shown(),
-             QStringList{"No information available for 'nobody@mail.example'"});
-    const QString data = m_program.store->home.path() + QStringLiteral("/ContactsVeltranoDatabase/photos.txt");
+    QCOMPARE(m_program.shown(), QStringList{"No information available for 'nobody@mail.example'"});
+    const QString data =
+        m_program.store->home.path() + QStringLiteral("/ContactsVeltranoDatabase/photos.txt");
     QStringList saved;
-    queryTableFile(data, "SELECT PhoneMobile, Fax FROM data", [&](const TableFileRow& row) {
-        saved << row.text(0) << row.text(1);
-    });
+    queryTableFile(data, "SELECT PhoneMobile, Fax FROM data",
+                   [&](const TableFileRow& row) { saved << row.text(0) << row.text(1); });
     QCOMPARE(saved, (QStringList{"999", "888"}));
     // Not logged in: the request named no user.
     QVERIFY(!m_service.requests().last()[QLatin1String("fields")].toObject().contains(

@@ -87,11 +87,13 @@ void tst_ServiceClient::sendsTheFormAsTheServiceReadsIt()
     QVERIFY(answer.contentType.startsWith(QLatin1String("text/html")));
     const QJsonObject request = lastRequest();
     // The slots in order, empty ones left out, the blank as %20.
-    QCOMPARE(request[QLatin1String("body")].toString(),
-             QStringLiteral("h1=LOGIN&h2=ann&h3=p%20w%26h3%3Dx%2B%3D&h8=DO%20NOT%20GENERATE%20MENU"));
+    QCOMPARE(
+        request[QLatin1String("body")].toString(),
+        QStringLiteral("h1=LOGIN&h2=ann&h3=p%20w%26h3%3Dx%2B%3D&h8=DO%20NOT%20GENERATE%20MENU"));
     QCOMPARE(request[QLatin1String("type")].toString(),
              QStringLiteral("application/x-www-form-urlencoded"));
-    QCOMPARE(request[QLatin1String("agent")].toString(), QStringLiteral("Veltrano Contact Manager"));
+    QCOMPARE(request[QLatin1String("agent")].toString(),
+             QStringLiteral("Veltrano Contact Manager"));
     QCOMPARE(request[QLatin1String("accept")].toString(), QStringLiteral("text/html, */*"));
     QCOMPARE(request[QLatin1String("path")].toString(), QStringLiteral("/dllFunctionAsp.html"));
     QVERIFY(m_prompter.shown.isEmpty());
@@ -117,12 +119,14 @@ void tst_ServiceClient::valuesCannotAddFields()
 
 void tst_ServiceClient::keepsCookiesForTheRun()
 {
-    QVERIFY(client().ServiceRequest(
-                        fields({{1, "LOGIN"}, {2, "ann"}, {3, "p w&h3=x+="}, {8, DoNotGenerate}}))
+    QVERIFY(client()
+                .ServiceRequest(
+                    fields({{1, "LOGIN"}, {2, "ann"}, {3, "p w&h3=x+="}, {8, DoNotGenerate}}))
                 .ok);
     QVERIFY(lastRequest()[QLatin1String("cookie")].toString().isEmpty());
     QVERIFY(client().ServiceRequest(fields({{1, "Exists Veltrano"}, {5, "bob"}})).ok);
-    QVERIFY(lastRequest()[QLatin1String("cookie")].toString().startsWith(QLatin1String("session=")));
+    QVERIFY(
+        lastRequest()[QLatin1String("cookie")].toString().startsWith(QLatin1String("session=")));
 }
 
 void tst_ServiceClient::failuresShowTheMessage_data()
@@ -145,8 +149,8 @@ void tst_ServiceClient::failuresShowTheMessage()
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const quint16 port = probe.serverPort();
         probe.close();
-        client().setSettings({QStringLiteral("127.0.0.1:") + QString::number(port), QString(),
-                              m_service.caFile()});
+        client().setSettings(
+            {QStringLiteral("127.0.0.1:") + QString::number(port), QString(), m_service.caFile()});
     } else {
         m_service.misbehave(QStringLiteral("GET FOLDERS LIST"), how, 1, 5);
     }
@@ -181,19 +185,25 @@ void tst_ServiceClient::uploadsTheFileAndRemovesIt()
 {
     const QByteArray picture("\xFF\xD8\xFF\xE0 not really a JPEG", 23);
     QFile::remove(QDir(m_home->path()).filePath(QStringLiteral("temp.JPG")));
-    const ServiceAnswer answer = client().ServiceUpload(
-        QStringLiteral(".JPG"), picture,
-        fields({{1, "NEW DATA"}, {2, "ann"}, {3, "p w&h3=x+="}, {4, "HTML"}, {6, "Image"},
-                {7, "Photo"}, {8, "PRIVATE"}, {9, "OBJECT"}}));
+    const ServiceAnswer answer = client().ServiceUpload(QStringLiteral(".JPG"), picture,
+                                                        fields({{1, "NEW DATA"},
+                                                                {2, "ann"},
+                                                                {3, "p w&h3=x+="},
+                                                                {4, "HTML"},
+                                                                {6, "Image"},
+                                                                {7, "Photo"},
+                                                                {8, "PRIVATE"},
+                                                                {9, "OBJECT"}}));
     QVERIFY(answer.ok);
     const QJsonObject request = lastRequest();
-    QVERIFY(request[QLatin1String("type")].toString().startsWith(
-        QLatin1String("multipart/form-data")));
+    QVERIFY(
+        request[QLatin1String("type")].toString().startsWith(QLatin1String("multipart/form-data")));
     const QJsonObject sent = request[QLatin1String("fields")].toObject();
     QCOMPARE(sent[QLatin1String("h3")].toString(), QStringLiteral("p w&h3=x+="));
     QCOMPARE(sent[QLatin1String("h9")].toString(), QStringLiteral("OBJECT"));
     const QString body = request[QLatin1String("body")].toString();
-    QVERIFY(body.indexOf(QLatin1String("name=\"h1\"")) < body.indexOf(QLatin1String("name=\"h9\"")));
+    QVERIFY(body.indexOf(QLatin1String("name=\"h1\"")) <
+            body.indexOf(QLatin1String("name=\"h9\"")));
     const QJsonArray files = request[QLatin1String("files")].toArray();
     QCOMPARE(files.size(), 1);
     const QJsonObject file = files[0].toObject();

@@ -42,17 +42,18 @@ void tst_ServiceList::parses_data()
                                             "\"555 1234\"", "\"", ""})
                                  << Entries{{"Ann Lee", at}, {"555 1234", bt}};
     QTest::newRow("lines opening with a blank or comma")
-        << answer({"Array(", '"' + a + '"', ",\"" + b + '"', "\"", "Array(", " \"one\"",
-                   ",\"two\"", "\"", ""})
+        << answer({"Array(", '"' + a + '"', ",\"" + b + '"', "\"", "Array(", " \"one\"", ",\"two\"",
+                   "\"", ""})
         << Entries{{"one", at}, {"two", bt}};
     QTest::newRow("angle brackets in display texts")
-        << answer({"Array(", '"' + a + '"', "\"", "Array(", "\"Ann &#60;ann@x.com&#62;\"", "\"",
-                   ""})
+        << answer(
+               {"Array(", '"' + a + '"', "\"", "Array(", "\"Ann &#60;ann@x.com&#62;\"", "\"", ""})
         << Entries{{"Ann <ann@x.com>", at}};
     QTest::newRow("only the first block: hidden texts, empty displays")
         << answer({"Array(", '"' + a + '"', '"' + b + '"', "\"", "</SCRIPT>"})
         << Entries{{"", at}, {"", bt}};
-    QTest::newRow("more display texts than hidden ones: the closing line takes one, the rest are dropped")
+    QTest::newRow(
+        "more display texts than hidden ones: the closing line takes one, the rest are dropped")
         << answer({"Array(", '"' + a + '"', "\"", "Array(", "\"x\"", "\"y\"", "\"z\"", "\"", ""})
         << Entries{{"x", at}, {"y", ""}};
     QTest::newRow("fewer display texts than hidden ones")
@@ -71,9 +72,10 @@ void tst_ServiceList::parses_data()
         << answer({"Array(", '"' + a + '"', "\"" + b.left(20)}) << Entries{{"", at}};
     QTest::newRow("cut off right after a line break")
         << answer({"Array(", '"' + a + '"', ""}) << Entries{{"", at}};
-    QTest::newRow("an HTML error page") << QStringLiteral(
-        "<HTML>\r\n<HEAD><TITLE>500 Internal Server Error</TITLE></HEAD>\r\n</HTML>\r\n")
-                                        << Entries{};
+    QTest::newRow("an HTML error page")
+        << QStringLiteral(
+               "<HTML>\r\n<HEAD><TITLE>500 Internal Server Error</TITLE></HEAD>\r\n</HTML>\r\n")
+        << Entries{};
     QTest::newRow("empty answer") << QString() << Entries{};
 }
 
