@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
+#include <QUrlQuery>
 
 using namespace online;
 
@@ -28,6 +30,9 @@ private slots:
     void changePassword();
     void createGroupAndRefuseADuplicate();
     void loginWindowLogsIn();
+    void forgotPassword_data();
+    void forgotPassword();
+    void mailboxListsAndOpensMessages();
 
 private:
     template <class T = QWidget> T* find(const char* name) { return m_program.find<T>(name); }
@@ -288,6 +293,79 @@ void TestOnlineService::loginWindowLogsIn()
     QVERIFY(!topLevel("FormLoginVeltrano")->isVisible());
     QCOMPARE(m_program.shown(),
              QStringList{"User name and password are not valid. Wait 10 seconds and try again."});
+}
+
+void TestOnlineService::forgotPassword_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("no user name") << "  "
+                                  << "Input the user name" << false;
+    QTest::newRow("no address known") << "Ann Lee"
+                                      << "The e-mail address was not found" << true;
+    QTest::newRow("sent") << "mailer"
+                          << "The password was sent to you by e-mail." << true;
+}
+
+void TestOnlineService::forgotPassword()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, message);
+    QFETCH(bool, asked);
+    m_service.account(QStringLiteral("mailer"), QStringLiteral("pw"),
+                      QStringLiteral("mailer@mail.example"));
+    const qsizetype before = m_service.requests().size();
+    showInternetPage();
+    type(find("EditUserVeltrano"), user);
+    click(find("Button51"));
+    QCOMPARE(m_program.shown(), QStringList{message});
+    const QJsonArray requests = m_service.requests();
+    QCOMPARE(requests.size(), before + (asked ? 1 : 0));
+    if (asked)
+        QCOMPARE(requests.last()[QLatin1String("fields")].toObject(),
+                 (QJsonObject{{"h1", "Send Password by Mail"}, {"h5", user}}));
+}
+
+void TestOnlineService::mailboxListsAndOpensMessages()
+{
+    m_service.account(QStringLiteral("reader"), QStringLiteral("pw"));
+    for (const char* id : {"MESSAGE-1", "MESSAGE-2"})
+        m_service.send({{"do", "mail"},
+                        {"user", "reader"},
+                        {"box", "Inbox"},
+                        {"id", id},
+                        {"display", QStringLiteral("Hello from ") + QLatin1String(id)}});
+    QList<QUrl> opened;
+    m_program.page().openUrl = [&opened](const QUrl& address) { opened << address; };
+    login(QStringLiteral("reader"), QStringLiteral("pw"));
+    auto* boxes = find<QComboBox>("ComboBoxMailBoxes");
+    auto* mails = find<QListWidget>("ListBoxEmailsFromVeltrano");
+    auto* count = find<QLabel>("LabelNumberOfEmails");
+    boxes->setCurrentIndex(2); // "Inbox"
+    QCOMPARE(itemTexts(mails), (QStringList{"Hello from MESSAGE-1", "Hello from MESSAGE-2"}));
+    QCOMPARE(count->text(), QStringLiteral("2"));
+    const QJsonObject asked = m_service.requests().last()[QLatin1String("fields")].toObject();
+    QCOMPARE(asked[QLatin1String("h5")].toString(), QStringLiteral("MailSMTP"));
+    QCOMPARE(asked[QLatin1String("h6")].toString(), QStringLiteral("Inbox"));
+
+    clickItem(mails, 1);
+    QCOMPARE(opened.size(), 1);
+    const QUrlQuery query(opened[0]);
+    QCOMPARE(opened[0].path(), QStringLiteral("/dllfunctionasp.html"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("h1")), QStringLiteral("ACT UID"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("h2")), QStringLiteral("reader"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("h11")), QStringLiteral("MESSAGE-2"));
+
+    // "none" empties the list without asking the service; a failure says "Error".
+    const qsizetype before = m_service.requests().size();
+    boxes->setCurrentIndex(0);
+    QCOMPARE(mails->count(), 0);
+    QCOMPARE(m_service.requests().size(), before);
+    m_service.misbehave(QStringLiteral("FETCH LIST OF OBJECTS"), QStringLiteral("status"));
+    boxes->setCurrentIndex(3);
+    QCOMPARE(count->text(), QStringLiteral("Error"));
+    QCOMPARE(m_program.shown(), QStringList{Failure});
 }
 
 QTEST_MAIN(TestOnlineService)
