@@ -18,8 +18,9 @@
 
 namespace {
 
-// While a request runs the user cannot act: clicks, keys and closes are dropped, paint and
-// timer events go on.
+// While a request runs the user cannot act: the wait cursor shows, and the loop that waits
+// leaves clicks and keys queued until the answer is in, as a window frozen by a blocking call
+// would; paint and timer events go on. A close from the window manager is refused meanwhile.
 class UserInputHold : public QObject {
 public:
     UserInputHold()
@@ -37,24 +38,7 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            return true;
-        case QEvent::Close:
-            return event->spontaneous();
-        default:
-            return false;
-        }
+        return event->type() == QEvent::Close && event->spontaneous();
     }
 };
 
@@ -178,7 +162,7 @@ ServiceAnswer ServiceClient::await(QNetworkReply* reply, const QString& command)
         QEventLoop loop;
         connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         if (!reply->isFinished())
-            loop.exec();
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(
         reply, [](QNetworkReply* r) { r->deleteLater(); });

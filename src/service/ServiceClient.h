@@ -25,9 +25,9 @@ struct ServiceAnswer {
 
 // The one HTTPS client of the online service. Requests run one at a time on the interface
 // thread: the caller waits for the answer while the windows keep repainting, the wait cursor
-// shows and the user's clicks and keys are dropped. Cookies the service sets are kept for the
-// rest of the run. Certificates are always verified, against the system's CAs plus the CA file
-// of the settings.
+// shows and the user's clicks and keys wait until the answer is in. Cookies the service sets are
+// kept for the rest of the run. Certificates are always verified, against the system's CAs plus the
+// CA file of the settings.
 class ServiceClient : public QObject {
     Q_OBJECT
 public:

@@ -3,12 +3,15 @@
 #include "ServiceClient.h"
 #include "StandInService.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -39,6 +42,7 @@ private slots:
     void garbageArrivesAsIs();
     void uploadsTheFileAndRemovesIt();
     void uploadFailureStillRemovesTheFile();
+    void waitsWithTheEventLoopRunning();
 
 private:
     ServiceClient& client();
@@ -230,5 +234,21 @@ void tst_ServiceClient::uploadFailureStillRemovesTheFile()
     QVERIFY(!QFile::exists(temp));
 }
 
-QTEST_GUILESS_MAIN(tst_ServiceClient)
+void tst_ServiceClient::waitsWithTheEventLoopRunning()
+{
+    m_service.misbehave(QStringLiteral("Exists Veltrano"), QStringLiteral("slow"), 1, 1);
+    bool timerRan = false;
+    Qt::CursorShape cursorMeanwhile = Qt::ArrowCursor;
+    QTimer::singleShot(200, [&] {
+        timerRan = true;
+        if (const QCursor* cursor = QGuiApplication::overrideCursor())
+            cursorMeanwhile = cursor->shape();
+    });
+    QVERIFY(client().ServiceRequest(fields({{1, "Exists Veltrano"}, {5, "slowpoke"}})).ok);
+    QVERIFY(timerRan);
+    QCOMPARE(cursorMeanwhile, Qt::WaitCursor);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+QTEST_MAIN(tst_ServiceClient)
 #include "tst_ServiceClient.moc"
