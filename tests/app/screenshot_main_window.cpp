@@ -14,7 +14,8 @@
 // with pictures; "people-window" also opens the people window beside it; "take-picture" the
 // take-picture window as it opens, before the camera starts. "internet-page" logs in to a
 // stand-in service started here and shows the Internet page with its groups and the first
-// group's contacts; "new-user" shows the new-user window with a name typed in.
+// group's contacts; "internet-login" the same page logged out; "new-user" shows the new-user
+// window with a name typed in.
 #include "ContactGenerator.h"
 #include "ContactStore.h"
 #include "ContactsVeltrano.h"
@@ -247,6 +248,10 @@ int main(int argc, char* argv[])
             auto* groups = main.findChild<QListWidget*>("ListBoxPhotoAlbumsInVeltrano");
             groups->setCurrentRow(0);
             main.internetPage().OpenOnlineGroup();
+        }
+        if (words.contains("internet-login")) {
+            auto* pages = program.mainWindow().findChild<QTabWidget*>("PageControl1");
+            pages->setCurrentWidget(pages->findChild<QWidget*>("TabSheetVeltrano"));
         }
         if (words.contains("new-user")) {
             for (QWidget* window : QApplication::topLevelWidgets())
