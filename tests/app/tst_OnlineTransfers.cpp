@@ -62,6 +62,7 @@ private slots:
     void cleanup();
 
     void fullUploadStopsAtTheFirstFailure();
+    void currentContactGoesUpWithItsPicture();
     void downloadAsksOnceAndMergesWithTheConflictQuestion();
     void knownContactsAskOnceAndJoinTheFolder();
     void downloadRefusesAPictureThatIsNone();
@@ -172,6 +173,40 @@ void TestOnlineTransfers::fullUploadStopsAtTheFirstFailure()
     const QList<SavedRow> rows = savedRows(Folder);
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].name, QStringLiteral("Bea"));
+}
+
+void TestOnlineTransfers::currentContactGoesUpWithItsPicture()
+{
+    const QByteArray picture = pngPicture();
+    m_program.start(m_service, {contact("Pia", UidOne)
+                                    .with(&Contact::phoneMobile, "+351 900")
+                                    .with(&Contact::emailAddress, "pia@mail.example")
+                                    .with(&Contact::picture, picture)});
+    openFamily();
+    m_program.run->prompter.answers = {false};
+    emit find<QMenu>("PopupMenuPhoto")->aboutToShow();
+    find<QAction>("ExportToVeltranoGroup1")->trigger();
+
+    QCOMPARE(find<QLabel>("LabelFotosExported")->text(), QStringLiteral("1"));
+    const QJsonArray online =
+        m_service.send({{"do", "contacts"}, {"user", User}, {"group", "Family"}}).toArray();
+    QCOMPARE(online.size(), 1);
+    QCOMPARE(online[0][QLatin1String("display")].toString(),
+             QStringLiteral("Pia <pia@mail.example>"));
+    QVERIFY(!online[0][QLatin1String("picture")].toString().isEmpty());
+    // The picture went as the part "file", a JPEG file named after the suffix, bytes unchanged.
+    const QJsonArray requests = m_service.requests();
+    QJsonObject pictureRequest;
+    for (const QJsonValue& request : requests)
+        if (request[QLatin1String("fields")][QLatin1String("h6")].toString() ==
+            QLatin1String("Image"))
+            pictureRequest = request.toObject();
+    const QJsonObject fields = pictureRequest[QLatin1String("fields")].toObject();
+    QCOMPARE(fields[QLatin1String("h9")].toString(), online[0][QLatin1String("id")].toString());
+    const QJsonObject file = pictureRequest[QLatin1String("files")][0].toObject();
+    QCOMPARE(file[QLatin1String("filename")].toString(), QStringLiteral("temp.JPG"));
+    QCOMPARE(QByteArray::fromHex(file[QLatin1String("hex")].toString().toLatin1()), picture);
+    QVERIFY(!QFile::exists(m_program.store->home.filePath(QStringLiteral("temp.JPG"))));
 }
 
 void TestOnlineTransfers::downloadAsksOnceAndMergesWithTheConflictQuestion()
