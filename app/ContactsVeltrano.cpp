@@ -6,6 +6,8 @@
 #include "DatabaseBackup.h"
 #include "FormContactManager.h"
 #include "FormImportExportFromExcel.h"
+#include "FormLoginVeltrano.h"
+#include "FormNewUser.h"
 #include "FormInputText.h"
 #include "FormPeople.h"
 #include "FormContactManagerhelp.h"
@@ -13,6 +15,7 @@
 #include "FormTakePicture.h"
 #include "FormTranslate.h"
 #include "IntranetServerPanel.h"
+#include "InternetPage.h"
 #include "GuardedApplication.h"
 #include "HelpKeyFilter.h"
 #include "LanguageChoice.h"
@@ -102,10 +105,13 @@ void ContactsVeltrano::createWindows()
     m_splash =
         new TsplashScreenContacts(ProgramDirectory::filePath(ProgramDirectory::SettingsFileName));
     m_windows.emplace_back(m_splash);
-    create<TFormLoginVeltrano>();
+    auto* login = new TFormLoginVeltrano(m_main->internetPage());
+    m_windows.emplace_back(login);
+    m_main->internetPage().setLoginWindow(login);
     auto* progression = create<TformProgression>();
     m_backup->progress = progression;
     m_programCopy->progress = progression;
+    m_main->internetPage().progress = progression;
     auto* help = create<TFormContactManagerhelp>();
     m_help = help;
     connect(m_main, &TFormContactManager::helpWindowWanted, help,
@@ -116,7 +122,10 @@ void ContactsVeltrano::createWindows()
             rebuildIndexes);
     m_main->setImportWindow(importWindow);
     create<TFormSyncML>();
-    create<TFormInputText>();
+    auto* input = create<TFormInputText>();
+    m_main->internetPage().inputText = [input](const QString& title, QString& text) {
+        return input->InputText(title, text);
+    };
     create<TFormSyncMLsettings>();
 
     m_splash->setPictureCloses([this] { return !m_main->splashControlsVisible(); });
@@ -181,7 +190,9 @@ bool ContactsVeltrano::startUp()
     m_splash->setProgress(16);
     create<TFormPhotosEmail>();
     m_splash->setProgress(20);
-    create<TFormNewUser>();
+    auto* newUser = create<TFormNewUser>();
+    newUser->setPrompter(&m_prompter);
+    m_main->internetPage().setNewUserWindow(newUser);
     m_splash->setProgress(24);
     languageWindows();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // Process-wide flags that several subsystems read.
 namespace ProgramState {
 
@@ -8,5 +10,7 @@ namespace ProgramState {
 inline bool StartupInProgress = true;
 // True once a close of the main window was accepted: backup shows no completion message.
 inline bool ClosingInProgress = false;
+// The last completed user action that the guided tours wait for, such as "User is Logged in".
+inline QString LastAction;
 
 } // namespace ProgramState

@@ -183,6 +183,11 @@ QWidget* ContactPage::buildFields()
     emailGrid->addWidget(
         moveOnEnter(addEdit("DBEditEmailAddressWork", QStringLiteral("EmailAddressWork"))), 1, 1);
     emailGrid->setColumnStretch(1, 1);
+    auto* fromService = TranslatedButton("BitBtnImportDataFromVeltrano", "Import", email);
+    fromService->setToolTip(TranslateText(
+        QStringLiteral("Imports contact information from Veltrano using the e-mail addresses")));
+    connect(fromService, &QPushButton::clicked, this, &ContactPage::importByEmailWanted);
+    emailGrid->addWidget(fromService, 0, 2, 2, 1, Qt::AlignVCenter);
     grid->addWidget(email, 5, 0, 1, 6);
 
     auto* phones = new QGroupBox(TranslateText(QStringLiteral("Phones")), fields);

@@ -54,6 +54,8 @@ signals:
     void layoutRestoreWanted();
     // Enter in a field moves on to the views.
     void viewsFocusWanted();
+    // "Import" beside the e-mail addresses: the service's data for them is wanted.
+    void importByEmailWanted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -18,6 +18,7 @@
 #include "GroupsPage.h"
 #include "HelpPages.h"
 #include "ImportPanel.h"
+#include "InternetPage.h"
 #include "LanguageChoice.h"
 #include "LinksPage.h"
 #include "ProgramCopy.h"
@@ -33,6 +34,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -108,7 +110,8 @@ void TFormContactManager::buildPages()
     m_pageControl1->addTab(m_contactPage, TranslateText(QStringLiteral("Contact")));
     m_linksPage = new LinksPage(m_tables, m_peopleLinks);
     m_pageControl1->addTab(m_linksPage, TranslateText(QStringLiteral("Links")));
-    addPage(m_pageControl1, "TabSheetVeltrano", "Internet");
+    m_internetPage = new InternetPage(m_tables, m_lifecycle, m_search, m_pictureImport);
+    m_pageControl1->addTab(m_internetPage, TranslateText(QStringLiteral("Internet")));
     m_pageControl1->addTab(buildSetupPage(), TranslateText(QStringLiteral("Setup")));
     m_pageControl1->setMinimumWidth(480);
 
@@ -168,6 +171,7 @@ void TFormContactManager::buildPages()
     connectPages();
     connectImportPanel();
     connectPictureImport();
+    connectInternetPage();
 }
 
 // The "One" page repeats the Contact page's button pair, with the same captions.
@@ -195,6 +199,7 @@ void TFormContactManager::setPrompter(Prompter* prompter)
     m_backupPage->setPrompter(prompter);
     m_groupsPage->setPrompter(prompter);
     m_mailClient->setPrompter(prompter);
+    m_internetPage->setPrompter(prompter);
 }
 
 QString& TFormContactManager::lastPictureDirectory()
@@ -404,8 +409,12 @@ QWidget* TFormContactManager::buildImportPage()
     connect(fromEmails, &QPushButton::clicked, this,
             &TFormContactManager::BitBtnImportFromEmailsClick);
     layout->insertWidget(2, fromEmails, 0, Qt::AlignHCenter);
+    auto* fromService = TranslatedButton("BitBtnImportFromVeltrano", "From Veltrano contacts", page);
+    connect(fromService, &QPushButton::clicked, this,
+            [this] { m_internetPage->ImportFromOnlineGroup(QCursor::pos()); });
+    layout->insertWidget(3, fromService, 0, Qt::AlignHCenter);
     m_programCopyBox = new ProgramCopyBox(page);
-    layout->insertWidget(3, m_programCopyBox);
+    layout->insertWidget(4, m_programCopyBox);
 
     m_exit = TranslatedButton("BitBtnExit", "E X I T", page);
     m_exit->setMinimumWidth(160);
@@ -508,6 +517,7 @@ void TFormContactManager::applyLoadedSettings(const VeltranoSettings& loaded,
                                               const StartupSeams& seams)
 {
     m_settings = loaded;
+    m_internetPage->setUserName(loaded.serviceUserName);
     m_pageControlGridsPhotos->setCurrentIndex(loaded.browsingPage);
     m_pageControl1->setCurrentIndex(loaded.mainPage);
     if (seams.ApplyServerSettings)
@@ -521,6 +531,7 @@ VeltranoSettings TFormContactManager::currentSettings() const
     current.languageName = CurrentLanguageName();
     current.browsingPage = m_pageControlGridsPhotos->currentIndex();
     current.mainPage = m_pageControl1->currentIndex();
+    current.serviceUserName = m_internetPage->userName();
     return current;
 }
 

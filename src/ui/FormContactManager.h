@@ -25,6 +25,7 @@ class ColorChoice;
 class DatabaseBackup;
 class GroupsPage;
 class ImportPanel;
+class InternetPage;
 class ProgramCopy;
 class ProgramCopyBox;
 class QGridLayout;
@@ -64,6 +65,7 @@ public:
     void setProgramCopy(ProgramCopy* copy);
     BackupPage& backupPage() { return *m_backupPage; }
     IntranetServerPanel& intranetServerPanel() { return *m_intranetServerPanel; }
+    InternetPage& internetPage() { return *m_internetPage; }
     void setPrompter(Prompter* prompter);
     void setImportWindow(TFormImportExportFromExcel* window) { m_importWindow = window; }
     // File > Import > "From text file" and the Import page's button.
@@ -145,6 +147,7 @@ private:
     void connectPages();
     void connectImportPanel();
     void connectPictureImport();
+    void connectInternetPage();
     // Whether the window may close now; a backup that is due runs here.
     bool acceptClose();
     // Writes the settings and announces the close.
@@ -196,6 +199,7 @@ private:
     MailClientChoice* m_mailClient = nullptr;
     BackupPage* m_backupPage = nullptr;
     IntranetServerPanel* m_intranetServerPanel = nullptr;
+    InternetPage* m_internetPage = nullptr;
     ProgramCopyBox* m_programCopyBox = nullptr;
     QPushButton* m_removeAll = nullptr;
     bool m_removingAll = false;

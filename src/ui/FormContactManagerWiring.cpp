@@ -7,11 +7,14 @@
 #include "ContactTables.h"
 #include "GroupsPage.h"
 #include "ImportPanel.h"
+#include "InternetPage.h"
 #include "LanguageChoice.h"
 #include "LinksPage.h"
 #include "SearchPage.h"
 #include "TranslateText.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QTabWidget>
 #include <memory>
@@ -172,4 +175,36 @@ ViewMode TFormContactManager::viewMode() const
 bool TFormContactManager::contactPageBeside() const
 {
     return !m_viewsMaximized && m_pageControl1->currentWidget() == m_contactPage;
+}
+
+// "Show group on the right": the online group's local folder in the group view.
+void TFormContactManager::connectInternetPage()
+{
+    connect(m_internetPage, &InternetPage::localGroupWanted, this, [this](const QString& folder) {
+        restoreSplitLayout();
+        showGroupsPage();
+        if (auto* albums = m_groupsPage->findChild<QComboBox*>(QStringLiteral("ComboBoxAlbums")))
+            albums->setEditText(folder);
+    });
+    connect(m_internetPage, &InternetPage::internetPageWanted, this, [this] {
+        restoreSplitLayout();
+        m_pageControl1->setCurrentWidget(m_internetPage);
+    });
+    connect(m_internetPage, &InternetPage::contactEmailWanted, this, [this] {
+        restoreSplitLayout();
+        showContactPage();
+        if (auto* edit = m_contactPage->findChild<QWidget*>(QStringLiteral("DBEditEmailAddress")))
+            edit->setFocus();
+    });
+    // The views' menu items of the online service.
+    const auto item = [this](const char* name, auto handler) {
+        if (auto* action = findChild<QAction*>(QLatin1String(name)))
+            connect(action, &QAction::triggered, m_internetPage, handler);
+    };
+    item("ExportToVeltranoGroup1", [this] { m_internetPage->exportCurrentContact(); });
+    item("ImportFromVeltrano1", [this] { m_internetPage->ImportDataByEmail(); });
+    connect(m_contactPage, &ContactPage::importByEmailWanted, m_internetPage,
+            &InternetPage::ImportDataByEmail);
+    item("Thiscontact1", [this] { m_internetPage->EnsureServiceLogin(); });
+    item("Allcontacts1", [this] { m_internetPage->EnsureServiceLogin(); });
 }

@@ -19,13 +19,13 @@ ViewsContextMenu::ViewsContextMenu(const ContactSearch& search, const ViewsHost&
     m_available << email->menuAction();
     item(email, "Tothiscontact1", "To &this contact", false);
     item(email, "Toallcontacts1", "To &all contacts", false);
-    item(this, "ImportFromVeltrano1", "&Import contact information from Veltrano", false);
-    item(this, "ExportToVeltranoGroup1", "E&xport contact information to Veltrano group", false);
+    item(this, "ImportFromVeltrano1", "&Import contact information from Veltrano", true);
+    item(this, "ExportToVeltranoGroup1", "E&xport contact information to Veltrano group", true);
     QMenu* backup = addMenu(TranslateText(QStringLiteral("&Backup to Veltrano")));
     backup->menuAction()->setObjectName(QStringLiteral("BackupToVeltrano1"));
     m_available << backup->menuAction();
-    item(backup, "Thiscontact1", "&This contact", false);
-    item(backup, "Allcontacts1", "&All contacts", false);
+    item(backup, "Thiscontact1", "&This contact", true);
+    item(backup, "Allcontacts1", "&All contacts", true);
     m_groupItem = item(this, "Jointoalbum1", "&Join to album", true);
     item(this, "Print1", "&Print", false);
     m_remove = item(this, "Remove1", "&Remove", true);

@@ -12,7 +12,10 @@
 // "about-page" shows the Setup tab's "About" page with the help window over it.
 // "links-page" shows the Links page with the first contact linked to two items
 // with pictures; "people-window" also opens the people window beside it; "take-picture" the
-// take-picture window as it opens, before the camera starts.
+// take-picture window as it opens, before the camera starts. "internet-page" logs in to a
+// stand-in service started here and shows the Internet page with its groups and the first
+// group's contacts; "internet-login" the same page logged out; "new-user" shows the new-user
+// window with a name typed in.
 #include "ContactGenerator.h"
 #include "ContactStore.h"
 #include "ContactsVeltrano.h"
@@ -24,8 +27,15 @@
 #include "ProgramDirectory.h"
 #include "ScriptedPrompter.h"
 #include "SplashScreenContacts.h"
+#include "StandInService.h"
 
 #include <QAction>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QPushButton>
+#include "InternetPage.h"
+#include "TextHelpers.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -136,6 +146,33 @@ int main(int argc, char* argv[])
             fileIntoFoldersAndGroup(tables);
         tables.closeAll();
     }
+    StandInService service;
+    if (words.contains("internet-page")) {
+        const QString failure = service.start();
+        if (!failure.isEmpty()) {
+            qWarning().noquote() << failure;
+            return 1;
+        }
+        service.writeSettings(home.path());
+        const QString user = QStringLiteral("Ann Lee");
+        service.account(user, QStringLiteral("secret"));
+        for (const char* folder : {"Pictures", "Documents", "Agenda"})
+            service.send({{"do", "folder"}, {"user", user}, {"name", folder}});
+        service.group(user, QStringLiteral("Family"));
+        service.group(user, QStringLiteral("Work mates"));
+        service.group(user, QStringLiteral("Football club"));
+        const char* people[][2] = {{"Bea Costa", "bea@mail.example"},
+                                   {"Carl Mendes", "carl@mail.example"},
+                                   {"Dora Lima", ""}};
+        for (const auto& person : people) {
+            QJsonArray fields{QJsonArray{"Name", person[0]}};
+            service.send({{"do", "contact"}, {"user", user}, {"group", "Family"},
+                          {"uid", NewGuidText()},
+                          {"display", QString::fromUtf8(person[0]) +
+                                          (*person[1] ? QStringLiteral(" <%1>").arg(person[1]) : QString())},
+                          {"fields", fields}});
+        }
+    }
     ScriptedPrompter prompter;
     FixedClock clock;
     ContactsVeltrano program(prompter, clock);
@@ -200,6 +237,30 @@ int main(int argc, char* argv[])
             auto& main = program.mainWindow();
             main.findChild<QAction*>("About1")->trigger();
             main.findChild<QAction*>("Main1")->trigger();
+        }
+        if (words.contains("internet-page")) {
+            auto& main = program.mainWindow();
+            auto* pages = main.findChild<QTabWidget*>("PageControl1");
+            pages->setCurrentWidget(pages->findChild<QWidget*>("TabSheetVeltrano"));
+            main.findChild<QLineEdit*>("EditUserVeltrano")->setText(QStringLiteral("Ann Lee"));
+            main.findChild<QLineEdit*>("EditPasswordVeltrano")->setText(QStringLiteral("secret"));
+            main.findChild<QPushButton*>("ButtonLoginToVeltrano")->click();
+            auto* groups = main.findChild<QListWidget*>("ListBoxPhotoAlbumsInVeltrano");
+            groups->setCurrentRow(0);
+            main.internetPage().OpenOnlineGroup();
+        }
+        if (words.contains("internet-login")) {
+            auto* pages = program.mainWindow().findChild<QTabWidget*>("PageControl1");
+            pages->setCurrentWidget(pages->findChild<QWidget*>("TabSheetVeltrano"));
+        }
+        if (words.contains("new-user")) {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->objectName() == QLatin1String("FormNewUser")) {
+                    window->show();
+                    window->move(300, 150);
+                    QTest::keyClicks(window->findChild<QLineEdit*>("Edit1"),
+                                     QStringLiteral("maria"));
+                }
         }
         if (words.contains("list-view"))
             program.mainWindow().findChild<QTabWidget*>("PageControlGridsPhotos")->setCurrentIndex(1);

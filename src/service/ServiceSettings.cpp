@@ -1,0 +1,33 @@
+#include "ServiceSettings.h"
+
+#include "ProgramDirectory.h"
+
+#include <QSettings>
+
+QUrl ServiceSettings::requestUrl() const
+{
+    return QUrl(QStringLiteral("https://") + domain + QStringLiteral("/dllFunctionAsp.html"));
+}
+
+QUrl ServiceSettings::baseUrl() const
+{
+    return QUrl(QStringLiteral("https://") + domain);
+}
+
+QUrl ServiceSettings::webSiteUrl(const QString& path) const
+{
+    return QUrl(QStringLiteral("https://") + webHost + QLatin1Char('/') + path);
+}
+
+ServiceSettings readServiceSettings()
+{
+    const QSettings file(ProgramDirectory::filePath(ServiceSettings::FileName),
+                         QSettings::IniFormat);
+    ServiceSettings settings;
+    settings.domain = file.value(QStringLiteral("Service/Domain"), settings.domain).toString();
+    settings.webHost =
+        file.value(QStringLiteral("Service/WebHost"), QStringLiteral("www.") + settings.domain)
+            .toString();
+    settings.caFile = file.value(QStringLiteral("Service/CaFile")).toString();
+    return settings;
+}
