@@ -54,6 +54,8 @@ signals:
     void layoutRestoreWanted();
     // Enter in a field moves on to the views.
     void viewsFocusWanted();
+    // "Print": the picture file the contact came from is to be printed.
+    void printPictureWanted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

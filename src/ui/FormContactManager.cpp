@@ -14,6 +14,8 @@
 #include "ContactTables.h"
 #include "Prompter.h"
 #include "FormImportExportFromExcel.h"
+#include "FormSlideShow.h"
+#include "PrintPage.h"
 #include "FormTakePicture.h"
 #include "GroupsPage.h"
 #include "HelpPages.h"
@@ -123,10 +125,10 @@ void TFormContactManager::buildPages()
     helpRow->addStretch(1);
     buildAllPage(addPage(m_pageControlTopLeft, "TabSheetAll", "All"));
     buildContactPair(addPage(m_pageControlTopLeft, "TabSheetOne", "One"));
-    addPage(m_pageControlTopLeft, "TabSheetPrint", "Print");
+    m_pageControlTopLeft->addTab(buildPrintPage(), TranslateText(QStringLiteral("Print")));
     m_groupsPage = new GroupsPage(m_tables, m_lifecycle, m_search);
     m_pageControlTopLeft->addTab(m_groupsPage, TranslateText(QStringLiteral("Groups")));
-    addPage(m_pageControlTopLeft, "TabSheetSlideShow", "Slide show");
+    buildSlideShowPage(addPage(m_pageControlTopLeft, "TabSheetSlideShow", "Slide show"));
     auto* browse = new QVBoxLayout(addPage(m_pageControlTopLeft, "TabSheetBrowse", "Browse"));
     browse->addWidget(m_contactPage->createNavigator(browse->parentWidget(), "DBNavigatorBrowse"));
     browse->addStretch(1);
@@ -166,6 +168,7 @@ void TFormContactManager::buildPages()
     buildImportPanel(grid);
     setCentralWidget(central);
     connectPages();
+    connectPresentation();
     connectImportPanel();
     connectPictureImport();
 }
@@ -185,6 +188,8 @@ void TFormContactManager::buildContactPair(QWidget* onePage)
             });
     row->addWidget(add, 0, Qt::AlignTop);
     row->addWidget(remove, 0, Qt::AlignTop);
+    buildPrintPage();
+    row->addWidget(m_printPage->createPrintOneButton(onePage), 0, Qt::AlignTop);
     row->addStretch(1);
 }
 
@@ -195,6 +200,9 @@ void TFormContactManager::setPrompter(Prompter* prompter)
     m_backupPage->setPrompter(prompter);
     m_groupsPage->setPrompter(prompter);
     m_addressBook->setPrompter(prompter);
+    m_printPage->setPrompter(prompter);
+    if (m_slideShow)
+        m_slideShow->setPrompter(prompter);
 }
 
 QString& TFormContactManager::lastPictureDirectory()
@@ -252,6 +260,7 @@ void TFormContactManager::UpdateStatusLine()
     m_views->showStatus();
     m_contactPage->showCurrentContact();
     m_searchPage->showCurrentContactDate();
+    m_printPage->showResultCount(m_search.ResultCount());
 }
 
 SearchCriteria TFormContactManager::searchCriteria() const

@@ -29,6 +29,10 @@ class QGridLayout;
 class TFormImportExportFromExcel;
 class TFormTakePicture;
 class LanguageChoice;
+class PrintPage;
+class QButtonGroup;
+class QLineEdit;
+class TFormSlideShow;
 class LinksPage;
 class Prompter;
 class QLabel;
@@ -80,6 +84,9 @@ public:
     QString& lastPictureDirectory();
     // The camera window, which the views' "Take picture" opens for the current contact.
     void setTakePictureWindow(TFormTakePicture* window);
+    // The slide-show window, which "Start" and the views' "Slide Show" open.
+    void setSlideShowWindow(TFormSlideShow* window);
+    PrintPage& printPage() { return *m_printPage; }
     void BitBtnTakePictureClick();
     // The vCard file chosen on the Setup page as the address book.
     QString addressBookFile() const;
@@ -137,6 +144,9 @@ private:
     void buildAllPage(QWidget* allPage);
     void buildImportPanel(QGridLayout* grid);
     void connectPages();
+    QWidget* buildPrintPage();
+    void buildSlideShowPage(QWidget* page);
+    void connectPresentation();
     void connectImportPanel();
     void connectPictureImport();
     // Whether the window may close now; a backup that is due runs here.
@@ -192,6 +202,10 @@ private:
     bool m_stopRemovingAll = false;
     TFormImportExportFromExcel* m_importWindow = nullptr;
     TFormTakePicture* m_takePicture = nullptr;
+    PrintPage* m_printPage = nullptr;
+    TFormSlideShow* m_slideShow = nullptr;
+    QButtonGroup* m_classicOrAnimation = nullptr;
+    QLineEdit* m_editSeconds = nullptr;
     Prompter* m_prompter = nullptr;
     BrowsingViews* m_views = nullptr;
     bool m_viewsMaximized = false;

@@ -24,7 +24,6 @@ public:
 VELTRANO_PENDING_WINDOW(TFormLoginVeltrano, "FormLoginVeltrano", "Veltrano Login")
 VELTRANO_PENDING_WINDOW(TFormSyncML, "FormSyncML", "SyncML")
 VELTRANO_PENDING_WINDOW(TFormSyncMLsettings, "FormSyncMLsettings", "SyncML wireless settings")
-VELTRANO_PENDING_WINDOW(TFormSlideShow, "FormSlideShow", "Slide show")
 VELTRANO_PENDING_WINDOW(TFormPhotosEmail, "FormPhotosEmail", "Send E-mail")
 VELTRANO_PENDING_WINDOW(TFormNewUser, "FormNewUser", "Veltrano New User")
 
