@@ -4,6 +4,7 @@
 #include "ContactLifecycle.h"
 #include "ContactSearch.h"
 #include "ContactTables.h"
+#include "GuardedApplication.h"
 #include "ControlsDetached.h"
 #include "PicturePrint.h"
 #include "ProcessHelpers.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QPainter>
 #include <QPrinter>
 #include <QScreen>
@@ -92,6 +94,9 @@ TFormSlideShow::TFormSlideShow(QWidget* parent)
         qCWarning(lcUi) << "The slide show has no carousel here:" << error.text();
     }
 
+    // Every escaped error of the program is followed by the OpenGL errors still pending.
+    GuardedApplication::setPendingErrors([this] { return pendingOpenGLErrors(); });
+
     m_title = new QLabel(TranslateText(QStringLiteral("Title")), this);
     m_title->setObjectName(QStringLiteral("LabelTituloEmAnimated"));
     m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -116,7 +121,24 @@ TFormSlideShow::TFormSlideShow(QWidget* parent)
     });
 }
 
-TFormSlideShow::~TFormSlideShow() = default;
+TFormSlideShow::~TFormSlideShow()
+{
+    GuardedApplication::setPendingErrors({});
+}
+
+QStringList TFormSlideShow::pendingOpenGLErrors()
+{
+    if (!m_scene || !m_scene->isValid())
+        return {};
+    // The scene's context is asked, and whatever context was current is made current again.
+    QOpenGLContext* current = QOpenGLContext::currentContext();
+    QSurface* surface = current ? current->surface() : nullptr;
+    m_scene->makeCurrent();
+    const QStringList texts = TOpenGL::takePendingErrors();
+    if (current && current != m_scene->context())
+        current->makeCurrent(surface);
+    return texts;
+}
 
 void TFormSlideShow::setSource(Source source)
 {
@@ -213,8 +235,11 @@ void TFormSlideShow::ShowSlide(bool animate, bool forward)
         }
         bool whole = false;
         const int seconds = m_source.seconds ? m_source.seconds().trimmed().toInt(&whole) : 0;
-        if (!whole)
+        if (!whole) {
+            // No automatic advance, neither now nor after the next key or click.
+            m_timer->setInterval(0);
             return;
+        }
         m_timer->setInterval(seconds * 1000);
         if (wasRunning && seconds > 0)
             m_timer->start();

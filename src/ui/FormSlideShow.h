@@ -70,6 +70,7 @@ private:
     void restartTimer();
     void printWindow();
     QString caption(bool animated) const;
+    QStringList pendingOpenGLErrors();
 
     Source m_source;
     class SlideImage* m_image = nullptr;

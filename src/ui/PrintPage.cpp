@@ -58,10 +58,14 @@ PrintPage::PrintPage(ContactTables& tables, ContactSearch& search, ContactLifecy
         QPrintDialog dialog(&printer, window());
         return dialog.exec() == QDialog::Accepted;
     };
+    // Close margins: the page fits beside the left pages on the smallest screen.
     auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(4);
     auto* layouts = new QWidget(this);
     auto* grid = new QGridLayout(layouts);
     grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(4);
     auto* label = new QLabel(TranslateText(QStringLiteral("Photos per page (horizontal x vertical)")),
                              layouts);
     label->setObjectName(QStringLiteral("LabelPhotosPerPage"));
@@ -79,6 +83,7 @@ PrintPage::PrintPage(ContactTables& tables, ContactSearch& search, ContactLifecy
     auto* which = new QGroupBox(this);
     which->setObjectName(QStringLiteral("RadioGroupWhichToPrint"));
     auto* whichLayout = new QVBoxLayout(which);
+    whichLayout->setContentsMargins(6, 4, 6, 4);
     whichLayout->setSpacing(0);
     m_which = new QButtonGroup(which);
     const char* items[] = {"all", "selected", "to cursor", "from cursor"};

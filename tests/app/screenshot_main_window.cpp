@@ -12,7 +12,8 @@
 // "about-page" shows the Setup tab's "About" page with the help window over it.
 // "links-page" shows the Links page with the first contact linked to two items
 // with pictures; "people-window" also opens the people window beside it; "take-picture" the
-// take-picture window as it opens, before the camera starts.
+// take-picture window as it opens, before the camera starts. "print-page" and
+// "slide-show-page" show those pages of the top row of tabs.
 #include "ContactGenerator.h"
 #include "ContactStore.h"
 #include "ContactsVeltrano.h"
@@ -200,6 +201,14 @@ int main(int argc, char* argv[])
             auto& main = program.mainWindow();
             main.findChild<QAction*>("About1")->trigger();
             main.findChild<QAction*>("Main1")->trigger();
+        }
+        for (const char* page : {"print-page", "slide-show-page"}) {
+            if (!words.contains(page))
+                continue;
+            auto* topPages = program.mainWindow().findChild<QTabWidget*>("PageControlTopLeft");
+            topPages->setCurrentWidget(topPages->findChild<QWidget*>(
+                QLatin1String(page) == QLatin1String("print-page") ? "TabSheetPrint"
+                                                                   : "TabSheetSlideShow"));
         }
         if (words.contains("list-view"))
             program.mainWindow().findChild<QTabWidget*>("PageControlGridsPhotos")->setCurrentIndex(1);

@@ -75,6 +75,11 @@ void TestSlideShow::captionAndTimerFollowTheSeconds()
             QCOMPARE(show.timer()->interval(), 5000);
         QVERIFY(show.findChild<QWidget*>(QStringLiteral("Image1"))->isVisible());
         QVERIFY(!show.findChild<QWidget*>(QStringLiteral("LabelTituloEmAnimated"))->isVisible());
+        // A key that moves on runs the timer again, where there is one to run.
+        QTest::keyClick(&show, Qt::Key_Left);
+        QVERIFY(!show.timer()->isActive());
+        QTest::keyClick(&show, Qt::Key_Right);
+        QCOMPARE(show.timer()->isActive(), running);
     });
     // Closing the window stops the timer; the row the show ended on stays current.
     QCOMPARE(m_user->currentRow(), 1);
