@@ -75,8 +75,6 @@ void TFormContactManager::buildSlideShowPage(QWidget* page)
 void TFormContactManager::connectPresentation()
 {
     connect(m_contactPage, &ContactPage::printPictureWanted, m_printPage, &PrintPage::Button7Click);
-    if (auto* print = findChild<QAction*>(QStringLiteral("Print1")))
-        connect(print, &QAction::triggered, m_printPage, &PrintPage::ButtonPrintOneClick);
 }
 
 void TFormContactManager::setSlideShowWindow(TFormSlideShow* window)
@@ -92,7 +90,11 @@ void TFormContactManager::setSlideShowWindow(TFormSlideShow* window)
     source.printerSetUp = [this](QPrinter& printer) { return m_printPage->printerSetUp(printer); };
     window->setSource(std::move(source));
     window->setLogo(QApplication::windowIcon().pixmap(128).toImage());
+    // The views' menu exists once the window is built.
     if (auto* item = findChild<QAction*>(QStringLiteral("SlideShow1")))
         connect(item, &QAction::triggered, window,
                 &TFormSlideShow::BitBtnStartSlideShowClick, Qt::UniqueConnection);
+    if (auto* print = findChild<QAction*>(QStringLiteral("Print1")))
+        connect(print, &QAction::triggered, m_printPage, &PrintPage::ButtonPrintOneClick,
+                Qt::UniqueConnection);
 }

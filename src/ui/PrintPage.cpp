@@ -23,6 +23,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -192,6 +193,8 @@ void PrintPage::ButtonShowPhotoAlbumClick(ReportKind kind)
         QPrintPreviewDialog preview(&printer, window());
         preview.setObjectName(QStringLiteral("ReportPreview"));
         preview.setWindowTitle(TranslateText(QStringLiteral("Report Preview")));
+        if (auto* pages = preview.findChild<QPrintPreviewWidget*>())
+            pages->setZoomFactor(1.0);
         connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                 [&](QPrinter* shown) {
                     const auto cursor = waitCursor();

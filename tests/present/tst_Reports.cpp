@@ -7,7 +7,9 @@
 #include "ReportFiles.h"
 #include "UserSession.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QBuffer>
 #include <QButtonGroup>
 #include <QDialog>
@@ -238,10 +240,12 @@ void TestReports::printOneLeavesTheRangeAsItWas()
     m_user->click(QStringLiteral("RadioGroupWhichToPrintItem3"));
     m_user->selectRow(6);
     m_user->showPage(QStringLiteral("TabSheetOne"));
-    OutputOptionsAnswer answer("RadioButtonPdfFile");
-    m_user->prompter.fileAnswers = {pdf("one.pdf")};
-    m_user->click(QStringLiteral("ButtonPrintOne"));
-    QCOMPARE(answer.asked, 1);
+    {
+        OutputOptionsAnswer answer("RadioButtonPdfFile");
+        m_user->prompter.fileAnswers = {pdf("one.pdf")};
+        m_user->click(QStringLiteral("ButtonPrintOne"));
+        QCOMPARE(answer.asked, 1);
+    }
 
     QCOMPARE(ReportFiles::pageCount(pdf("one.pdf")), 1);
     const QString text = ReportFiles::text(pdf("one.pdf"));
@@ -251,6 +255,20 @@ void TestReports::printOneLeavesTheRangeAsItWas()
     QVERIFY(ReportFiles::pixelsNear(page, contactColor(7), 14) > page.width() * page.height() / 4);
     QVERIFY(m_user->control<QRadioButton>(QStringLiteral("RadioGroupWhichToPrintItem3"))->isChecked());
     QCOMPARE(m_user->currentRow(), 6);
+
+    // The views' menu prints the current contact the same way.
+    m_user->selectRow(8);
+    OutputOptionsAnswer again("RadioButtonPdfFile");
+    m_user->prompter.fileAnswers = {pdf("menu.pdf")};
+    auto* menu = m_user->window().findChild<QMenu*>(QStringLiteral("PopupMenuPhoto"));
+    emit menu->aboutToShow();
+    QAction* print = m_user->window().findChild<QAction*>(QStringLiteral("Print1"));
+    QVERIFY(print->isEnabled());
+    print->trigger();
+    QCOMPARE(again.asked, 1);
+    const QString menuText = ReportFiles::text(pdf("menu.pdf"));
+    QCOMPARE(namesIn(menuText), 1);
+    QVERIFY(menuText.contains(contactName(9)));
 }
 
 void TestReports::listsPrintTheMainFields()

@@ -1,7 +1,11 @@
+#include "FormContactManager.h"
 #include "FormSlideShow.h"
+#include "PrintPage.h"
+#include "ReportFiles.h"
 #include "SlideShowSession.h"
 
 #include <QLineEdit>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +25,7 @@ private slots:
     void theEndOfTheViewStopsTheShow();
     void timerAdvancesToTheLastContactAndStays();
     void stretchKeyTogglesThePicture();
+    void printKeyPrintsTheWindow();
     void anEmptyViewIsRefused();
     void animationWithoutOpenGLShowsWhyAndGoesOnClassic();
 
@@ -173,6 +178,29 @@ void TestSlideShow::stretchKeyTogglesThePicture()
         QVERIFY(!show.stretched());
         QCOMPARE(show.windowTitle(), caption(1, 5)); // neither moved on
     });
+}
+
+void TestSlideShow::printKeyPrintsTheWindow()
+{
+    const QString pdf = m_user->home.filePath(QStringLiteral("window.pdf"));
+    int setUps = 0;
+    m_user->window().printPage().printerSetUp = [&](QPrinter& printer) {
+        ++setUps;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    duringShow(*m_user, [&](TFormSlideShow& show) {
+        QVERIFY(show.timer()->isActive());
+        QTest::keyClicks(&show, QStringLiteral("P"));
+        QVERIFY(!show.timer()->isActive());
+        QCOMPARE(show.windowTitle(), caption(1, 5));
+    });
+    QCOMPARE(setUps, 1);
+    QCOMPARE(ReportFiles::pageCount(pdf), 1);
+    // The window as shown: the contact's picture on white, scaled to the page.
+    const QImage page = ReportFiles::page(pdf, 1, 30);
+    QVERIFY(ReportFiles::pixelsNear(page, contactColor(1), 14) > 200);
 }
 
 void TestSlideShow::anEmptyViewIsRefused()
