@@ -100,11 +100,13 @@ int montagePages(const Tiles& tiles, const QString& directory)
         arguments << QStringLiteral("-tile") << QStringLiteral("4x7") << QStringLiteral("-geometry")
                   << QStringLiteral("280x210+15+10") << QStringLiteral("-quality")
                   << QStringLiteral("85")
-                  << QDir(directory).filePath(QStringLiteral("page%1.jpg").arg(run, 4, 10, QLatin1Char('0')));
+                  << QDir(directory).filePath(
+                         QStringLiteral("page%1.jpg").arg(run, 4, 10, QLatin1Char('0')));
         QProcess montage;
         montage.start(QStringLiteral("montage"), arguments);
         if (!montage.waitForFinished(-1) || montage.exitCode() != 0) {
-            std::fprintf(stderr, "montage failed: %s\n", montage.readAllStandardError().constData());
+            std::fprintf(stderr, "montage failed: %s\n",
+                         montage.readAllStandardError().constData());
             return -1;
         }
     }
@@ -127,9 +129,8 @@ int measure(const QString& directory)
     lifecycle.RebuildIndexes();
     tables.ClientDataSetNamesGroups.first();
 
-    const ReportLayoutLoad layout =
-        loadReportLayout(QStringLiteral(REPORT_LAYOUTS "/ReportPhotoVeltrano4x7.rav"),
-                         contactFields());
+    const ReportLayoutLoad layout = loadReportLayout(
+        QStringLiteral(REPORT_LAYOUTS "/ReportPhotoVeltrano4x7.rav"), contactFields());
     if (!layout.layout) {
         std::fprintf(stderr, "%s\n", qPrintable(layout.error));
         return 1;

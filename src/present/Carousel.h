@@ -14,7 +14,7 @@ struct CarouselSlot {
 
 class Carousel {
 public:
-    static constexpr int Reach = 3;   // offsets -3 to +3
+    static constexpr int Reach = 3; // offsets -3 to +3
     static constexpr float Step = 0.6f;
     static constexpr int Steps = 100; // one transition: 60 degrees
 

@@ -45,8 +45,8 @@ QString ContactReport::begin(WhichToPrint which)
 void ContactReport::goToFirstRow()
 {
     Table& memberships = m_tables.ClientDataSetNamesGroups;
-    const bool fromFirst = m_range.first < m_cursor && m_range.first >= 0 &&
-                           m_range.first < m_search.ResultCount();
+    const bool fromFirst =
+        m_range.first < m_cursor && m_range.first >= 0 && m_range.first < m_search.ResultCount();
     const qint64 order =
         fromFirst ? m_search.SearchResult()[size_t(m_range.first)].Order : m_currentOrder;
     if (memberships.asInteger(OrderField) != order)

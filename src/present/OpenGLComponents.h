@@ -13,8 +13,7 @@ class QOpenGLWidget;
 // An error OpenGL reported, or a step of making the rendering context that failed.
 class OpenGLError : public std::runtime_error {
 public:
-    explicit OpenGLError(const QString& text)
-        : std::runtime_error(text.toStdString()), m_text(text)
+    explicit OpenGLError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text)
     {
     }
     const QString& text() const { return m_text; }

@@ -13,9 +13,8 @@ QImage SlideSquare(const QImage& picture, int size)
     QPainter painter(&square);
     if (!picture.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(FitRectToAspect(QRect(0, 0, size, size), picture.width(),
-                                          picture.height()),
-                          picture);
+        painter.drawImage(
+            FitRectToAspect(QRect(0, 0, size, size), picture.width(), picture.height()), picture);
     }
     painter.setPen(QColor(128, 128, 128));
     painter.setBrush(Qt::NoBrush);

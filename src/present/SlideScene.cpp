@@ -10,10 +10,9 @@ SlideScene::SlideScene(QWidget* parent)
     : QOpenGLWidget(parent), OpenGL1(this), TransformLight(this), TransformCube(this), Light1(this)
 {
     setObjectName(QStringLiteral("OpenGL1"));
-    OpenGL1.pfdFlags = TOpenGL::flag(TOpenGL::DoubleBuffer) |
-                       TOpenGL::flag(TOpenGL::Draw_To_Window) |
-                       TOpenGL::flag(TOpenGL::Draw_To_Bitmap) |
-                       TOpenGL::flag(TOpenGL::Support_OpenGL);
+    OpenGL1.pfdFlags =
+        TOpenGL::flag(TOpenGL::DoubleBuffer) | TOpenGL::flag(TOpenGL::Draw_To_Window) |
+        TOpenGL::flag(TOpenGL::Draw_To_Bitmap) | TOpenGL::flag(TOpenGL::Support_OpenGL);
     OpenGL1.PixelType = TOpenGL::RGBA;
     OpenGL1.Projection = TOpenGL::Perspective;
     OpenGL1.prxNear = 1;

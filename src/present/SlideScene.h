@@ -9,7 +9,6 @@
 #include <array>
 #include <optional>
 
-
 // The carousel drawn with OpenGL: the previous, current and next contacts' pictures on three
 // faces of a turning hexagonal drum, with a strip of smaller pictures below.
 class SlideScene : public QOpenGLWidget {

@@ -92,8 +92,8 @@ void TFormContactManager::setSlideShowWindow(TFormSlideShow* window)
     window->setLogo(QApplication::windowIcon().pixmap(128).toImage());
     // The views' menu exists once the window is built.
     if (auto* item = findChild<QAction*>(QStringLiteral("SlideShow1")))
-        connect(item, &QAction::triggered, window,
-                &TFormSlideShow::BitBtnStartSlideShowClick, Qt::UniqueConnection);
+        connect(item, &QAction::triggered, window, &TFormSlideShow::BitBtnStartSlideShowClick,
+                Qt::UniqueConnection);
     if (auto* print = findChild<QAction*>(QStringLiteral("Print1")))
         connect(print, &QAction::triggered, m_printPage, &PrintPage::ButtonPrintOneClick,
                 Qt::UniqueConnection);

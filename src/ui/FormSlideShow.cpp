@@ -4,8 +4,8 @@
 #include "ContactLifecycle.h"
 #include "ContactSearch.h"
 #include "ContactTables.h"
-#include "GuardedApplication.h"
 #include "ControlsDetached.h"
+#include "GuardedApplication.h"
 #include "PicturePrint.h"
 #include "ProcessHelpers.h"
 #include "Prompter.h"
@@ -22,8 +22,8 @@
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QPrinter>
-#include <QScreen>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QTimer>
 
@@ -172,7 +172,8 @@ void TFormSlideShow::BitBtnStartSlideShowClick()
         return;
     if (m_source.search->ResultCount() == 0) {
         if (m_source.prompter)
-            m_source.prompter->confirmation(TranslateText(QStringLiteral("No contacts available.")));
+            m_source.prompter->confirmation(
+                TranslateText(QStringLiteral("No contacts available.")));
         return;
     }
     // Without OpenGL the animated show goes on in the classic mode, once told why.
@@ -291,9 +292,10 @@ void TFormSlideShow::prepareCarousel()
             near.insert(contact);
             if (m_prefetch->requested(contact))
                 continue;
-            const bool found = m_source.lifecycle->SyncContactToMembership(QString::number(contact));
-            m_prefetch->request(contact, found ? photos.asBlob(ContactField::Picture)
-                                               : QByteArray());
+            const bool found =
+                m_source.lifecycle->SyncContactToMembership(QString::number(contact));
+            m_prefetch->request(contact,
+                                found ? photos.asBlob(ContactField::Picture) : QByteArray());
         }
     }
     for (int k = -Carousel::Reach; k <= Carousel::Reach; ++k) {

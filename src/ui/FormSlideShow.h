@@ -30,8 +30,8 @@ public:
         ContactSearch* search = nullptr;
         ContactLifecycle* lifecycle = nullptr;
         Prompter* prompter = nullptr;
-        std::function<bool()> animation;      // "Animation" is chosen
-        std::function<QString()> seconds;     // the text of "seconds per slide"
+        std::function<bool()> animation;  // "Animation" is chosen
+        std::function<QString()> seconds; // the text of "seconds per slide"
         std::function<bool(QPrinter&)> printerSetUp;
     };
     void setSource(Source source);

@@ -67,8 +67,8 @@ PrintPage::PrintPage(ContactTables& tables, ContactSearch& search, ContactLifecy
     auto* grid = new QGridLayout(layouts);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(4);
-    auto* label = new QLabel(TranslateText(QStringLiteral("Photos per page (horizontal x vertical)")),
-                             layouts);
+    auto* label = new QLabel(
+        TranslateText(QStringLiteral("Photos per page (horizontal x vertical)")), layouts);
     label->setObjectName(QStringLiteral("LabelPhotosPerPage"));
     grid->addWidget(label, 0, 0, 1, 4);
     addLayoutButton(grid, 1, 0, "ButtonShowPhotoAlbum", "4 x 7 ", ReportKind::Photos4x7);
@@ -195,12 +195,11 @@ void PrintPage::ButtonShowPhotoAlbumClick(ReportKind kind)
         preview.setWindowTitle(TranslateText(QStringLiteral("Report Preview")));
         if (auto* pages = preview.findChild<QPrintPreviewWidget*>())
             pages->setZoomFactor(1.0);
-        connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                [&](QPrinter* shown) {
-                    const auto cursor = waitCursor();
-                    if (report.draw(layout, *shown) == 0)
-                        qCWarning(lcUi) << "The report preview could not be drawn";
-                });
+        connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* shown) {
+            const auto cursor = waitCursor();
+            if (report.draw(layout, *shown) == 0)
+                qCWarning(lcUi) << "The report preview could not be drawn";
+        });
         preview.exec();
         return;
     }
@@ -242,9 +241,9 @@ void PrintPage::Button7Click()
         if (m_tables.ClientDataSetPhotos.isEditing() || memberships.isEditing())
             memberships.post();
     } catch (const TableError& error) {
-        m_prompter->error(TranslateText(QStringLiteral(
-                              "The contact being edited could not be saved:")) +
-                          QLatin1Char('\n') + error.message());
+        m_prompter->error(
+            TranslateText(QStringLiteral("The contact being edited could not be saved:")) +
+            QLatin1Char('\n') + error.message());
         return;
     }
     if (!m_lifecycle.hasCurrentContact()) {

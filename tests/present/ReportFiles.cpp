@@ -32,8 +32,8 @@ int pageCount(const QString& pdf)
 
 QString text(const QString& pdf)
 {
-    return QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
-                                                              QStringLiteral("-")}));
+    return QString::fromUtf8(
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
 }
 
 QImage page(const QString& pdf, int page, int dpi)

@@ -34,9 +34,12 @@ void TestCarousel::offsetsFollowTheAngle_data()
     QTest::addColumn<float>("z");
     QTest::newRow("rest") << 0.0f << 0.0f << 3.0f;
     // X takes the sine of angle / 360 as radians; Z the cosine of the angle in degrees.
-    QTest::newRow("30") << 30.0f << float(32.5 * std::sin(30.0 / 360)) << float(8 - 5 * std::cos(M_PI / 6));
-    QTest::newRow("-30") << -30.0f << float(-32.5 * std::sin(30.0 / 360)) << float(8 - 5 * std::cos(M_PI / 6));
-    QTest::newRow("12") << 12.0f << float(32.5 * std::sin(12.0 / 360)) << float(8 - 5 * std::cos(M_PI / 15));
+    QTest::newRow("30") << 30.0f << float(32.5 * std::sin(30.0 / 360))
+                        << float(8 - 5 * std::cos(M_PI / 6));
+    QTest::newRow("-30") << -30.0f << float(-32.5 * std::sin(30.0 / 360))
+                         << float(8 - 5 * std::cos(M_PI / 6));
+    QTest::newRow("12") << 12.0f << float(32.5 * std::sin(12.0 / 360))
+                        << float(8 - 5 * std::cos(M_PI / 15));
 }
 
 void TestCarousel::offsetsFollowTheAngle()

@@ -9,12 +9,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QBuffer>
 #include <QButtonGroup>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -60,7 +60,8 @@ void writeContacts()
     for (int number = 1; number <= Contacts; ++number) {
         NewContact contact(contactName(number));
         contact.with(&Contact::company, QStringLiteral("Firm %1").arg(number))
-            .with(&Contact::phoneHome, QStringLiteral("555-01%1").arg(number, 2, 10, QLatin1Char('0')));
+            .with(&Contact::phoneHome,
+                  QStringLiteral("555-01%1").arg(number, 2, 10, QLatin1Char('0')));
         if (number <= 2)
             contact.with(&Contact::nameOriginal,
                          ProgramDirectory::filePath(number == 1 ? QStringLiteral("original.png")
@@ -253,7 +254,8 @@ void TestReports::printOneLeavesTheRangeAsItWas()
     QVERIFY(text.contains(contactName(7)));
     const QImage page = ReportFiles::page(pdf("one.pdf"), 1, 30);
     QVERIFY(ReportFiles::pixelsNear(page, contactColor(7), 14) > page.width() * page.height() / 4);
-    QVERIFY(m_user->control<QRadioButton>(QStringLiteral("RadioGroupWhichToPrintItem3"))->isChecked());
+    QVERIFY(
+        m_user->control<QRadioButton>(QStringLiteral("RadioGroupWhichToPrintItem3"))->isChecked());
     QCOMPARE(m_user->currentRow(), 6);
 
     // The views' menu prints the current contact the same way.

@@ -221,7 +221,8 @@ void TestSlideCarousel::carouselTurnsAndBuildsEachSlotOnce()
         QCOMPARE(scene->texturesBuilt(), 1 + 12);
         QCOMPARE(title->text(), contactName(3));
         QVERIFY(!midTurn.isNull());
-        QVERIFY(midTurn.pixelColor(midTurn.width() / 2, midTurn.height() / 2) != QColor(242, 242, 242));
+        QVERIFY(midTurn.pixelColor(midTurn.width() / 2, midTurn.height() / 2) !=
+                QColor(242, 242, 242));
 
         angles.clear();
         QTest::keyClick(&show, Qt::Key_Left);

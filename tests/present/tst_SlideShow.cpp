@@ -37,7 +37,8 @@ namespace {
 
 QString caption(int position, int count)
 {
-    return contactName(position) + QStringLiteral("     CONTACT %1 of %2     (").arg(position).arg(count) +
+    return contactName(position) +
+           QStringLiteral("     CONTACT %1 of %2     (").arg(position).arg(count) +
            QStringLiteral("S=Stretch     P=Print    Mouse Buttons: Left=PREVIOUS  Right=NEXT)");
 }
 
@@ -98,10 +99,15 @@ void TestSlideShow::keysAndMouseWalkTheView()
         int position;
         bool running;
     };
-    const auto key = [](Qt::Key key) { return [key](TFormSlideShow& s) { QTest::keyClick(&s, key); }; };
-    const auto text = [](char c) { return [c](TFormSlideShow& s) { QTest::keyClicks(&s, QString(QLatin1Char(c))); }; };
+    const auto key = [](Qt::Key key) {
+        return [key](TFormSlideShow& s) { QTest::keyClick(&s, key); };
+    };
+    const auto text = [](char c) {
+        return [c](TFormSlideShow& s) { QTest::keyClicks(&s, QString(QLatin1Char(c))); };
+    };
     const auto mouse = [](Qt::MouseButton button) {
-        return [button](TFormSlideShow& s) { QTest::mouseClick(&s, button, {}, s.rect().center()); };
+        return
+            [button](TFormSlideShow& s) { QTest::mouseClick(&s, button, {}, s.rect().center()); };
     };
     const QList<Input> inputs = {
         {"Right", key(Qt::Key_Right), 2, true},
@@ -209,11 +215,20 @@ void TestSlideShow::anEmptyViewIsRefused()
     m_user->showPage(QStringLiteral("TabSheetSlideShow"));
     m_user->click(QStringLiteral("BitBtnStartSlideShow2"));
     QCOMPARE(m_user->prompter.shown, QStringList{QStringLiteral("No contacts available.")});
+    // Printing refuses an empty view the same way; the "One" page's "Print" waits for a row.
+    m_user->showPage(QStringLiteral("TabSheetPrint"));
+    m_user->click(QStringLiteral("ButtonListInPortrait"));
+    QCOMPARE(m_user->prompter.shown.size(), 2);
+    QCOMPARE(m_user->prompter.shown.last(), QStringLiteral("No contacts available."));
+    QVERIFY(!m_user->control(QStringLiteral("ButtonPrintOne"))->isEnabled());
+    m_user->addContact(QStringLiteral("Ann Lee"));
+    QVERIFY(m_user->control(QStringLiteral("ButtonPrintOne"))->isEnabled());
 }
 
 void TestSlideShow::animationWithoutOpenGLShowsWhyAndGoesOnClassic()
 {
-    auto* show = qobject_cast<TFormSlideShow*>(m_user->secondaryWindow(QStringLiteral("FormSlideShow")));
+    auto* show =
+        qobject_cast<TFormSlideShow*>(m_user->secondaryWindow(QStringLiteral("FormSlideShow")));
     if (show->carouselAvailable())
         QSKIP("This display has OpenGL: the carousel is tested under Xvfb");
     m_user->prompter.shown.clear();
@@ -228,11 +243,12 @@ void TestSlideShow::animationWithoutOpenGLShowsWhyAndGoesOnClassic()
         QVERIFY(shown.findChild<QWidget*>(QStringLiteral("Image1"))->isVisible());
     });
     QCOMPARE(m_user->prompter.shown.size(), 1);
-    QVERIFY2(QRegularExpression(QStringLiteral("^(ChoosePixelFormat|SetPixelFormat|wglCreateContext|"
-                                               "wglMakeCurrent) failed \\d+$"))
-                 .match(m_user->prompter.shown.first())
-                 .hasMatch(),
-             qPrintable(m_user->prompter.shown.first()));
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^(ChoosePixelFormat|SetPixelFormat|wglCreateContext|"
+                                          "wglMakeCurrent) failed \\d+$"))
+            .match(m_user->prompter.shown.first())
+            .hasMatch(),
+        qPrintable(m_user->prompter.shown.first()));
 }
 
 QTEST_MAIN(TestSlideShow)
