@@ -90,7 +90,6 @@ Tiles writeTiles(ContactTables& tables, ContactSearch& search, const QString& di
 // montage over the tiles, ten pages at a time; answers the pages written, -1 on failure.
 int montagePages(const Tiles& tiles, const QString& directory)
 {
-    int pages = 0;
     for (int first = 0, run = 0; first < tiles.files.size(); first += TilesPerRun, ++run) {
         QStringList arguments{QStringLiteral("-density"), QStringLiteral("150"),
                               QStringLiteral("-pointsize"), QStringLiteral("8")};
@@ -110,9 +109,7 @@ int montagePages(const Tiles& tiles, const QString& directory)
             return -1;
         }
     }
-    for (const QString& name : QDir(directory).entryList({QStringLiteral("page*.jpg")}))
-        ++pages;
-    return pages;
+    return int(QDir(directory).entryList({QStringLiteral("page*.jpg")}).size());
 }
 
 int measure(const QString& directory)
@@ -174,7 +171,7 @@ int measure(const QString& directory)
     bench::report("rss_mb", rssPeak, "MB");
     bench::report("convert_montage_pages", montaged, "pages");
     bench::report("convert_montage_ms", montageMs, "ms");
-    bench::report("sheet_vs_montage", sheetMs / montageMs, "x");
+    bench::report("sheet_vs_montage", 100 * sheetMs / montageMs, "%");
     return pages == (search.ResultCount() + 27) / 28 ? 0 : 1;
 }
 
@@ -199,6 +196,6 @@ int main(int argc, char* argv[])
                         "  rss_mb                          highest resident memory while printing\n"
                         "  convert_montage_pages           JPEG pages montage wrote\n"
                         "  convert_montage_ms              montage over the same pictures\n"
-                        "  sheet_vs_montage                printing against montage")},
+                        "  sheet_vs_montage                printing's time as a share of montage's")},
         measure);
 }
