@@ -12,6 +12,7 @@
 #include "FormPeople.h"
 #include "FormContactManagerhelp.h"
 #include "FormProgression.h"
+#include "FormSlideShow.h"
 #include "FormTakePicture.h"
 #include "FormTranslate.h"
 #include "IntranetServerPanel.h"
@@ -175,7 +176,7 @@ bool ContactsVeltrano::startUp()
     if (!openTables(true))
         return false;
     m_splash->setProgress(4);
-    create<TFormSlideShow>();
+    m_main->setSlideShowWindow(create<TFormSlideShow>());
     m_splash->setProgress(8);
     auto* takePicture = create<TFormTakePicture>();
     takePicture->setPrompter(&m_prompter);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <cstdio>
+#include <optional>
 
 namespace bench {
 
@@ -79,10 +80,13 @@ int runOverGeneratedContacts(int argc, char* argv[], Usage usage,
                              const std::function<int(const QString& directory)>& measure)
 {
     useOffscreenPlatformWithoutDisplay();
-    QCoreApplication app(argc, argv);
+    // A benchmark that draws text has made its own application object already.
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
     usage.flags = generatorFlags() + usage.flags;
     CommandLine commandLine(std::move(usage));
-    if (const auto exitCode = commandLine.read(app.arguments()))
+    if (const auto exitCode = commandLine.read(QCoreApplication::arguments()))
         return *exitCode;
     const GeneratedContactsPlace place = placeOf(commandLine);
     if (commandLine.isSet(QStringLiteral("generate")))

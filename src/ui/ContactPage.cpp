@@ -286,8 +286,11 @@ QWidget* ContactPage::buildPhotoBox(QWidget* parent)
     connect(open, &QPushButton::clicked, this, &ContactPage::BitBtnImportOneImageClick);
     auto* clear = TranslatedButton("BitBtnLimparFoto", "Clear", photo);
     connect(clear, &QPushButton::clicked, this, &ContactPage::BitBtnLimparFotoClick);
+    auto* print = TranslatedButton("Button7", "Print", photo);
+    connect(print, &QPushButton::clicked, this, &ContactPage::printPictureWanted);
     layout->addWidget(open, 1, 0);
     layout->addWidget(clear, 1, 1);
+    layout->addWidget(print, 2, 0, 1, 2);
     return photo;
 }
 

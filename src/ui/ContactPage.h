@@ -56,6 +56,8 @@ signals:
     void viewsFocusWanted();
     // "Import" beside the e-mail addresses: the service's data for them is wanted.
     void importByEmailWanted();
+    // "Print": the picture file the contact came from is to be printed.
+    void printPictureWanted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -14,6 +14,8 @@
 #include "ContactTables.h"
 #include "Prompter.h"
 #include "FormImportExportFromExcel.h"
+#include "FormSlideShow.h"
+#include "PrintPage.h"
 #include "FormTakePicture.h"
 #include "GroupsPage.h"
 #include "HelpPages.h"
@@ -126,10 +128,10 @@ void TFormContactManager::buildPages()
     helpRow->addStretch(1);
     buildAllPage(addPage(m_pageControlTopLeft, "TabSheetAll", "All"));
     buildContactPair(addPage(m_pageControlTopLeft, "TabSheetOne", "One"));
-    addPage(m_pageControlTopLeft, "TabSheetPrint", "Print");
+    m_pageControlTopLeft->addTab(buildPrintPage(), TranslateText(QStringLiteral("Print")));
     m_groupsPage = new GroupsPage(m_tables, m_lifecycle, m_search);
     m_pageControlTopLeft->addTab(m_groupsPage, TranslateText(QStringLiteral("Groups")));
-    addPage(m_pageControlTopLeft, "TabSheetSlideShow", "Slide show");
+    buildSlideShowPage(addPage(m_pageControlTopLeft, "TabSheetSlideShow", "Slide show"));
     auto* browse = new QVBoxLayout(addPage(m_pageControlTopLeft, "TabSheetBrowse", "Browse"));
     browse->addWidget(m_contactPage->createNavigator(browse->parentWidget(), "DBNavigatorBrowse"));
     browse->addStretch(1);
@@ -169,6 +171,7 @@ void TFormContactManager::buildPages()
     buildImportPanel(grid);
     setCentralWidget(central);
     connectPages();
+    connectPresentation();
     connectImportPanel();
     connectPictureImport();
     connectInternetPage();
@@ -189,6 +192,8 @@ void TFormContactManager::buildContactPair(QWidget* onePage)
             });
     row->addWidget(add, 0, Qt::AlignTop);
     row->addWidget(remove, 0, Qt::AlignTop);
+    buildPrintPage();
+    row->addWidget(m_printPage->createPrintOneButton(onePage), 0, Qt::AlignTop);
     row->addStretch(1);
 }
 
@@ -200,6 +205,9 @@ void TFormContactManager::setPrompter(Prompter* prompter)
     m_groupsPage->setPrompter(prompter);
     m_mailClient->setPrompter(prompter);
     m_internetPage->setPrompter(prompter);
+    m_printPage->setPrompter(prompter);
+    if (m_slideShow)
+        m_slideShow->setPrompter(prompter);
 }
 
 QString& TFormContactManager::lastPictureDirectory()
@@ -257,6 +265,7 @@ void TFormContactManager::UpdateStatusLine()
     m_views->showStatus();
     m_contactPage->showCurrentContact();
     m_searchPage->showCurrentContactDate();
+    m_printPage->showResultCount(m_search.ResultCount());
 }
 
 SearchCriteria TFormContactManager::searchCriteria() const

@@ -32,6 +32,10 @@ class QGridLayout;
 class TFormImportExportFromExcel;
 class TFormTakePicture;
 class LanguageChoice;
+class PrintPage;
+class QButtonGroup;
+class QLineEdit;
+class TFormSlideShow;
 class LinksPage;
 class Prompter;
 class QLabel;
@@ -87,6 +91,9 @@ public:
     QString& lastPictureDirectory();
     // The camera window, which the views' "Take picture" opens for the current contact.
     void setTakePictureWindow(TFormTakePicture* window);
+    // The slide-show window, which "Start" and the views' "Slide Show" open.
+    void setSlideShowWindow(TFormSlideShow* window);
+    PrintPage& printPage() { return *m_printPage; }
     void BitBtnTakePictureClick();
     // The vCard file chosen on the Setup page as the address book.
     QString addressBookFile() const;
@@ -145,6 +152,9 @@ private:
     void buildAllPage(QWidget* allPage);
     void buildImportPanel(QGridLayout* grid);
     void connectPages();
+    QWidget* buildPrintPage();
+    void buildSlideShowPage(QWidget* page);
+    void connectPresentation();
     void connectImportPanel();
     void connectPictureImport();
     void connectInternetPage();
@@ -206,6 +216,10 @@ private:
     bool m_stopRemovingAll = false;
     TFormImportExportFromExcel* m_importWindow = nullptr;
     TFormTakePicture* m_takePicture = nullptr;
+    PrintPage* m_printPage = nullptr;
+    TFormSlideShow* m_slideShow = nullptr;
+    QButtonGroup* m_classicOrAnimation = nullptr;
+    QLineEdit* m_editSeconds = nullptr;
     Prompter* m_prompter = nullptr;
     BrowsingViews* m_views = nullptr;
     bool m_viewsMaximized = false;

@@ -15,6 +15,12 @@ void GuardedApplication::setPrompter(Prompter* prompter)
         guarded->m_prompter = prompter;
 }
 
+void GuardedApplication::setPendingErrors(std::function<QStringList()> pendingErrors)
+{
+    if (auto* guarded = dynamic_cast<GuardedApplication*>(QCoreApplication::instance()))
+        guarded->m_pendingErrors = std::move(pendingErrors);
+}
+
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
@@ -33,4 +39,11 @@ void GuardedApplication::report(const QString& detail)
     if (m_prompter)
         m_prompter->error(TranslateText(QStringLiteral("The operation could not be completed:")) +
                           QLatin1Char('\n') + detail);
+    if (!m_pendingErrors)
+        return;
+    for (const QString& pending : m_pendingErrors()) {
+        qCCritical(lcUi) << "Also pending:" << pending;
+        if (m_prompter)
+            m_prompter->error(pending);
+    }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QStringList>
+#include <functional>
 
 class Prompter;
 
@@ -13,6 +15,9 @@ public:
     // Where escaped errors are shown; without a prompter they are only logged. Does nothing
     // when the running application is not a GuardedApplication.
     static void setPrompter(Prompter* prompter);
+    // What else is wrong once an escaped error is shown (the OpenGL errors still pending):
+    // each text follows in a box of its own.
+    static void setPendingErrors(std::function<QStringList()> pendingErrors);
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -20,4 +25,5 @@ private:
     void report(const QString& detail);
 
     Prompter* m_prompter = nullptr;
+    std::function<QStringList()> m_pendingErrors;
 };

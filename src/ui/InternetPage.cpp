@@ -117,7 +117,8 @@ QWidget* InternetPage::buildLoginPanel()
     connect(login, &QPushButton::clicked, this, &InternetPage::Login);
     grid->addWidget(login, 3, 1);
     grid->addWidget(label("Secure connection", panel), 4, 1);
-    auto* buttons = new QHBoxLayout;
+    // Two by two, so that the longer captions of other languages still fit beside the views.
+    auto* buttons = new QGridLayout;
     QPushButton* newUser = TranslatedButton("ButtonNewUser", "New User", panel);
     connect(newUser, &QPushButton::clicked, this, &InternetPage::NewUser);
     QPushButton* forgot = TranslatedButton("Button51", "Forgot Password", panel);
@@ -127,9 +128,11 @@ QWidget* InternetPage::buildLoginPanel()
             [this] { openUrl(m_client.settings().webSiteUrl()); });
     QPushButton* tour = TranslatedButton("BitBtn6", "Show me how", panel);
     tour->setEnabled(false); // the guided tours come later
-    for (QPushButton* button : {newUser, forgot, launch, tour})
-        buttons->addWidget(button);
-    buttons->addStretch(1);
+    buttons->addWidget(newUser, 0, 0);
+    buttons->addWidget(forgot, 0, 1);
+    buttons->addWidget(launch, 1, 0);
+    buttons->addWidget(tour, 1, 1);
+    buttons->setColumnStretch(2, 1);
     grid->addLayout(buttons, 5, 0, 1, 2);
     grid->addWidget(label("Your contacts can also be reached from a mobile phone: browse to the "
                           "Veltrano site, log in and go to 'Contacts'.",

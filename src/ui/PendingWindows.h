@@ -23,7 +23,6 @@ public:
 
 VELTRANO_PENDING_WINDOW(TFormSyncML, "FormSyncML", "SyncML")
 VELTRANO_PENDING_WINDOW(TFormSyncMLsettings, "FormSyncMLsettings", "SyncML wireless settings")
-VELTRANO_PENDING_WINDOW(TFormSlideShow, "FormSlideShow", "Slide show")
 VELTRANO_PENDING_WINDOW(TFormPhotosEmail, "FormPhotosEmail", "Send E-mail")
 
 #undef VELTRANO_PENDING_WINDOW

@@ -11,7 +11,7 @@ ViewsContextMenu::ViewsContextMenu(const ContactSearch& search, const ViewsHost&
     setObjectName(QStringLiteral("PopupMenuPhoto"));
     // Captions carry their mnemonic; the translation table gives each language its own.
     item(this, "Open1", "&Open", true); // no action of its own
-    item(this, "SlideShow1", "&Slide Show", false);
+    item(this, "SlideShow1", "&Slide Show", true);
     m_showOnTheLeft = item(this, "Showontheleft1", "Show on the &left", true);
     item(this, "Takepicture1", "&Take picture", true);
     QMenu* email = addMenu(TranslateText(QStringLiteral("&E-mail")));
@@ -27,7 +27,7 @@ ViewsContextMenu::ViewsContextMenu(const ContactSearch& search, const ViewsHost&
     item(backup, "Thiscontact1", "&This contact", true);
     item(backup, "Allcontacts1", "&All contacts", true);
     m_groupItem = item(this, "Jointoalbum1", "&Join to album", true);
-    item(this, "Print1", "&Print", false);
+    item(this, "Print1", "&Print", true);
     m_remove = item(this, "Remove1", "&Remove", true);
     connect(this, &QMenu::aboutToShow, this, &ViewsContextMenu::PopupMenuPhotoPopup);
 }

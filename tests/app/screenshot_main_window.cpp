@@ -15,7 +15,8 @@
 // take-picture window as it opens, before the camera starts. "internet-page" logs in to a
 // stand-in service started here and shows the Internet page with its groups and the first
 // group's contacts; "internet-login" the same page logged out; "new-user" shows the new-user
-// window with a name typed in.
+// window with a name typed in. "print-page" and "slide-show-page" show those pages of the top
+// row of tabs.
 #include "ContactGenerator.h"
 #include "ContactStore.h"
 #include "ContactsVeltrano.h"
@@ -261,6 +262,14 @@ int main(int argc, char* argv[])
                     QTest::keyClicks(window->findChild<QLineEdit*>("Edit1"),
                                      QStringLiteral("maria"));
                 }
+        }
+        for (const char* page : {"print-page", "slide-show-page"}) {
+            if (!words.contains(page))
+                continue;
+            auto* topPages = program.mainWindow().findChild<QTabWidget*>("PageControlTopLeft");
+            topPages->setCurrentWidget(topPages->findChild<QWidget*>(
+                QLatin1String(page) == QLatin1String("print-page") ? "TabSheetPrint"
+                                                                   : "TabSheetSlideShow"));
         }
         if (words.contains("list-view"))
             program.mainWindow().findChild<QTabWidget*>("PageControlGridsPhotos")->setCurrentIndex(1);

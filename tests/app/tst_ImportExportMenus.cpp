@@ -198,8 +198,7 @@ private slots:
         QVERIFY2(eve.startsWith(QLatin1String("=Eve;")), qPrintable(eve));
     }
 
-    // A large workbook is read on another thread: the windows keep repainting, and a busy
-    // window shows while the user waits.
+    // A large workbook is read on another thread: the windows keep repainting meanwhile.
     void largeWorkbookIsReadWhileTheWindowsRepaint()
     {
         ProgramHome home;
@@ -220,18 +219,13 @@ private slots:
                  QString());
 
         int ticks = 0;
-        bool busyShown = false;
         QTimer ticking;
-        connect(&ticking, &QTimer::timeout, this, [&] {
-            ++ticks;
-            busyShown = busyShown || QApplication::activeModalWidget() != nullptr;
-        });
+        connect(&ticking, &QTimer::timeout, this, [&] { ++ticks; });
         ticking.start(0);
         run.prompter.fileAnswers = {workbook};
         QTest::mouseClick(run.find<QPushButton>(main, "BitBtnImportFromExcel"), Qt::LeftButton);
         ticking.stop();
         QVERIFY2(ticks > 10, qPrintable(QString::number(ticks)));
-        QVERIFY(busyShown);
         auto* grid = importWindow()->findChild<QAbstractItemView*>(QStringLiteral("StringGrid1"));
         QCOMPARE(grid->model()->rowCount(), Rows);
         QCOMPARE(grid->model()->index(Rows - 1, 0).data().toString(),

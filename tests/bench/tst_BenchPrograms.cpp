@@ -44,6 +44,9 @@ void addPrograms()
                                    << QStringList{"harvest_ms", "python_mailbox_ms", "rss_mb"};
     QTest::newRow("bench_links") << BENCH_LINKS << QStringList{"--contacts N", "--data DIR"}
                                  << QStringList{"follow_contact_links_ms", "follow_vs_sqlite"};
+    QTest::newRow("bench_reports") << BENCH_REPORTS << QStringList{"--contacts N", "--data DIR"}
+                                   << QStringList{"photo_sheet_pdf_ms", "pages", "rss_mb",
+                                                  "convert_montage_ms"};
     QTest::newRow("bench_pictures") << BENCH_PICTURES
                                     << QStringList{"--large N", "--small N", "--workers N"}
                                     << QStringList{"import_pictures_per_s"};

@@ -71,6 +71,8 @@ private slots:
                     .isExecutable());
         for (const char* file :
              {"usr/share/veltrano-contact-manager/inglPort.tra",
+              "usr/share/veltrano-contact-manager/ReportPhotoVeltrano4x7.rav",
+              "usr/share/veltrano-contact-manager/ReportContactVeltranoLandscape.rav",
               "usr/share/icons/hicolor/scalable/apps/veltrano-contact-manager.svg",
               "usr/share/icons/hicolor/48x48/apps/veltrano-contact-manager.png",
               "usr/share/icons/hicolor/256x256/apps/veltrano-contact-manager.png"})

@@ -15,6 +15,7 @@ private slots:
     void escapedErrorIsShownAndTheNextClickIsHandled_data();
     void escapedErrorIsShownAndTheNextClickIsHandled();
     void errorWithoutPrompterIsLogged();
+    void pendingErrorsFollowEachInItsOwnBox();
 };
 
 using Failure = std::function<void()>;
@@ -59,6 +60,26 @@ void TestGuardedApplication::errorWithoutPrompterIsLogged()
                      [] { throw TableError(QStringLiteral("closed table")); });
     QTest::ignoreMessage(QtCriticalMsg, "An operation stopped with an error: \"closed table\"");
     QTest::mouseClick(&failing, Qt::LeftButton);
+}
+
+void TestGuardedApplication::pendingErrorsFollowEachInItsOwnBox()
+{
+    ScriptedPrompter prompter;
+    GuardedApplication::setPrompter(&prompter);
+    QStringList pending{QStringLiteral("invalid enumerant"), QStringLiteral("out of memory")};
+    GuardedApplication::setPendingErrors([&pending] { return std::exchange(pending, {}); });
+    QPushButton failing(QStringLiteral("Fails"));
+    QObject::connect(&failing, &QPushButton::clicked, [] { throw std::runtime_error("bad paint"); });
+    QTest::ignoreMessage(QtCriticalMsg, "An operation stopped with an error: \"bad paint\"");
+    QTest::ignoreMessage(QtCriticalMsg, "Also pending: \"invalid enumerant\"");
+    QTest::ignoreMessage(QtCriticalMsg, "Also pending: \"out of memory\"");
+    QTest::mouseClick(&failing, Qt::LeftButton);
+    QCOMPARE(prompter.shown, QStringList({QStringLiteral("The operation could not be completed:\n"
+                                                         "bad paint"),
+                                          QStringLiteral("invalid enumerant"),
+                                          QStringLiteral("out of memory")}));
+    GuardedApplication::setPendingErrors({});
+    GuardedApplication::setPrompter(nullptr);
 }
 
 int main(int argc, char* argv[])

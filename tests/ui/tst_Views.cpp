@@ -362,7 +362,8 @@ private slots:
         emit menu->aboutToShow();
         QVERIFY(item("Showontheleft1")->isEnabled());
         QVERIFY(item("Remove1")->isEnabled());
-        QVERIFY(!item("Print1")->isEnabled()); // printing comes later
+        QVERIFY(item("Print1")->isEnabled());
+        QVERIFY(item("SlideShow1")->isEnabled());
         item("Showontheleft1")->trigger();
         QCOMPARE(left->currentWidget()->objectName(), QStringLiteral("TabSheetContactData"));
         emit menu->aboutToShow();

@@ -1,0 +1,3 @@
+#include "PresentLog.h"
+
+Q_LOGGING_CATEGORY(lcPresent, "veltrano.present")
