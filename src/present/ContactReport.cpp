@@ -53,7 +53,8 @@ void ContactReport::goToFirstRow()
         memberships.findKey({order});
 }
 
-int ContactReport::draw(const ReportLayout& layout, QPagedPaintDevice& device)
+int ContactReport::draw(const ReportLayout& layout, QPagedPaintDevice& device,
+                        const PageStarted& pageStarted)
 {
     Table& memberships = m_tables.ClientDataSetNamesGroups;
     Table& photos = m_tables.ClientDataSetPhotos;
@@ -88,7 +89,7 @@ int ContactReport::draw(const ReportLayout& layout, QPagedPaintDevice& device)
             }
             return false;
         };
-        return drawReport(layout, rows, device);
+        return drawReport(layout, rows, device, pageStarted);
     } catch (const TableError& error) {
         qCWarning(lcPresent) << "The report stopped on a table error:" << error.message();
         return 0;

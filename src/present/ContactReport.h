@@ -2,6 +2,7 @@
 
 #include "ReportLayout.h"
 #include "ReportRange.h"
+#include "ReportRenderer.h"
 
 #include <QString>
 
@@ -26,7 +27,8 @@ public:
     QString begin(WhichToPrint which);
     // Draws the range onto the device, from its first row; may run more than once (a preview
     // draws again when its page set-up changes). Answers the number of pages, 0 on failure.
-    int draw(const ReportLayout& layout, QPagedPaintDevice& device);
+    int draw(const ReportLayout& layout, QPagedPaintDevice& device,
+             const PageStarted& pageStarted = {});
     // Back to the row that was current, with its contact.
     void end();
 

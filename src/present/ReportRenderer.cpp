@@ -18,8 +18,9 @@ constexpr double PictureDpi = 300;
 
 class PageDrawer {
 public:
-    PageDrawer(const ReportLayout& layout, QPagedPaintDevice& device, QPainter& painter)
-        : m_layout(layout), m_device(device), m_painter(painter)
+    PageDrawer(const ReportLayout& layout, QPagedPaintDevice& device, QPainter& painter,
+               const PageStarted& pageStarted)
+        : m_layout(layout), m_device(device), m_painter(painter), m_pageStarted(pageStarted)
     {
         const double dpi = device.logicalDpiY();
         m_dpi = dpi > 0 ? dpi : 72;
@@ -50,6 +51,8 @@ private:
         if (m_pages > 0 && !m_device.newPage())
             qCWarning(lcPresent) << "The printer refused a new page";
         ++m_pages;
+        if (m_pageStarted)
+            m_pageStarted(m_pages);
         m_painter.setFont(m_font);
         m_painter.setPen(QColor(90, 90, 90));
         const QRectF footer(m_area.left(), m_area.bottom() - m_lineHeight, m_area.width(),
@@ -177,6 +180,7 @@ private:
     double m_dpi = 72;
     QRectF m_area, m_body;
     QFont m_font;
+    const PageStarted& m_pageStarted;
     double m_lineHeight = 10;
     double m_footer = 16;
     int m_pages = 0;
@@ -184,7 +188,8 @@ private:
 
 } // namespace
 
-int drawReport(const ReportLayout& layout, const ReportRows& rows, QPagedPaintDevice& device)
+int drawReport(const ReportLayout& layout, const ReportRows& rows, QPagedPaintDevice& device,
+               const PageStarted& pageStarted)
 {
     device.setPageLayout(layout.pageLayout());
     QPainter painter;
@@ -192,7 +197,7 @@ int drawReport(const ReportLayout& layout, const ReportRows& rows, QPagedPaintDe
         qCWarning(lcPresent) << "The report could not start drawing on its device";
         return 0;
     }
-    PageDrawer drawer(layout, device, painter);
+    PageDrawer drawer(layout, device, painter, pageStarted);
     const int pages = drawer.draw(rows);
     painter.end();
     return pages;

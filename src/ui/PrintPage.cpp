@@ -8,6 +8,7 @@
 #include "PicturePrint.h"
 #include "Prompter.h"
 #include "ReportOutputDialog.h"
+#include "ReportStatus.h"
 #include "TranslateText.h"
 #include "TranslatedButton.h"
 #include "UiLog.h"
@@ -182,7 +183,8 @@ void PrintPage::ButtonShowPhotoAlbumClick(ReportKind kind)
         if (!printerSetUp(printer))
             return;
         const auto cursor = waitCursor();
-        pages = report.draw(layout, printer);
+        ReportStatus status(QStringLiteral("Printing page %p"), window());
+        pages = report.draw(layout, printer, [&status](int page) { status.showPage(page); });
         target = printer.printerName();
         break;
     }
@@ -197,7 +199,8 @@ void PrintPage::ButtonShowPhotoAlbumClick(ReportKind kind)
             pages->setZoomFactor(1.0);
         connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* shown) {
             const auto cursor = waitCursor();
-            if (report.draw(layout, *shown) == 0)
+            ReportStatus status(QStringLiteral("Generating page %p"), &preview);
+            if (report.draw(layout, *shown, [&status](int page) { status.showPage(page); }) == 0)
                 qCWarning(lcUi) << "The report preview could not be drawn";
         });
         preview.exec();
@@ -212,7 +215,8 @@ void PrintPage::ButtonShowPhotoAlbumClick(ReportKind kind)
         writer.setResolution(300);
         writer.setTitle(layout.title);
         writer.setCreator(QStringLiteral("Veltrano Contact Manager"));
-        pages = report.draw(layout, writer);
+        ReportStatus status(QStringLiteral("Generating page %p"), window());
+        pages = report.draw(layout, writer, [&status](int page) { status.showPage(page); });
         break;
     }
     }

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
@@ -186,7 +187,23 @@ void TestReports::rangesPrintTheirRows()
     m_user->selectRow(10);
     m_user->showPage(QStringLiteral("TabSheetPrint"));
     m_user->click(QStringLiteral("RadioGroupWhichToPrintItem%1").arg(choice));
+    // "Report Status" names each page as it is drawn.
+    QStringList statuses;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("ReportStatus") && window->isVisible())
+                if (auto* label = window->findChild<QLabel*>(QStringLiteral("LabelReportStatus"));
+                    label && !statuses.contains(label->text()))
+                    statuses << label->text();
+    });
+    watch.start(0);
     printToPdf(QStringLiteral("ButtonShowPhotoAlbum2x2"), QStringLiteral("range.pdf"));
+    watch.stop();
+    QStringList expected;
+    for (int page = 1; page <= pages; ++page)
+        expected << QStringLiteral("Generating page %1").arg(page);
+    QCOMPARE(statuses, expected);
 
     QCOMPARE(ReportFiles::pageCount(pdf("range.pdf")), pages);
     const QString text = ReportFiles::text(pdf("range.pdf"));
