@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStringList>
 #include <cstdio>
 
@@ -16,6 +17,20 @@ double rssMb()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     return -1;
+}
+
+std::optional<PythonAnswer> runPythonReference(const char* script, const QString& file)
+{
+    QProcess python;
+    // Debian's interpreter, the one its python3- packages are installed for.
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromLatin1(script), file});
+    if (!python.waitForFinished(-1) || python.exitCode() != 0) {
+        qWarning("python failed: %s", python.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    const QStringList answer = QString::fromUtf8(python.readAllStandardOutput()).split(u' ');
+    return PythonAnswer{answer.value(0).toDouble(), answer.value(1).trimmed().toLongLong()};
 }
 
 double timeMs(const std::function<void()>& work)

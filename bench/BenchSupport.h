@@ -23,6 +23,14 @@ double percentile(std::vector<double> values, double fraction);
 // One figure, as "name value unit".
 void report(const char* name, double value, const char* unit);
 
+// What a reference script run by Debian's Python printed: "milliseconds count".
+struct PythonAnswer {
+    double ms = 0;
+    qint64 count = 0;
+};
+// Runs `script` with `file` as its argument; nothing, with the reason on stderr, when it fails.
+std::optional<PythonAnswer> runPythonReference(const char* script, const QString& file);
+
 // One flag of a benchmark's command line: "--name value", or "--name" alone when it takes no
 // value. Hidden flags are for the benchmark's own child processes.
 struct Flag {

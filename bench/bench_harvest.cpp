@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -129,21 +128,15 @@ int main(int argc, char* argv[])
     bench::report("harvest_ms", harvestMs, "ms");
     bench::report("harvested_contacts", result.counts.imported(), "contacts");
 
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromLatin1(PythonReader), mbox});
-    if (!python.waitForFinished(-1) || python.exitCode() != 0) {
-        qWarning("python failed: %s", python.readAllStandardError().constData());
+    const std::optional<bench::PythonAnswer> python = bench::runPythonReference(PythonReader, mbox);
+    if (!python)
+        return 1;
+    if (python->count != messages) {
+        qWarning("python read %lld senders", python->count);
         return 1;
     }
-    const QStringList answer = QString::fromUtf8(python.readAllStandardOutput()).split(u' ');
-    const double pythonMs = answer.value(0).toDouble();
-    if (answer.value(1).trimmed().toInt() != messages) {
-        qWarning("python read %s senders", qPrintable(answer.value(1)));
-        return 1;
-    }
-    bench::report("python_mailbox_ms", pythonMs, "ms");
-    bench::report("harvest_vs_python", harvestMs / pythonMs, "x");
+    bench::report("python_mailbox_ms", python->ms, "ms");
+    bench::report("harvest_vs_python", harvestMs / python->ms, "x");
     bench::report("rss_mb", bench::rssMb(), "MB");
     return 0;
 }

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -93,21 +92,16 @@ int main(int argc, char* argv[])
     }
     bench::report("xlsx_import_ms", importMs, "ms");
 
-    QProcess python;
-    // Debian's interpreter, the one python3-openpyxl is installed for.
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(OpenpyxlReader), file});
-    if (!python.waitForFinished(-1) || python.exitCode() != 0) {
-        qWarning("openpyxl failed: %s", python.readAllStandardError().constData());
+    const std::optional<bench::PythonAnswer> openpyxl =
+        bench::runPythonReference(OpenpyxlReader, file);
+    if (!openpyxl)
+        return 1;
+    if (openpyxl->count != qint64(rows + 1) * Titles.size()) {
+        qWarning("openpyxl read %lld cells", openpyxl->count);
         return 1;
     }
-    const QStringList answer = QString::fromUtf8(python.readAllStandardOutput()).split(u' ');
-    const double openpyxlMs = answer.value(0).toDouble();
-    if (answer.value(1).trimmed().toLongLong() != qint64(rows + 1) * Titles.size()) {
-        qWarning("openpyxl read %s cells", qPrintable(answer.value(1)));
-        return 1;
-    }
-    bench::report("openpyxl_read_ms", openpyxlMs, "ms");
-    bench::report("import_vs_openpyxl", importMs / openpyxlMs, "x");
+    bench::report("openpyxl_read_ms", openpyxl->ms, "ms");
+    bench::report("import_vs_openpyxl", importMs / openpyxl->ms, "x");
     bench::report("rss_mb", bench::rssMb(), "MB");
     return 0;
 }
