@@ -1,0 +1,19 @@
+// Address books and received cards: any bytes as vCards 2.1, 3.0 or 4.0, every property read
+// as the program reads it.
+#include "FuzzInput.h"
+#include "VCardReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const VCardFile file = ParseVCards(fuzzBytes(data, size));
+    for (const VCard& card : file.cards) {
+        card.displayName();
+        card.email();
+        for (const VCardProperty& property : card.properties) {
+            property.text();
+            property.components();
+            property.types();
+        }
+    }
+    return 0;
+}
