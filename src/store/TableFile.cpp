@@ -113,7 +113,15 @@ TableFile::TableFile(const QString& path, bool readOnly) : m_path(path), m_readO
 {
     if (!QFileInfo(path).isFile())
         throw TableError(QStringLiteral("The table file \"%1\" does not exist.").arg(path));
-    openConnection();
+    try {
+        openConnection();
+    } catch (...) {
+        // A file refused while opening leaves no connection behind: the destructor of a
+        // table that was never made does not run.
+        qDeleteAll(m_statements);
+        sqlite3_close(m_db);
+        throw;
+    }
 }
 
 TableFile::~TableFile()
