@@ -38,6 +38,15 @@ struct ProgramRun {
     {
         return window.findChild<T*>(QString::fromLatin1(name));
     }
+    TFormContactManager& main() { return program->mainWindow(); }
+    // A control of the main window by name; a missing one ends the test run.
+    template <class T = QWidget> T* control(const char* name)
+    {
+        T* widget = find<T>(main(), name);
+        if (!widget)
+            qFatal("no widget %s", name);
+        return widget;
+    }
 };
 
 // Writes a contacts table holding the given names into `directory`, as a closed file.

@@ -29,14 +29,6 @@ struct BackupRun : ProgramRun {
         find<QTabWidget>(main(), "PageControl1")->setCurrentIndex(5);
         find<QTabWidget>(main(), "PageControlHelp")->setCurrentIndex(1);
     }
-    TFormContactManager& main() { return program->mainWindow(); }
-    template <class T = QWidget> T* control(const char* name)
-    {
-        T* widget = find<T>(main(), name);
-        if (!widget)
-            qFatal("no widget %s", name);
-        return widget;
-    }
     void click(const char* buttonName)
     {
         QTest::mouseClick(control<QPushButton>(buttonName), Qt::LeftButton);

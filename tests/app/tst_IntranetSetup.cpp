@@ -43,14 +43,6 @@ struct SetupRun : ProgramRun {
         find<QTabWidget>(main(), "PageControl1")->setCurrentIndex(5);
         find<QTabWidget>(main(), "PageControlHelp")->setCurrentIndex(0);
     }
-    TFormContactManager& main() { return program->mainWindow(); }
-    template <class T = QWidget> T* control(const char* name)
-    {
-        T* widget = find<T>(main(), name);
-        if (!widget)
-            qFatal("no widget %s", name);
-        return widget;
-    }
     const IntranetServer& server() { return main().intranetServerPanel().server(); }
     HttpReply get(const QByteArray& path)
     {

@@ -123,13 +123,13 @@ QStringList maildirMessages(const QDir& directory)
     return paths;
 }
 
-bool beginsLikeMbox(const QString& path)
+// Looks at the stream's first bytes and puts it back at its start.
+bool beginsLikeMbox(GMimeStream* stream)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray start = file.read(5);
-    return start.isEmpty() || start == "From ";
+    char start[5];
+    const ssize_t read = g_mime_stream_read(stream, start, sizeof start);
+    g_mime_stream_reset(stream);
+    return read == 0 || (read == sizeof start && QByteArrayView(start, read) == "From ");
 }
 
 } // namespace
@@ -155,7 +155,7 @@ std::unique_ptr<MailStore> OpenMailStore(const QString& path, QString& failure)
         failure = cannotRead + QLatin1Char('\n') + reason;
         return {};
     }
-    if (!beginsLikeMbox(path)) {
+    if (!beginsLikeMbox(stream.get())) {
         failure = cannotRead + QLatin1Char('\n') +
                   TranslateText(QStringLiteral("The file is not a mailbox (mbox)."));
         return {};
