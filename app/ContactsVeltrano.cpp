@@ -2,6 +2,7 @@
 #include "QtLanguage.h"
 
 #include "Clock.h"
+#include "CopyFiles.h"
 #include "DamagedDataRestore.h"
 #include "DatabaseBackup.h"
 #include "FormContactManager.h"
@@ -80,6 +81,8 @@ ContactsVeltrano::~ContactsVeltrano()
 void ContactsVeltrano::ensureDataDirectory()
 {
     QDir().mkpath(ProgramDirectory::dataDirectory());
+    // A restore cut short while it put the backup's files in place is finished first.
+    FinishInterruptedCopy(ProgramDirectory::dataDirectory());
 }
 
 template <class Window> Window* ContactsVeltrano::create()

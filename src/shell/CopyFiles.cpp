@@ -1,6 +1,8 @@
 #include "CopyFiles.h"
 
+#include "FileHelpers.h"
 #include "ProgressWindow.h"
+#include "ShellLog.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -30,9 +33,14 @@ void removeSidecars(const QString& destinationFile)
         QFile::remove(destinationFile + ending);
 }
 
+const QString PartialEnding = QStringLiteral(".copying");
+// The names of the copies being put in place, in order, kept while they are: a run cut short
+// there is finished by the next one, so the directory never keeps a mix of old and new files.
+const QString PendingListName = QStringLiteral(".copies-to-put-in-place");
+
 QString partialName(const QString& destination)
 {
-    return destination + QStringLiteral(".copying");
+    return destination + PartialEnding;
 }
 
 // Copies the file under its partial name beside the destination.
@@ -53,6 +61,45 @@ bool putInPlace(const QString& destination)
     return QFile::rename(partialName(destination), destination);
 }
 
+// Puts each listed copy in place, in order; one already in place is left as it is.
+void putListedInPlace(const QDir& target, const QStringList& names)
+{
+    for (const QString& name : names) {
+        const QString copy = target.filePath(name);
+        if (name.contains(QLatin1Char('/')) || !QFileInfo::exists(partialName(copy)))
+            continue;
+        // A table's old journals go just before the table itself arrives; journals that come
+        // with the source are listed after all tables, so none of them is deleted again.
+        if (!isSidecar(name))
+            removeSidecars(copy);
+        if (!putInPlace(copy))
+            qCWarning(lcShell).noquote() << "The copy" << partialName(copy)
+                                         << "could not be put in place";
+    }
+}
+
+// Puts the whole copies in place under the pending list; without the list written (a full
+// disk) nothing changes and the copies are dropped.
+bool putCopiesInPlace(const QDir& target, const QStringList& names)
+{
+    QSaveFile list(target.filePath(PendingListName));
+    QString error;
+    if (!list.open(QIODevice::WriteOnly) ||
+        list.write(names.join(QLatin1Char('\n')).toUtf8()) < 0 || !CommitWhole(list, &error)) {
+        qCWarning(lcShell).noquote() << "The copies into" << target.path() << "were not put in place:"
+                                     << (error.isEmpty() ? list.errorString() : error);
+        return false;
+    }
+    putListedInPlace(target, names);
+    QFile::remove(list.fileName());
+    return true;
+}
+
+bool isCopyBookkeeping(const QString& fileName)
+{
+    return fileName.startsWith(PendingListName) || fileName.endsWith(PartialEnding);
+}
+
 // In the order the file system lists them, tables before journals.
 QFileInfoList matchingFiles(const QString& pattern)
 {
@@ -60,6 +107,7 @@ QFileInfoList matchingFiles(const QString& pattern)
     QFileInfoList files = QDir(where.path(), where.fileName(), QDir::NoSort,
                                QDir::Files | QDir::Hidden | QDir::System)
                               .entryInfoList();
+    files.removeIf([](const QFileInfo& file) { return isCopyBookkeeping(file.fileName()); });
     std::stable_partition(files.begin(), files.end(),
                           [](const QFileInfo& file) { return !isSidecar(file.fileName()); });
     return files;
@@ -98,6 +146,8 @@ bool CopyFiles(const QString& pattern, const QString& destination, const QString
                ProgressWindow* progress)
 {
     const QDir target(destinationDirectory(destination));
+    FinishInterruptedCopy(QFileInfo(pattern).path());
+    FinishInterruptedCopy(target.path());
     if (message.isEmpty())
         progress = nullptr;
     qsizetype counted = 0;
@@ -125,9 +175,8 @@ bool CopyFiles(const QString& pattern, const QString& destination, const QString
         if (progress && progress->cancelled())
             break;
         attempted = true;
-        const QString copy = target.filePath(file.fileName());
-        copies << copy;
-        if (!copyPartial(file.filePath(), copy)) {
+        copies << file.fileName();
+        if (!copyPartial(file.filePath(), target.filePath(file.fileName()))) {
             whole = false;
             break;
         }
@@ -137,18 +186,31 @@ bool CopyFiles(const QString& pattern, const QString& destination, const QString
             QCoreApplication::processEvents();
         }
     }
-    for (const QString& copy : std::as_const(copies)) {
-        if (!whole) {
-            QFile::remove(partialName(copy));
-            continue;
-        }
-        // A table's old journals go just before the table itself arrives; journals that come
-        // with the source are put in place after all tables, so none of them is deleted again.
-        if (!isSidecar(QFileInfo(copy).fileName()))
-            removeSidecars(copy);
-        putInPlace(copy);
-    }
+    if (!whole || !putCopiesInPlace(target, copies))
+        for (const QString& copy : std::as_const(copies))
+            QFile::remove(partialName(target.filePath(copy)));
     if (progress)
         progress->closeProgress();
     return attempted;
+}
+
+void FinishInterruptedCopy(const QString& directory)
+{
+    const QDir target(directory);
+    QFile list(target.filePath(PendingListName));
+    if (list.open(QIODevice::ReadOnly)) {
+        qCInfo(lcShell).noquote() << "Finishing the copy into" << directory << "that was cut short";
+        putListedInPlace(target, QString::fromUtf8(list.readAll())
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+        list.close();
+        list.remove();
+    }
+    // Copies cut short before their list was written are dropped: the files they were to
+    // replace are still there, whole.
+    const QFileInfoList partials = target.entryInfoList(
+        {QLatin1Char('*') + PartialEnding}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& partial : partials) {
+        qCInfo(lcShell).noquote() << "Dropping the unfinished copy" << partial.filePath();
+        QFile::remove(partial.filePath());
+    }
 }

@@ -118,7 +118,9 @@ bool TFormImportExportFromExcel::OpenImportSource(const QString& path)
         source = RunWhileBusy(this, TranslateText(QStringLiteral("Reading the file...")),
                               [&] { return ReadDelimitedText(path, error); });
     }
-    if (!source) {
+    if (source && source->rows.empty())
+        error = TranslateText(QStringLiteral("The file holds no contacts to import."));
+    if (!source || source->rows.empty()) {
         m_prompter.error(error);
         return false;
     }
@@ -136,7 +138,8 @@ bool TFormImportExportFromExcel::openWorkbook(const QString& path)
     }
     if (!m_workbook) {
         qCWarning(lcUi).noquote() << "Workbook" << path << "not opened:" << error;
-        m_prompter.error(QStringLiteral("Unable to connect to Excel, make sure the workbook exists!"));
+        m_prompter.error(QStringLiteral("Unable to connect to Excel, make sure the workbook exists!\n") +
+                         error);
         close();
         return false;
     }
@@ -163,7 +166,7 @@ void TFormImportExportFromExcel::ReadSheet()
     if (!sheet) {
         qCWarning(lcUi).noquote() << "Sheet" << m_sheets->currentText() << "of" << m_path
                                   << "not read:" << error;
-        m_prompter.error(QStringLiteral("Unable to read data from Excel!"));
+        m_prompter.error(QStringLiteral("Unable to read data from Excel!\n") + error);
         m_workbook.reset();
         close();
         return;

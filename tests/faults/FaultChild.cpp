@@ -5,9 +5,13 @@
 //                               that returned, until one fails: "failed <why>"
 //   fault_child import FILE     the text file imported into a group: "shown <message>"
 //   fault_child backup          a backup to the program's "backup": "shown <message>"
+//   fault_child restore         "restoring", then a restore from the program's "backup":
+//                               "shown <message>"
+//   fault_child start           what the program does with the data directory as it starts
 //   fault_child settings TEXT   the settings file written with TEXT as the last harvested
 //                               message: "written" or "not written"
 #include "ContactImport.h"
+#include "ContactsVeltrano.h"
 #include "ContactRules.h"
 #include "ContactsWithRules.h"
 #include "DatabaseBackup.h"
@@ -81,13 +85,19 @@ int importFile(ContactsWithRules& contacts, const QString& path)
     return 0;
 }
 
-int backUp(ContactsWithRules& contacts)
+// Backs up to the program's own backup directory, or restores from it.
+int backUpOrRestore(ContactsWithRules& contacts, DatabaseBackup::Operation operation)
 {
     PrintingPrompter prompter;
     VeltranoSettings settings;
     settings.backupDirectory = ProgramDirectory::defaultBackupDirectory();
     DatabaseBackup backup(contacts.tables, contacts.clock, prompter);
-    backup.BackUp(settings);
+    if (operation == DatabaseBackup::Operation::Restore) {
+        say(QStringLiteral("restoring"));
+        backup.Restore(settings);
+    } else {
+        backup.BackUp(settings);
+    }
     return 0;
 }
 
@@ -108,14 +118,18 @@ int main(int argc, char* argv[])
                 : QStringLiteral("not written"));
         return 0;
     }
-    QDir().mkpath(ProgramDirectory::dataDirectory());
+    ContactsVeltrano::ensureDataDirectory();
+    if (operation == QLatin1String("start"))
+        return 0;
     ContactsWithRules contacts(ProgramDirectory::dataDirectory());
     if (operation == QLatin1String("save"))
         return saveContacts(contacts);
     if (operation == QLatin1String("import"))
         return importFile(contacts, arguments.value(2));
     if (operation == QLatin1String("backup"))
-        return backUp(contacts);
+        return backUpOrRestore(contacts, DatabaseBackup::Operation::Backup);
+    if (operation == QLatin1String("restore"))
+        return backUpOrRestore(contacts, DatabaseBackup::Operation::Restore);
     say(QStringLiteral("unknown operation ") + operation);
     return 2;
 }

@@ -80,6 +80,8 @@ QString importFile(const QString& name, int rows, const QString& prefix)
 // every contact on a row. Answers the contacts' names in key order.
 QStringList namesAtTheNextStart()
 {
+    if (runChild({"start"}).exitCode != 0)
+        QTest::qFail("the program's start failed", __FILE__, __LINE__);
     QStringList names;
     for (const QString& table : {ContactTables::PhotosFile, ContactTables::NamesGroupsFile}) {
         QString check;
@@ -189,6 +191,28 @@ private slots:
         QCOMPARE(runChild({"settings", "<second@example.org>"}, 40).lines,
                  QStringList{"not written"});
         QCOMPARE(readFile(settings), written);
+    }
+
+    // A restore killed at any moment leaves, at the next start, the tables of before or the
+    // backup's, never some of each.
+    void restoreKilledHalfWay()
+    {
+        QCOMPARE(runChild({"backup"}).saidAfter("shown"), QStringList{"Backup completed"});
+        QCOMPARE(runChild({"import", importFile("more.csv", 20000, "More")}).exitCode, 0);
+        const QStringList before = numbered("Earlier", 3) + numbered("More", 20000);
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            QProcess child;
+            child.start(QStringLiteral(FAULT_CHILD), {"restore"});
+            QVERIFY(child.waitForReadyRead(60000));
+            QVERIFY(child.readLine().startsWith("restoring"));
+            QTest::qWait(int(QRandomGenerator::global()->bounded(0, 30)));
+            child.kill();
+            QVERIFY(child.waitForFinished());
+            const QStringList names = namesAtTheNextStart();
+            if (names == numbered("Earlier", 3))
+                return; // restored whole: nothing more to cut short
+            QCOMPARE(names, before);
+        }
     }
 
     // An import killed half way leaves whole tables holding all of it or none of it.

@@ -19,6 +19,7 @@ private slots:
     void emptyOrMissingSourceCopiesNothing();
     void progressWindowFollowsTheCopy();
     void cancelFlagStopsTheCopy();
+    void copyCutShortIsFinishedOrDropped();
 };
 
 void TestCopyFiles::replacesTablesWithoutTheirStaleJournals()
@@ -164,6 +165,47 @@ void TestCopyFiles::cancelFlagStopsTheCopy()
     QVERIFY(progress.cancelled());
     QCOMPARE(QDir(home.filePath(QStringLiteral("to"))).entryList(QDir::Files).size(), 1);
     QVERIFY(progress.isHidden());
+}
+
+// A process killed while it put its copies in place left some renamed and the rest under their
+// partial names, with the list of them: the directory gets the new set whole. One killed while
+// it still copied left partial files and no list: the directory keeps the old set.
+void TestCopyFiles::copyCutShortIsFinishedOrDropped()
+{
+    ProgramHome home;
+    const QString to = home.filePath(QStringLiteral("to"));
+    QDir(home.path()).mkpath(QStringLiteral("to"));
+    writeFile(to + "/photos.txt", "new photos"); // put in place before the kill
+    writeFile(to + "/namesGroups.txt", "old memberships");
+    writeFile(to + "/namesGroups.txt-wal", "journal of the old memberships");
+    writeFile(to + "/namesGroups.txt.copying", "new memberships");
+    writeFile(to + "/namesGroups.txt-shm.copying", "index of the new memberships");
+    writeFile(to + "/.copies-to-put-in-place",
+              "photos.txt\nnamesGroups.txt\nnamesGroups.txt-shm");
+
+    FinishInterruptedCopy(to);
+
+    QCOMPARE(readFile(to + "/photos.txt"), QByteArray("new photos"));
+    QCOMPARE(readFile(to + "/namesGroups.txt"), QByteArray("new memberships"));
+    QCOMPARE(readFile(to + "/namesGroups.txt-shm"), QByteArray("index of the new memberships"));
+    QCOMPARE(QDir(to).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"namesGroups.txt", "namesGroups.txt-shm", "photos.txt"}));
+
+    writeFile(to + "/photos.txt.copying", "half of a copy");
+    FinishInterruptedCopy(to);
+    QCOMPARE(readFile(to + "/photos.txt"), QByteArray("new photos"));
+    QCOMPARE(QDir(to).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"namesGroups.txt", "namesGroups.txt-shm", "photos.txt"}));
+
+    // The next copy out of a directory so left takes the finished set.
+    writeFile(to + "/photos.txt.copying", "newest photos");
+    writeFile(to + "/.copies-to-put-in-place", "photos.txt");
+    const QString further = home.filePath(QStringLiteral("further"));
+    QDir(home.path()).mkpath(QStringLiteral("further"));
+    QVERIFY(CopyFiles(to + "/*", further));
+    QCOMPARE(readFile(further + "/photos.txt"), QByteArray("newest photos"));
+    QCOMPARE(QDir(further).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"namesGroups.txt", "namesGroups.txt-shm", "photos.txt"}));
 }
 
 QTEST_MAIN(TestCopyFiles)

@@ -60,13 +60,14 @@ public:
             return std::nullopt;
         }
         SheetRows rows;
-        for (unsigned int row = 0; row < rowCount && row < SheetRows::MaximumRows; ++row)
+        for (unsigned int row = 0; row < rowCount && row < SheetRows::MaximumRows && !rows.full();
+             ++row)
             for (unsigned short column = 0; column < columnCount; ++column) {
                 FreeXL_CellValue cell;
                 if (freexl_get_cell_value(m_handle, row, column, &cell) == FREEXL_OK)
                     rows.cell(row, column, cellText(cell));
             }
-        return rows.finish();
+        return rows.finish(error);
     }
 
 private:

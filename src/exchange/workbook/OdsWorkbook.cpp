@@ -61,7 +61,11 @@ public:
     {
         if (!m_archive.isOpen())
             return false;
-        const std::unique_ptr<QIODevice> content = m_archive.entry(QStringLiteral("content.xml"));
+        const std::unique_ptr<ZipEntry> content = m_archive.entry(QStringLiteral("content.xml"));
+        if (!content) {
+            error = TranslateText(QStringLiteral("The workbook has no sheets."));
+            return false;
+        }
         QXmlStreamReader xml(content.get());
         while (!xml.atEnd()) {
             xml.readNext();
@@ -72,7 +76,7 @@ public:
             }
         }
         if (xml.hasError() || m_sheets.isEmpty()) {
-            error = xml.hasError() ? xml.errorString()
+            error = xml.hasError() ? content->readError(xml)
                                    : TranslateText(QStringLiteral("The workbook has no sheets."));
             return false;
         }
@@ -83,26 +87,31 @@ public:
 
     std::optional<ImportSource> readSheet(const QString& name, QString& error) override
     {
-        const std::unique_ptr<QIODevice> content = m_archive.entry(QStringLiteral("content.xml"));
+        const std::unique_ptr<ZipEntry> content = m_archive.entry(QStringLiteral("content.xml"));
+        if (!content) {
+            error = TranslateText(QStringLiteral("The workbook has no sheet named ")) + name;
+            return std::nullopt;
+        }
         QXmlStreamReader xml(content.get());
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.isStartElement() && xml.name() == QLatin1String("table") &&
                 xml.namespaceUri() == TableNamespace &&
                 xml.attributes().value(TableNamespace, QLatin1String("name")) == name)
-                return readTable(xml, error);
+                return readTable(xml, *content, error);
         }
-        error = xml.hasError() ? xml.errorString()
+        error = xml.hasError() ? content->readError(xml)
                                : TranslateText(QStringLiteral("The workbook has no sheet named ")) + name;
         return std::nullopt;
     }
 
 private:
-    std::optional<ImportSource> readTable(QXmlStreamReader& xml, QString& error)
+    std::optional<ImportSource> readTable(QXmlStreamReader& xml, const ZipEntry& content,
+                                          QString& error)
     {
         SheetRows rows;
         qsizetype row = 0;
-        for (int depth = 1; depth > 0 && !xml.atEnd();) {
+        for (int depth = 1; depth > 0 && !xml.atEnd() && !rows.full();) {
             xml.readNext();
             if (xml.isEndElement()) {
                 --depth;
@@ -112,7 +121,7 @@ private:
                 // A repeated row with values is stored as often as it stands; an empty one
                 // only moves the row count on.
                 for (qsizetype copy = 0; copy < times && !cells.isEmpty() &&
-                                         row + copy < SheetRows::MaximumRows;
+                                         row + copy < SheetRows::MaximumRows && !rows.full();
                      ++copy)
                     for (const auto& [column, text] : cells)
                         rows.cell(row + copy, column, text);
@@ -122,10 +131,10 @@ private:
             }
         }
         if (xml.hasError()) {
-            error = xml.errorString();
+            error = content.readError(xml);
             return std::nullopt;
         }
-        return rows.finish();
+        return rows.finish(error);
     }
 
     // The row's cells that hold a value, by column.

@@ -1,21 +1,35 @@
 #include "SheetRows.h"
 
+#include "TranslateText.h"
+
 void SheetRows::cell(qsizetype row, qsizetype column, const QString& text)
 {
-    if (text.isEmpty() || row < 0 || column < 0 || row >= MaximumRows ||
+    if (m_full || text.isEmpty() || row < 0 || column < 0 || row >= MaximumRows ||
         column >= MaximumColumns)
         return;
+    const qsizetype rows = qMax(qsizetype(m_rows.size()), row + 1);
+    const qsizetype columns = qMax(m_columns, column + 1);
+    if (rows * columns > MaximumCells) {
+        m_full = true;
+        m_rows.clear();
+        return;
+    }
     if (qsizetype(m_rows.size()) <= row)
         m_rows.resize(size_t(row) + 1);
     QStringList& values = m_rows[size_t(row)];
     if (values.size() <= column)
         values.resize(column + 1);
     values[column] = text;
-    m_columns = qMax(m_columns, column + 1);
+    m_columns = columns;
 }
 
-ImportSource SheetRows::finish()
+std::optional<ImportSource> SheetRows::finish(QString& error)
 {
+    if (m_full) {
+        error = TranslateText(QStringLiteral("The sheet is too large: it would hold more than %1 cells."))
+                    .arg(MaximumCells);
+        return std::nullopt;
+    }
     ImportSource source;
     source.kind = ImportSource::Kind::Workbook;
     if (m_rows.empty())

@@ -3,6 +3,7 @@
 #include "ImportSource.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 // A sheet's cells, as a workbook reader finds them, turned into the import's columns and rows.
@@ -13,13 +14,20 @@ class SheetRows {
 public:
     // Rows and columns count from 0; cells arrive row after row, left to right.
     void cell(qsizetype row, qsizetype column, const QString& text);
-    ImportSource finish();
+    // True once the cells reach past MaximumCells; the reader stops there.
+    bool full() const { return m_full; }
+    // The rows; none, with `error` saying why, when the sheet outgrew MaximumCells.
+    std::optional<ImportSource> finish(QString& error);
 
     // Beyond these a cell is left out: the largest sheet the common programs make.
     static constexpr qsizetype MaximumRows = 1048576;
     static constexpr qsizetype MaximumColumns = 16384;
+    // Rows times columns, once every row is padded: a few cells far apart, or one cell
+    // repeated, must not make a sheet that fills the memory.
+    static constexpr qsizetype MaximumCells = qsizetype(1) << 25;
 
 private:
     std::vector<QStringList> m_rows;
     qsizetype m_columns = 0;
+    bool m_full = false;
 };

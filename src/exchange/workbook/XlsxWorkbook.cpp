@@ -75,9 +75,8 @@ public:
 
     bool open(QString& error)
     {
-        if (!readSheetList(error))
+        if (!readSheetList(error) || !readSharedStrings(error))
             return false;
-        readSharedStrings();
         readStyles();
         return true;
     }
@@ -94,7 +93,7 @@ public:
     {
         const auto sheet = std::find_if(m_sheets.begin(), m_sheets.end(),
                                         [&name](const Sheet& s) { return s.name == name; });
-        const std::unique_ptr<QIODevice> part =
+        const std::unique_ptr<ZipEntry> part =
             sheet == m_sheets.end() ? nullptr : m_archive.entry(sheet->part);
         if (!part) {
             error = TranslateText(QStringLiteral("The workbook has no sheet named ")) + name;
@@ -103,7 +102,7 @@ public:
         QXmlStreamReader xml(part.get());
         SheetRows rows;
         qsizetype row = -1;
-        while (!xml.atEnd()) {
+        while (!xml.atEnd() && !rows.full()) {
             xml.readNext();
             if (!xml.isStartElement())
                 continue;
@@ -117,10 +116,10 @@ public:
             }
         }
         if (xml.hasError()) {
-            error = xml.errorString();
+            error = part->readError(xml);
             return std::nullopt;
         }
-        return rows.finish();
+        return rows.finish(error);
     }
 
 private:
@@ -168,17 +167,22 @@ private:
         return true;
     }
 
-    void readSharedStrings()
+    // A workbook without its strings is still read, its cells that use them empty; only one whose
+    // strings would fill the memory is refused.
+    bool readSharedStrings(QString& error)
     {
-        const std::unique_ptr<QIODevice> part = m_archive.entry(QStringLiteral("xl/sharedStrings.xml"));
+        const std::unique_ptr<ZipEntry> part = m_archive.entry(QStringLiteral("xl/sharedStrings.xml"));
         if (!part)
-            return;
+            return true;
         QXmlStreamReader xml(part.get());
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.isStartElement() && xml.name() == QLatin1String("si"))
                 m_strings << stringItemText(xml);
         }
+        if (part->failed())
+            error = part->errorString();
+        return !part->failed();
     }
 
     void readStyles()

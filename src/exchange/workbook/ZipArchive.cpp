@@ -1,33 +1,47 @@
 #include "ZipArchive.h"
 
+#include "TranslateText.h"
+
 #include <QFile>
+#include <QXmlStreamReader>
 #include <zip.h>
 
-namespace {
+ZipEntry::ZipEntry(zip_file* file, quint64 packedSize)
+    : m_file(file),
+      m_allowed(qMin(ZipArchive::MaximumEntrySize,
+                     packedSize * ZipArchive::MaximumPackRatio + ZipArchive::AlwaysAllowedSize))
+{
+    open(QIODevice::ReadOnly);
+}
 
-// One entry of an archive, inflated as the reader asks for it.
-class ZipEntryDevice : public QIODevice {
-public:
-    explicit ZipEntryDevice(zip_file* file) : m_file(file) { open(QIODevice::ReadOnly); }
-    ~ZipEntryDevice() override { zip_fclose(m_file); }
+ZipEntry::~ZipEntry()
+{
+    zip_fclose(m_file);
+}
 
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* data, qint64 size) override
-    {
-        const zip_int64_t read = zip_fread(m_file, data, zip_uint64_t(size));
-        if (read < 0)
-            setErrorString(QString::fromUtf8(zip_file_strerror(m_file)));
-        return read;
+qint64 ZipEntry::readData(char* data, qint64 size)
+{
+    if (m_failed)
+        return -1;
+    const zip_int64_t read = zip_fread(m_file, data, zip_uint64_t(size));
+    if (read < 0) {
+        m_failed = true;
+        setErrorString(QString::fromUtf8(zip_file_strerror(m_file)));
+        return -1;
     }
-    qint64 writeData(const char*, qint64) override { return -1; }
+    if ((m_inflated += quint64(read)) > m_allowed) {
+        m_failed = true;
+        setErrorString(TranslateText(QStringLiteral(
+            "The workbook unpacks to far more than its size: it is damaged or made to fill the memory.")));
+        return -1;
+    }
+    return read;
+}
 
-private:
-    zip_file* m_file;
-};
-
-} // namespace
+QString ZipEntry::readError(const QXmlStreamReader& xml) const
+{
+    return m_failed ? errorString() : xml.errorString();
+}
 
 ZipArchive::ZipArchive(const QString& path, QString& error)
 {
@@ -52,16 +66,24 @@ bool ZipArchive::contains(const QString& name) const
     return m_archive && zip_name_locate(m_archive, name.toUtf8().constData(), 0) >= 0;
 }
 
-std::unique_ptr<QIODevice> ZipArchive::entry(const QString& name) const
+std::unique_ptr<ZipEntry> ZipArchive::entry(const QString& name) const
 {
-    zip_file* file = m_archive ? zip_fopen(m_archive, name.toUtf8().constData(), 0) : nullptr;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (!m_archive || zip_stat(m_archive, name.toUtf8().constData(), 0, &stat) != 0 ||
+        !(stat.valid & ZIP_STAT_COMP_SIZE))
+        return nullptr;
+    zip_file* file = zip_fopen_index(m_archive, stat.index, 0);
     if (!file)
         return nullptr;
-    return std::make_unique<ZipEntryDevice>(file);
+    return std::unique_ptr<ZipEntry>(new ZipEntry(file, stat.comp_size));
 }
 
 QByteArray ZipArchive::read(const QString& name) const
 {
-    const std::unique_ptr<QIODevice> device = entry(name);
-    return device ? device->readAll() : QByteArray();
+    const std::unique_ptr<ZipEntry> device = entry(name);
+    if (!device)
+        return {};
+    const QByteArray whole = device->readAll();
+    return device->failed() ? QByteArray() : whole;
 }
