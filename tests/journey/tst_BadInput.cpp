@@ -81,7 +81,7 @@ void TestBadInput::malformedFileIsRefusedAndNothingChanges_data()
         QStringLiteral("Unable to connect to Excel, make sure the workbook exists!\n");
     const QString notRead = QStringLiteral("Unable to read data from Excel!\n");
     const QString tooLarge =
-        notRead + QStringLiteral("The sheet is too large: it would hold more than 33554432 cells.");
+        notRead + QStringLiteral("The sheet is too large: it would hold more than 16777216 cells.");
     const QString bomb = notRead + QStringLiteral("The workbook unpacks to far more than its size: "
                                                   "it is damaged or made to fill the memory.");
     row("empty.csv", noContacts);

@@ -24,7 +24,7 @@ public:
     static constexpr qsizetype MaximumColumns = 16384;
     // Rows times columns, once every row is padded: a few cells far apart, or one cell
     // repeated, must not make a sheet that fills the memory.
-    static constexpr qsizetype MaximumCells = qsizetype(1) << 25;
+    static constexpr qsizetype MaximumCells = qsizetype(1) << 24;
 
 private:
     std::vector<QStringList> m_rows;
