@@ -244,7 +244,9 @@ void SyncMessageBuilder::AddItemCommand(QDomElement& sync, const QString& comman
 void SyncMessageBuilder::AddDeleteCommand(QDomElement& sync, const QString& luid)
 {
     QDomElement element = addCommand(sync, QStringLiteral("Delete"));
-    addLocUri(add(element, QStringLiteral("Item")), QStringLiteral("Target"), luid);
+    // The client names its own items by Source: a server reads a Target as one of its own
+    // identifiers, and would delete whichever of its items happens to carry that number.
+    addLocUri(add(element, QStringLiteral("Item")), QStringLiteral("Source"), luid);
 }
 
 int SyncMessageBuilder::AddMap()
@@ -262,9 +264,27 @@ int SyncMessageBuilder::AddMap()
     return int(PendingMapItems.size());
 }
 
-QByteArray SyncMessageBuilder::FinishMessage()
+bool SyncMessageBuilder::AnswerIsFinal() const
 {
-    add(m_body, QStringLiteral("Final"));
+    return !m_answer.documentElement()
+                .firstChildElement(QStringLiteral("SyncBody"))
+                .firstChildElement(QStringLiteral("Final"))
+                .isNull();
+}
+
+void SyncMessageBuilder::AddNextMessageAlert()
+{
+    QDomElement alert = addCommand(m_body, QStringLiteral("Alert"));
+    add(alert, QStringLiteral("Data"), QStringLiteral("222"));
+    QDomElement item = add(alert, QStringLiteral("Item"));
+    addLocUri(item, QStringLiteral("Target"), m_values.SessionDatabase);
+    addLocUri(item, QStringLiteral("Source"), m_values.SessionDatabase);
+}
+
+QByteArray SyncMessageBuilder::FinishMessage(bool final)
+{
+    if (final)
+        add(m_body, QStringLiteral("Final"));
     QByteArray text = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") +
                       m_message.toByteArray(1);
     m_message = QDomDocument();
@@ -289,9 +309,12 @@ bool SyncMessageBuilder::ReadAnswer(const QByteArray& text, QString* error)
         AnswerText({QStringLiteral("SyncHdr"), QStringLiteral("Target"), QStringLiteral("LocURI")});
     QString serverUri =
         AnswerText({QStringLiteral("SyncHdr"), QStringLiteral("Source"), QStringLiteral("LocURI")});
-    const qsizetype session = serverUri.indexOf(QLatin1String("?session="));
-    if (session >= 0)
-        serverUri.truncate(session);
+    // The session part changes from message to message; SyncEvolution names it "sessionid".
+    for (const QLatin1String marker : {QLatin1String("?session="), QLatin1String("?sessionid=")}) {
+        const qsizetype session = serverUri.indexOf(marker);
+        if (session >= 0)
+            serverUri.truncate(session);
+    }
     m_values.ServerUri = serverUri;
     return true;
 }

@@ -41,7 +41,13 @@ public:
     void AddDeleteCommand(QDomElement& sync, const QString& luid);
     // The Map of the server's new items; answers how many it holds (none: no Map).
     int AddMap();
-    QByteArray FinishMessage();
+    // Closes the message; `final` says it ends the client's package (it does not while the
+    // server is still sending one of its own, message by message).
+    QByteArray FinishMessage(bool final = true);
+    // Whether the last answer ended the server's package; one without Final has more to come.
+    bool AnswerIsFinal() const;
+    // Asks the server for the next message of its package (Alert 222).
+    void AddNextMessageAlert();
 
     // Parses an answer and keeps it as the last one, with the header values it carries.
     // Answers false, keeping nothing of it, when it is not well-formed XML; `error` says why.

@@ -114,8 +114,8 @@ void SyncSession::runSteps()
     if (!values.SlowSync && !values.LastAnchorSent.isEmpty())
         last = values.LastAnchorSent;
     ++values.ItemCounter;
-    m_builder.AddAlert(values.SlowSync ? QStringLiteral("201") : QStringLiteral("200"), last,
-                       QString::number(values.ItemCounter));
+    const QString nextAnchor = QString::number(values.ItemCounter);
+    m_builder.AddAlert(values.SlowSync ? QStringLiteral("201") : QStringLiteral("200"), last, nextAnchor);
     if (!SendMessage())
         return;
 
@@ -152,6 +152,13 @@ void SyncSession::runSteps()
         const QString notSaved = m_exchange.endApplying();
         if (!notSaved.isEmpty())
             fail(TranslateText(QStringLiteral("Error from server")) + QStringLiteral(" (") + notSaved + QLatin1Char(')'));
+        // A server whose answer does not fit in the message size we announced sends it in
+        // parts, the last one with Final; until then it waits to be asked for the next.
+        const bool serverPackageEnded = m_builder.AnswerIsFinal();
+        if (!serverPackageEnded) {
+            values.NothingMore = false;
+            m_builder.AddNextMessageAlert();
+        }
         const int maps = m_builder.AddMap();
         if (maps > 0)
             m_view.addReportLine(TranslateText(QStringLiteral("Maps sent = ")) + QString::number(maps));
@@ -164,10 +171,12 @@ void SyncSession::runSteps()
                  TranslateText(QStringLiteral("the session does not end")) + QLatin1Char(')'));
             break;
         }
-        if (!SendMessage())
+        if (!SendMessage(serverPackageEnded))
             break;
     }
-    m_state.SetSyncState(QStringLiteral("SyncMLen"), anchorKey(values, "NEXTenviado="), QString::number(values.ItemCounter));
+    // The next session's Last must be the Next this one sent: the server compares the two, and
+    // any other value makes it fall back to a slow sync that sends every item again.
+    m_state.SetSyncState(QStringLiteral("SyncMLen"), anchorKey(values, "NEXTenviado="), nextAnchor);
 }
 
 void SyncSession::endSession()
@@ -191,12 +200,12 @@ void SyncSession::endSession()
     }
 }
 
-bool SyncSession::SendMessage()
+bool SyncSession::SendMessage(bool final)
 {
     if (values.CancelRequested)
         return false;
     m_state.RebuildLuidMap(values.hostPart());
-    const QByteArray body = m_builder.FinishMessage();
+    const QByteArray body = m_builder.FinishMessage(final);
 
     // Every message goes to the address the server gave last (its RespURI), which names the
     // session it belongs to.

@@ -61,7 +61,7 @@ public:
     void RunSyncSession();
 
 private:
-    bool SendMessage();
+    bool SendMessage(bool final = true);
     void runSteps();
     void endSession();
     void fail(const QString& error);

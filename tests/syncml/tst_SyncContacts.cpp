@@ -94,8 +94,7 @@ struct SyncWorld {
         for (QDomElement command = sync.firstChildElement(); !command.isNull(); command = command.nextSiblingElement()) {
             if (command.tagName() == QLatin1String("Target") || command.tagName() == QLatin1String("Source") || command.tagName() == QLatin1String("CmdID"))
                 continue;
-            const QString side = command.tagName() == QLatin1String("Delete") ? QStringLiteral("Target") : QStringLiteral("Source");
-            QString line = command.tagName() + QLatin1Char(' ') + SyncMessageBuilder::TextAt(command, {QStringLiteral("Item"), side, QStringLiteral("LocURI")});
+            QString line = command.tagName() + QLatin1Char(' ') + SyncMessageBuilder::TextAt(command, {QStringLiteral("Item"), QStringLiteral("Source"), QStringLiteral("LocURI")});
             const QString card = command.firstChildElement(QStringLiteral("Item")).firstChildElement(QStringLiteral("Data")).text();
             for (const QString& cardLine : card.split(QLatin1Char('\n')))
                 if (cardLine.startsWith(QLatin1String("FN:")))

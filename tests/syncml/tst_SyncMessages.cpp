@@ -234,8 +234,8 @@ private slots:
             QStringLiteral("SyncBody/Sync/Delete"),
             QStringLiteral("SyncBody/Sync/Delete/CmdID = 6"),
             QStringLiteral("SyncBody/Sync/Delete/Item"),
-            QStringLiteral("SyncBody/Sync/Delete/Item/Target"),
-            QStringLiteral("SyncBody/Sync/Delete/Item/Target/LocURI = 7"),
+            QStringLiteral("SyncBody/Sync/Delete/Item/Source"),
+            QStringLiteral("SyncBody/Sync/Delete/Item/Source/LocURI = 7"),
             QStringLiteral("SyncBody/Final"),
         };
         QCOMPARE(outlinePart(outline, QStringLiteral("SyncBody")), expected);
@@ -376,6 +376,7 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("serverUri");
         QTest::newRow("session cut off") << "http://srv/sync?session=77" << "http://srv/sync";
+        QTest::newRow("session id cut off") << "http://srv/sync?sessionid=ab12" << "http://srv/sync";
         QTest::newRow("whole without a session") << "http://srv/sync?id=3" << "http://srv/sync?id=3";
     }
 
