@@ -13,8 +13,12 @@ void SyncState::LoadSyncState()
     m_loaded = true;
     m_records.clear();
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return; // no state yet: every database starts with a slow sync
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Without its state every database starts again with a slow sync.
+        if (file.exists())
+            qCWarning(lcSync) << "The state file could not be read:" << file.errorString();
+        return;
+    }
     const QList<QByteArray> lines = file.readAll().split('\n');
     for (QByteArray line : lines) {
         if (line.endsWith('\r'))
