@@ -139,6 +139,21 @@ QString SyncContactExchange::luidKey(const QString& luid) const
 void SyncContactExchange::BuildSync()
 {
     QDomElement sync = m_builder.BeginSync();
+    for (const OutgoingCommand& command : ChooseSyncCommands())
+        addCommand(sync, command);
+}
+
+void SyncContactExchange::addCommand(QDomElement& sync, const OutgoingCommand& command)
+{
+    if (command.command == QLatin1String("Delete"))
+        m_builder.AddDeleteCommand(sync, command.luid);
+    else
+        m_builder.AddItemCommand(sync, command.command, command.luid, command.vcard);
+}
+
+QList<SyncContactExchange::OutgoingCommand> SyncContactExchange::ChooseSyncCommands()
+{
+    QList<OutgoingCommand> commands;
     Table& photos = m_tables.ClientDataSetPhotos;
     Table& memberships = m_tables.ClientDataSetNamesGroups;
     const ContactFieldPositions positions(photos);
@@ -168,7 +183,7 @@ void SyncContactExchange::BuildSync()
                     continue;
             }
             const OutgoingCard card = ContactToVCard(contact);
-            m_builder.AddItemCommand(sync, command, luid, VCardText(card));
+            commands.append({command, luid, VCardText(card)});
             if (report)
                 report(TranslateText(command == QLatin1String("Add")
                                          ? QStringLiteral("Sent to be added: ")
@@ -178,7 +193,7 @@ void SyncContactExchange::BuildSync()
     }
     photos.setIndexFieldNames(photosOrder);
     if (m_values.SlowSync)
-        return;
+        return commands;
     const QMap<QString, QString> known = m_state.UidToLuid;
     for (auto it = known.cbegin(); it != known.cend(); ++it) {
         if (seen.contains(it.key()))
@@ -186,10 +201,11 @@ void SyncContactExchange::BuildSync()
         m_state.DeleteSyncState(SmlLoUri, luidKey(it.value()));
         if (it.key().isEmpty())
             continue;
-        m_builder.AddDeleteCommand(sync, it.value());
+        commands.append({QStringLiteral("Delete"), it.value(), QString()});
         if (report)
             report(TranslateText(QStringLiteral("Sent order to delete LocURI: ")) + it.value());
     }
+    return commands;
 }
 
 void SyncContactExchange::beginApplying()

@@ -23,8 +23,18 @@ public:
     QString sessionGroup;
     std::function<void(const QString&)> report; // one line of the session report, translated
 
-    // The Sync command with its Add, Replace and Delete commands.
+    // One Add, Replace or Delete to send.
+    struct OutgoingCommand {
+        QString command;
+        QString luid;
+        QString vcard; // empty for a Delete
+    };
+    // The commands the session sends, Adds and Replaces first, with their report lines and the
+    // state records they make.
+    QList<OutgoingCommand> ChooseSyncCommands();
+    // The Sync command with all of them.
     void BuildSync();
+    void addCommand(QDomElement& sync, const OutgoingCommand& command);
 
     // Server items are applied between these two, the rows of every group visible; the
     // saves of one answer reach the table files together.

@@ -133,6 +133,10 @@ void SyncSession::runSteps()
     if (!respUri.isEmpty())
         values.TargetUri = respUri;
 
+    // The server's largest message; the contacts go in as many messages as that takes.
+    const qint64 serverLimit = m_builder.AnswerText({QStringLiteral("SyncHdr"), QStringLiteral("Meta"), QStringLiteral("MaxMsgSize")}).toLongLong();
+    const qint64 room = serverLimit > 0 ? std::max<qint64>(serverLimit - MessageMargin, MessageMargin) : 0;
+
     // The second message: the answers and the contacts to send.
     m_builder.BeginMessage();
     m_exchange.beginApplying();
@@ -140,9 +144,31 @@ void SyncSession::runSteps()
     const QString refused = m_exchange.endApplying();
     if (!refused.isEmpty())
         fail(TranslateText(QStringLiteral("Error from server")) + QStringLiteral(" (") + refused + QLatin1Char(')'));
-    m_exchange.BuildSync();
-    if (!SendMessage())
-        return;
+    const QList<SyncContactExchange::OutgoingCommand> commands = m_exchange.ChooseSyncCommands();
+    qsizetype next = 0;
+    for (bool first = true;; first = false) {
+        if (!first) {
+            m_builder.BeginMessage();
+            m_exchange.beginApplying();
+            m_builder.AnswerServerCommands(m_exchange);
+            m_exchange.endApplying();
+            m_view.letEventsThrough();
+        }
+        QDomElement sync = m_builder.BeginSync();
+        qint64 size = 0;
+        for (; next < commands.size(); ++next) {
+            const qint64 itemSize = commands[next].vcard.toUtf8().size() + CommandOverhead;
+            if (room > 0 && size > 0 && size + itemSize > room)
+                break;
+            m_exchange.addCommand(sync, commands[next]);
+            size += itemSize;
+        }
+        const bool last = next >= commands.size();
+        if (!SendMessage(last) || !values.SessionError.isEmpty())
+            return;
+        if (last)
+            break;
+    }
 
     for (int pass = 0;; ++pass) {
         values.NothingMore = true;

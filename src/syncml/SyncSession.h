@@ -39,6 +39,9 @@ public:
     static constexpr qint64 AnswerLimit = 16 * 1024 * 1024;
     static constexpr int MessageLimit = 20000;
     static constexpr int ReadTimeoutMs = 20000;
+    // What a message holds besides its Sync's items, and what each item adds to its card.
+    static constexpr qint64 MessageMargin = 8000;
+    static constexpr qint64 CommandOverhead = 400;
 
     SyncSession(ContactTables& tables, ContactLifecycle& lifecycle, SyncState& state,
                 const Clock& clock, SyncSessionView& view);
