@@ -14,6 +14,8 @@
 #include "FormContactManagerhelp.h"
 #include "FormProgression.h"
 #include "FormSlideShow.h"
+#include "FormSyncML.h"
+#include "FormSyncMLsettings.h"
 #include "FormTakePicture.h"
 #include "FormTranslate.h"
 #include "IntranetServerPanel.h"
@@ -125,12 +127,32 @@ void ContactsVeltrano::createWindows()
     connect(importWindow, &TFormImportExportFromExcel::indexesRebuildWanted, m_main,
             rebuildIndexes);
     m_main->setImportWindow(importWindow);
-    create<TFormSyncML>();
+    auto* syncML = new TFormSyncML(m_tables, m_main->lifecycle(), m_main->settings(), m_clock);
+    m_windows.emplace_back(syncML);
+    syncML->setPrompter(&m_prompter);
+    InternetPage& internet = m_main->internetPage();
+    const ServiceSettings service = internet.client().settings();
+    syncML->setCaFile(service.caFile);
+    syncML->serviceBaseUrl = service.baseUrl().toString();
+    syncML->ensureServiceLogin = [&internet]() -> std::optional<TFormSyncML::ServiceAccount> {
+        if (!internet.EnsureServiceLogin())
+            return std::nullopt;
+        return TFormSyncML::ServiceAccount{internet.userName(), internet.password()};
+    };
+    syncML->onlineGroupNames = [&internet] {
+        internet.RefreshOnlineLists();
+        return internet.onlineGroupNames();
+    };
+    connect(&internet, &InternetPage::syncMLWindowWanted, syncML, &TFormSyncML::showWindow);
+    // The state file reaches the disk as the program ends.
+    connect(m_main, &TFormContactManager::formClosed, syncML, &TFormSyncML::SaveSyncState);
     auto* input = create<TFormInputText>();
     m_main->internetPage().inputText = [input](const QString& title, QString& text) {
         return input->InputText(title, text);
     };
-    create<TFormSyncMLsettings>();
+    auto* phoneSettings = create<TFormSyncMLsettings>();
+    phoneSettings->setServerAddress(syncML->serviceBaseUrl);
+    connect(syncML, &TFormSyncML::phoneSettingsWanted, phoneSettings, &TFormSyncMLsettings::showFor);
 
     m_splash->setPictureCloses([this] { return !m_main->splashControlsVisible(); });
     connect(m_splash, &TsplashScreenContacts::portugueseChosen, m_main,

@@ -74,6 +74,9 @@ InternetPage::InternetPage(ContactTables& tables, ContactLifecycle& lifecycle,
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(m_panelLogin = buildLoginPanel());
+    QPushButton* syncML = TranslatedButton("BitBtnSyncML", "Synchronize using SyncML", this);
+    connect(syncML, &QPushButton::clicked, this, &InternetPage::syncMLWindowWanted);
+    column->addWidget(syncML, 0, Qt::AlignLeft);
     m_loggedInPages = new QTabWidget(this);
     m_loggedInPages->setObjectName(QStringLiteral("PageControlLoggedIn"));
     m_loggedInPages->setToolTip(TranslateText(QStringLiteral("Connected to Veltrano server")));
@@ -566,4 +569,12 @@ void InternetPage::OpenMailMessage()
     query.addQueryItem(QStringLiteral("h11"), item->data(Qt::UserRole).toString());
     address.setQuery(query);
     openUrl(address);
+}
+
+QStringList InternetPage::onlineGroupNames() const
+{
+    QStringList names;
+    for (int i = 0; i < m_groups->count(); ++i)
+        names << m_groups->item(i)->text();
+    return names;
 }

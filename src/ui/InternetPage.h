@@ -66,6 +66,8 @@ public:
     void ChangePassword();
 
     void RefreshOnlineLists();
+    // The online contact groups, in list order.
+    QStringList onlineGroupNames() const;
     void FillOnlineLists(const QString& answer);
     void CreateOnlineGroup();
     // Lists the group's contacts and downloads them; after a removal nothing that exists here
@@ -93,6 +95,8 @@ signals:
     void localGroupWanted(const QString& folder);
     // The main window is to show this page.
     void internetPageWanted();
+    // "Synchronize using SyncML": the SyncML window is to show.
+    void syncMLWindowWanted();
     // The Contact page is to show the personal e-mail edit, focused.
     void contactEmailWanted();
 

@@ -21,8 +21,6 @@ public:
         explicit Class(QWidget* parent = nullptr) : PendingWindow(name, caption, parent) {}        \
     };
 
-VELTRANO_PENDING_WINDOW(TFormSyncML, "FormSyncML", "SyncML")
-VELTRANO_PENDING_WINDOW(TFormSyncMLsettings, "FormSyncMLsettings", "SyncML wireless settings")
 VELTRANO_PENDING_WINDOW(TFormPhotosEmail, "FormPhotosEmail", "Send E-mail")
 
 #undef VELTRANO_PENDING_WINDOW

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// The state file "hashedSyncML.sml": anchors, the time of the last synchronization and the
+// maps between server items, local item identifiers (LUIDs) and contacts. One record a line,
+// "NAME KEY VALUE", CR LF ended, in the order first written.
+class SyncState {
+public:
+    static inline const QString FileName = QStringLiteral("hashedSyncML.sml");
+
+    explicit SyncState(QString path) : m_path(std::move(path)) {}
+
+    // Loads the file on first use; a missing or unreadable file gives an empty list.
+    void LoadSyncState();
+    QString GetSyncState(const QString& name, const QString& key);
+    void SetSyncState(const QString& name, const QString& key, const QString& value);
+    bool DeleteSyncState(const QString& name, const QString& key);
+    // `UidToLuid` from the "SMLLOURI" records of that host; the last record of a UID wins.
+    void RebuildLuidMap(const QString& hostPart);
+    // Writes the list whole, then renames it into place, when it changed. Answers false,
+    // leaving the old file, when it could not be written; `error` says why.
+    bool SaveSyncState(QString* error = nullptr);
+
+    bool changed() const { return m_changed; }
+    const QString& path() const { return m_path; }
+
+    // Contact UID to LUID for the current host, sorted by UID.
+    QMap<QString, QString> UidToLuid;
+
+    static QString luidKey(const QString& hostPart, const QString& luid)
+    {
+        return QStringLiteral("LOCURI=") + hostPart + QLatin1Char('+') + luid + QStringLiteral("END;");
+    }
+
+private:
+    struct Record {
+        QString name, key, value;
+    };
+    qsizetype find(const QString& name, const QString& key) const;
+
+    QString m_path;
+    QList<Record> m_records;
+    bool m_loaded = false;
+    bool m_changed = false;
+};
