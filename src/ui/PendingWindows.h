@@ -23,6 +23,5 @@ public:
 
 VELTRANO_PENDING_WINDOW(TFormSyncML, "FormSyncML", "SyncML")
 VELTRANO_PENDING_WINDOW(TFormSyncMLsettings, "FormSyncMLsettings", "SyncML wireless settings")
-VELTRANO_PENDING_WINDOW(TFormPhotosEmail, "FormPhotosEmail", "Send E-mail")
 
 #undef VELTRANO_PENDING_WINDOW
