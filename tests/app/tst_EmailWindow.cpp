@@ -236,7 +236,8 @@ void TestEmailWindow::mailProgramTakesTheMessage()
     clickOnAllPage("BitBtn13");
     const QString photo = attachmentFile(QStringLiteral("Photo.JPG"), 10);
     addAttachment(photo);
-    type(inWindow("EditSubject"), QString::fromUtf8("Férias"));
+    // Key clicks carry ASCII only: the accented subject is pasted.
+    inWindow<QLineEdit>("EditSubject")->setText(QString::fromUtf8("Férias"));
     click(inWindow("Button1"));
     QCOMPARE(launcher.arguments(),
              (QStringList{"--utf8", "--subject", QString::fromUtf8("Férias"), "--body",
@@ -259,15 +260,17 @@ void TestEmailWindow::addressWithoutAtIsEditedNotSent()
     StandInMailLauncher launcher;
     clickOnAllPage("BitBtn13");
     click(inWindow("Button7")); // "Add": a new row, its address being edited
-    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("nobody"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(recipients()->topLevelItem(4)->text(0), QStringLiteral("nobody"));
+    QLineEdit* editor = nullptr;
+    QTRY_VERIFY((editor = recipients()->viewport()->findChild<QLineEdit*>()));
+    QTest::keyClicks(editor, QStringLiteral("nobody"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(recipients()->topLevelItem(4)->text(0), QStringLiteral("nobody"));
+    QTRY_VERIFY(!recipients()->viewport()->findChild<QLineEdit*>());
     click(inWindow("Button1"));
     QVERIFY(!launcher.ran());
     QVERIFY(m_program.shown().isEmpty());
     QCOMPARE(recipients()->currentItem(), recipients()->topLevelItem(4));
-    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    QTRY_VERIFY(recipients()->viewport()->findChild<QLineEdit*>());
 }
 
 void TestEmailWindow::sentThroughTheService()
@@ -275,7 +278,7 @@ void TestEmailWindow::sentThroughTheService()
     m_program.login(QStringLiteral("Ann Lee"), QStringLiteral("pw"));
     clickOnAllPage("BitBtn13");
     addAttachment(attachmentFile(QStringLiteral("Praia.JPG"), 5000));
-    type(inWindow("EditSubject"), QString::fromUtf8("Férias\nBcc: x@evil.test"));
+    inWindow<QLineEdit>("EditSubject")->setText(QString::fromUtf8("Férias\nBcc: x@evil.test"));
     click(inWindow("ButtonSendByVeltrano"));
     QCOMPARE(m_program.shown(), QStringList{"Success: message was sent."});
     QCOMPARE(ProgramState::LastAction, QStringLiteral("Images sent by e-mail"));
@@ -299,7 +302,7 @@ void TestEmailWindow::noServerTakesTheMessage()
     clickOnAllPage("BitBtn13");
     click(inWindow("ButtonSendByVeltrano"));
     QCOMPARE(m_program.shown(), QStringList{"ERROR: message was not sent."});
-    QCOMPARE(ProgramState::LastAction, QString());
+    QCOMPARE(ProgramState::LastAction, QStringLiteral("User is Logged in")); // as it was
     QCOMPARE(m_sink.received().size(), m_mailsBefore);
     QVERIFY(window()->isEnabled());
 }

@@ -13,6 +13,15 @@
 #include <QTest>
 #include <QUdpSocket>
 
+#include <csignal>
+#include <sys/prctl.h>
+
+// A server the test starts ends with the test, even when the test process dies.
+inline void endWithTheTest(QProcess& process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
 struct ReceivedMail {
     QString from;
     QStringList to;
@@ -26,6 +35,7 @@ public:
     QString start(const QStringList& options = {})
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        endWithTheTest(m_process);
         m_process.start(QStringLiteral("/usr/bin/python3"),
                         QStringList{QStringLiteral(SMTP_SINK_SCRIPT), QStringLiteral("--dir"),
                                     m_dir.path()} +
@@ -86,6 +96,7 @@ public:
         m_port = probe.localPort();
         probe.close();
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        endWithTheTest(m_process);
         m_process.start(QStringLiteral("dnsmasq"),
                         {QStringLiteral("--keep-in-foreground"), QStringLiteral("--no-resolv"),
                          QStringLiteral("--no-hosts"), QStringLiteral("--no-poll"),
