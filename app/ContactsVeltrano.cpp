@@ -9,6 +9,7 @@
 #include "FormImportExportFromExcel.h"
 #include "FormLoginVeltrano.h"
 #include "FormNewUser.h"
+#include "FormPhotosEmail.h"
 #include "FormInputText.h"
 #include "FormPeople.h"
 #include "FormContactManagerhelp.h"
@@ -214,7 +215,9 @@ bool ContactsVeltrano::startUp()
     m_splash->setProgress(12);
     create<TFormTranslate>();
     m_splash->setProgress(16);
-    create<TFormPhotosEmail>();
+    auto* email = new TFormPhotosEmail(m_tables);
+    m_windows.emplace_back(email);
+    m_main->setEmailWindow(email);
     m_splash->setProgress(20);
     auto* newUser = create<TFormNewUser>();
     newUser->setPrompter(&m_prompter);

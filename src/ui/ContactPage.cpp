@@ -291,6 +291,9 @@ QWidget* ContactPage::buildPhotoBox(QWidget* parent)
     layout->addWidget(open, 1, 0);
     layout->addWidget(clear, 1, 1);
     layout->addWidget(print, 2, 0, 1, 2);
+    auto* email = TranslatedButton("ButtonEmailOnePhoto", "e-mail", photo);
+    connect(email, &QPushButton::clicked, this, &ContactPage::emailWanted);
+    layout->addWidget(email, 3, 0, 1, 2);
     return photo;
 }
 

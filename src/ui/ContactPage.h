@@ -58,6 +58,8 @@ signals:
     void importByEmailWanted();
     // "Print": the picture file the contact came from is to be printed.
     void printPictureWanted();
+    // "e-mail": a message to the current contact is wanted.
+    void emailWanted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -14,6 +14,7 @@
 #include "ContactTables.h"
 #include "Prompter.h"
 #include "FormImportExportFromExcel.h"
+#include "FormPhotosEmail.h"
 #include "FormSlideShow.h"
 #include "PrintPage.h"
 #include "FormTakePicture.h"
@@ -35,6 +36,7 @@
 #include "TranslatedButton.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
@@ -175,6 +177,7 @@ void TFormContactManager::buildPages()
     connectImportPanel();
     connectPictureImport();
     connectInternetPage();
+    connectEmail();
 }
 
 // The "One" page repeats the Contact page's button pair, with the same captions.
@@ -206,6 +209,8 @@ void TFormContactManager::setPrompter(Prompter* prompter)
     m_mailClient->setPrompter(prompter);
     m_internetPage->setPrompter(prompter);
     m_printPage->setPrompter(prompter);
+    if (m_emailWindow)
+        m_emailWindow->setPrompter(prompter);
     if (m_slideShow)
         m_slideShow->setPrompter(prompter);
 }
@@ -336,6 +341,17 @@ void TFormContactManager::buildAllPage(QWidget* allPage)
     connect(workbook, &QPushButton::clicked, this, &TFormContactManager::BitBtnExportToExcelClick);
     exportButtons->addWidget(workbook);
     row->addWidget(exportTo, 0, Qt::AlignTop);
+    auto* mail = new QVBoxLayout;
+    auto* toContacts = TranslatedButton("BitBtn13", "e-mail to contacts", allPage);
+    connect(toContacts, &QPushButton::clicked, this, &TFormContactManager::BitBtn13Click);
+    mail->addWidget(toContacts);
+    m_emailToWork = new QCheckBox(TranslateText(QStringLiteral("Preferably to work")), allPage);
+    m_emailToWork->setObjectName(QStringLiteral("CheckBoxEmailToWork"));
+    mail->addWidget(m_emailToWork);
+    row->addLayout(mail);
+    auto* upload = TranslatedButton("BitBtnBackupAtTopLeft", "  Backup", allPage);
+    connect(upload, &QPushButton::clicked, this, &TFormContactManager::BitBtnBackupAtTopLeftClick);
+    row->addWidget(upload, 0, Qt::AlignTop);
     row->addStretch(1);
     connect(m_removeAll, &QPushButton::clicked, this, &TFormContactManager::removeAllShownRows);
 }

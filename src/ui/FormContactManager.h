@@ -6,6 +6,7 @@
 #include "ControlsDetached.h"
 #include "ImportSummary.h"
 #include "MailHarvest.h"
+#include "OutgoingMessage.h"
 #include "PictureImport.h"
 #include "SettingsFile.h"
 #include "ViewsHost.h"
@@ -31,6 +32,8 @@ class ProgramCopyBox;
 class QGridLayout;
 class TFormImportExportFromExcel;
 class TFormTakePicture;
+class TFormPhotosEmail;
+class QCheckBox;
 class LanguageChoice;
 class PrintPage;
 class QButtonGroup;
@@ -100,6 +103,21 @@ public:
     void setWindowColor(int storedColor);
     LanguageChoice& language() { return *m_language; }
 
+    // The e-mail window, which the e-mail buttons and menu items fill and show.
+    void setEmailWindow(TFormPhotosEmail* window);
+    // Which button asked for a message: the current contact's, the people list's, or another.
+    enum class EmailButton { None, OnePhoto, SelectedPeople };
+    // Fills the e-mail window with the recipients, the extra recipient and the subject and
+    // shows it; with `sendAtOnce` the message goes through the service and the window closes.
+    void PrepareEmailFromContacts(EmailButton button, const QString& extraName,
+                                  const QString& extraAddress, const QString& subject,
+                                  bool sendAtOnce);
+    void ButtonToSelectedPeopleClick(EmailButton button);
+    void BitBtn13Click();
+    void BitBtnBackupAtTopLeftClick();
+    // Sends the e-mail window's attachments to the service, which files them in the group.
+    void UploadFilesToOnlineGroup(const QString& group);
+
     // Toggles between the split layout and the views over the whole window.
     void toggleViewsMaximized();
     bool viewsMaximized() const { return m_viewsMaximized; }
@@ -158,6 +176,8 @@ private:
     void connectImportPanel();
     void connectPictureImport();
     void connectInternetPage();
+    void connectEmail();
+    MailRecipient currentRowRecipient() const;
     // Whether the window may close now; a backup that is due runs here.
     bool acceptClose();
     // Writes the settings and announces the close.
@@ -216,6 +236,8 @@ private:
     bool m_stopRemovingAll = false;
     TFormImportExportFromExcel* m_importWindow = nullptr;
     TFormTakePicture* m_takePicture = nullptr;
+    TFormPhotosEmail* m_emailWindow = nullptr;
+    QCheckBox* m_emailToWork = nullptr;
     PrintPage* m_printPage = nullptr;
     TFormSlideShow* m_slideShow = nullptr;
     QButtonGroup* m_classicOrAnimation = nullptr;

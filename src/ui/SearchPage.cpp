@@ -308,13 +308,23 @@ QWidget* SearchPage::buildLinks()
         deselectAll(m_people);
         m_lifecycle.ReapplyFilter();
     });
-    // Sending pictures by e-mail comes with the e-mail window.
     QPushButton* send = TranslatedButton("ButtonToSelectedPeople",
                                          "Send photos by e-mail to selected people", page);
-    send->setEnabled(false);
+    connect(send, &QPushButton::clicked, this, &SearchPage::sendToSelectedPeopleWanted);
     layout->addWidget(unselect, 0, Qt::AlignLeft);
     layout->addWidget(send, 0, Qt::AlignLeft);
     return page;
+}
+
+QList<QPair<QString, QString>> SearchPage::selectedPeople() const
+{
+    QList<QPair<QString, QString>> people;
+    for (int row = 0; row < m_people->count(); ++row) {
+        const QListWidgetItem* line = m_people->item(row);
+        if (line->isSelected())
+            people.append({line->text(), line->data(PeopleEmailRole).toString()});
+    }
+    return people;
 }
 
 SearchCriteria SearchPage::criteria() const

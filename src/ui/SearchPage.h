@@ -3,6 +3,7 @@
 #include "SearchCriteria.h"
 
 #include <QDate>
+#include <QPair>
 #include <QWidget>
 #include <optional>
 
@@ -46,6 +47,8 @@ public:
     void connectMenu(QMenu* searchMenu);
 
     void CriteriaChanged();
+    // The selected lines of the people list: each person's name and e-mail address.
+    QList<QPair<QString, QString>> selectedPeople() const;
 
 public slots:
     // Unchecks "Apply all the search criteria", as removing rows from a group does.
@@ -62,6 +65,9 @@ signals:
     void pageShowWanted();
     // A criterion changed: group view is to be left.
     void groupViewLeaveWanted();
+    // "Send photos by e-mail to selected people": the view's contacts and the selected people
+    // are to receive a message.
+    void sendToSelectedPeopleWanted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -17,8 +17,8 @@ ViewsContextMenu::ViewsContextMenu(const ContactSearch& search, const ViewsHost&
     QMenu* email = addMenu(TranslateText(QStringLiteral("&E-mail")));
     email->menuAction()->setObjectName(QStringLiteral("Email1"));
     m_available << email->menuAction();
-    item(email, "Tothiscontact1", "To &this contact", false);
-    item(email, "Toallcontacts1", "To &all contacts", false);
+    item(email, "Tothiscontact1", "To &this contact", true);
+    item(email, "Toallcontacts1", "To &all contacts", true);
     item(this, "ImportFromVeltrano1", "&Import contact information from Veltrano", true);
     item(this, "ExportToVeltranoGroup1", "E&xport contact information to Veltrano group", true);
     QMenu* backup = addMenu(TranslateText(QStringLiteral("&Backup to Veltrano")));

@@ -75,6 +75,8 @@ class OnlineProgram {
 public:
     std::unique_ptr<ContactStore> store;
     std::unique_ptr<ProgramRun> run;
+    // More "OnlineService.ini" values, written before each start.
+    QVariantMap extraSettings;
 
     // `domain` empty: the stand-in's.
     void start(const StandInService& service, const QList<NewContact>& contacts = {},
@@ -85,10 +87,14 @@ public:
             store->add(contact);
         store->tables.closeAll();
         service.writeSettings(store->home.path());
-        if (!domain.isEmpty())
-            QSettings(store->home.filePath(QStringLiteral("OnlineService.ini")),
-                      QSettings::IniFormat)
-                .setValue(QStringLiteral("Service/Domain"), domain);
+        {
+            QSettings file(store->home.filePath(QStringLiteral("OnlineService.ini")),
+                           QSettings::IniFormat);
+            if (!domain.isEmpty())
+                file.setValue(QStringLiteral("Service/Domain"), domain);
+            for (auto value = extraSettings.cbegin(); value != extraSettings.cend(); ++value)
+                file.setValue(value.key(), value.value());
+        }
         run = std::make_unique<ProgramRun>();
         run->startAndShow();
         run->prompter.shown.clear(); // the small offscreen screen's warning

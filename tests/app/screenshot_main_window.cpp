@@ -16,12 +16,14 @@
 // stand-in service started here and shows the Internet page with its groups and the first
 // group's contacts; "internet-login" the same page logged out; "new-user" shows the new-user
 // window with a name typed in. "print-page" and "slide-show-page" show those pages of the top
-// row of tabs.
+// row of tabs. "email-window" opens the e-mail window from the "All" page's "e-mail to
+// contacts" (with "contacts": for all of them) and gives it two pictures as attachments.
 #include "ContactGenerator.h"
 #include "ContactStore.h"
 #include "ContactsVeltrano.h"
 #include "FixedClock.h"
 #include "FormContactManager.h"
+#include "FormPhotosEmail.h"
 #include "LanguageChoice.h"
 #include "PeopleLinks.h"
 #include "PictureImport.h"
@@ -270,6 +272,25 @@ int main(int argc, char* argv[])
             topPages->setCurrentWidget(topPages->findChild<QWidget*>(
                 QLatin1String(page) == QLatin1String("print-page") ? "TabSheetPrint"
                                                                    : "TabSheetSlideShow"));
+        }
+        if (words.contains("email-window")) {
+            auto& main = program.mainWindow();
+            auto* topPages = main.findChild<QTabWidget*>("PageControlTopLeft");
+            topPages->setCurrentWidget(topPages->findChild<QWidget*>("TabSheetAll"));
+            main.findChild<QPushButton*>("BitBtn13")->click();
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* email = qobject_cast<TFormPhotosEmail*>(window)) {
+                    for (const char* name : {"Beach.jpg", "Birthday party.png"}) {
+                        QImage picture(640, 480, QImage::Format_RGB32);
+                        picture.fill(Qt::darkCyan);
+                        const QString path = home.filePath(QLatin1String(name));
+                        picture.save(path);
+                        email->addAttachment(path);
+                    }
+                    email->setSubject(QStringLiteral("Pictures from the summer"));
+                    email->EstimateUpload();
+                    email->raise();
+                }
         }
         if (words.contains("list-view"))
             program.mainWindow().findChild<QTabWidget*>("PageControlGridsPhotos")->setCurrentIndex(1);

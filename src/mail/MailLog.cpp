@@ -1,0 +1,3 @@
+#include "MailLog.h"
+
+Q_LOGGING_CATEGORY(lcMail, "veltrano.mail")
