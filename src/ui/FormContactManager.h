@@ -34,6 +34,7 @@ class TFormTakePicture;
 class LanguageChoice;
 class PrintPage;
 class QButtonGroup;
+class QComboBox;
 class QLineEdit;
 class TFormSlideShow;
 class LinksPage;
@@ -100,6 +101,9 @@ public:
     void setWindowColor(int storedColor);
     LanguageChoice& language() { return *m_language; }
 
+    // The tours' titles, in order, for the tour choice of the "Help" page.
+    void setTourTitles(const QStringList& titles);
+
     // Toggles between the split layout and the views over the whole window.
     void toggleViewsMaximized();
     bool viewsMaximized() const { return m_viewsMaximized; }
@@ -120,6 +124,10 @@ signals:
     void peopleWindowWanted();
     // Help > "Main" or the help button: the help window is to be shown on its first page.
     void helpWindowWanted();
+    // Help > "Wizards": the help window is to be shown on the tours' page.
+    void tourButtonsWanted();
+    // A start button or the tour choice: the tour at this position is to start.
+    void tourWanted(int tour);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -143,6 +151,8 @@ private:
 
     void buildPages();
     void buildContactPair(QWidget* onePage);
+    void buildHelpPage(QWidget* helpPage);
+    void connectTourStarts();
     void buildMenu();
     void buildShortcuts();
     void openFirstMenu();
@@ -225,6 +235,7 @@ private:
     bool m_viewsMaximized = false;
     bool m_formClosed = false;
 
+    QComboBox* m_tourChoice = nullptr;
     QTabWidget* m_pageControl1 = nullptr;
     QTabWidget* m_pageControlTopLeft = nullptr;
     QTabWidget* m_pageControlGridsPhotos = nullptr;
