@@ -18,6 +18,7 @@
 #include "FormSyncML.h"
 #include "FormSyncMLsettings.h"
 #include "FormTakePicture.h"
+#include "FormViRiDaDe.h"
 #include "FormTranslate.h"
 #include "IntranetServerPanel.h"
 #include "InternetPage.h"
@@ -25,7 +26,6 @@
 #include "HelpKeyFilter.h"
 #include "LanguageChoice.h"
 #include "LinksPage.h"
-#include "PendingWindows.h"
 #include "ProgramCopy.h"
 #include "ProgramDirectory.h"
 #include "ProgramState.h"
@@ -33,6 +33,7 @@
 #include "SplashScreenContacts.h"
 #include "TableFileCheck.h"
 #include "TextHelpers.h"
+#include "TourGuide.h"
 #include "TranslateText.h"
 
 #include <QApplication>
@@ -123,6 +124,9 @@ void ContactsVeltrano::createWindows()
     m_help = help;
     connect(m_main, &TFormContactManager::helpWindowWanted, help,
             [help] { help->showPage(TFormContactManagerhelp::Introduction); });
+    connect(m_main, &TFormContactManager::tourButtonsWanted, help,
+            [help] { help->showPage(TFormContactManagerhelp::Wizards); });
+    createTourWindow(help);
     auto* importWindow = new TFormImportExportFromExcel(m_tables, m_prompter);
     m_windows.emplace_back(importWindow);
     connect(importWindow, &TFormImportExportFromExcel::indexesRebuildWanted, m_main,
@@ -166,6 +170,24 @@ void ContactsVeltrano::createWindows()
         qApp->removeEventFilter(m_helpKeys);
         QCoreApplication::quit();
     });
+}
+
+// The guided tours point at the main window's controls; the window is the main window's own.
+void ContactsVeltrano::createTourWindow(TFormContactManagerhelp* help)
+{
+    m_tours = new TFormViRiDaDe(m_main);
+    TourGuide& guide = m_tours->guide();
+    guide.setPrompter(&m_prompter);
+    guide.beforeStart = [this] {
+        if (m_main->viewsMaximized())
+            m_main->toggleViewsMaximized();
+    };
+    connect(&guide, &TourGuide::toursBuilt, m_main, &TFormContactManager::setTourTitles);
+    connect(&guide, &TourGuide::toursBuilt, help, &TFormContactManagerhelp::setTourTitles);
+    const auto start = [&guide](int tour) { guide.StartTour(tour); };
+    connect(m_main, &TFormContactManager::tourWanted, &guide, start);
+    connect(help, &TFormContactManagerhelp::tourWanted, &guide, start);
+    m_seams.BuildTours = [&guide] { guide.BuildTours(); };
 }
 
 // The people window opens the people tables after it; the Links page shows its item's picture.
@@ -222,6 +244,10 @@ bool ContactsVeltrano::startUp()
     auto* newUser = create<TFormNewUser>();
     newUser->setPrompter(&m_prompter);
     m_main->internetPage().setNewUserWindow(newUser);
+    connect(newUser, &TFormNewUser::opened, m_tours, [this] {
+        if (m_tours->isVisible())
+            m_tours->close();
+    });
     m_splash->setProgress(24);
     languageWindows();
 

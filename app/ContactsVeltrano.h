@@ -16,6 +16,8 @@ class ProgramCopy;
 class Prompter;
 class QWidget;
 class TFormContactManager;
+class TFormContactManagerhelp;
+class TFormViRiDaDe;
 class TFormPeople;
 class TsplashScreenContacts;
 
@@ -49,12 +51,14 @@ public:
     TFormContactManager& mainWindow() { return *m_main; }
     TsplashScreenContacts& splash() { return *m_splash; }
     QWidget& helpWindow() { return *m_help; }
+    TFormViRiDaDe& tourWindow() { return *m_tours; }
     ContactTables& tables() { return m_tables; }
     StartupSeams& seams() { return m_seams; }
     bool terminationRequested() const { return m_terminationRequested; }
 
 private:
     void createWindows();
+    void createTourWindow(TFormContactManagerhelp* help);
     void createPeopleWindow();
     void languageWindows();
     template <class Window> Window* create();
@@ -76,6 +80,7 @@ private:
     TsplashScreenContacts* m_splash = nullptr;
     TFormPeople* m_people = nullptr;
     QWidget* m_help = nullptr;
+    TFormViRiDaDe* m_tours = nullptr; // owned by the main window
     HelpKeyFilter* m_helpKeys = nullptr;
     bool m_terminationRequested = false;
     bool m_ended = false;

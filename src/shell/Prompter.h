@@ -23,6 +23,9 @@ public:
     virtual void confirmation(const QString& text) = 0;
     virtual void information(const QString& text) = 0;
     virtual void error(const QString& text) = 0;
+    // A box with the warning icon and a single OK button; an information box where the
+    // prompter draws no other.
+    virtual void warning(const QString& text) { information(text); }
     // Yes answers true, No false.
     virtual bool question(const QString& text) = 0;
     // The chosen path (of a directory for Kind::Directory); empty when the user cancelled.

@@ -31,7 +31,7 @@ const Swatch swatches[] = {
 
 ColorChoice::ColorChoice(QWidget* parent) : QGroupBox(TranslateText(QStringLiteral("Color")), parent)
 {
-    setObjectName(QStringLiteral("GroupBoxColor"));
+    setObjectName(QStringLiteral("GroupBoxColors"));
     auto* grid = new QGridLayout(this);
     m_combo = new QComboBox(this);
     m_combo->setObjectName(QStringLiteral("ColorBox1"));

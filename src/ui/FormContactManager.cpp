@@ -35,8 +35,13 @@
 #include "WindowColor.h"
 #include "TranslatedButton.h"
 
+#include "GuidedTours.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QToolButton>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
@@ -120,14 +125,7 @@ void TFormContactManager::buildPages()
     m_pageControl1->setMinimumWidth(480);
 
     m_pageControlTopLeft = pageControl("PageControlTopLeft", central, m_tabsStyle);
-    QWidget* helpPage = addPage(m_pageControlTopLeft, "TabSheetViRiDaDe", "Help");
-    auto* helpRow = new QHBoxLayout(helpPage);
-    auto* helpWindow = TranslatedButton("BitBtn2", "", helpPage);
-    helpWindow->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-    helpWindow->setToolTip(TranslateText(QStringLiteral("Contact Manager Help")));
-    connect(helpWindow, &QPushButton::clicked, this, &TFormContactManager::helpWindowWanted);
-    helpRow->addWidget(helpWindow, 0, Qt::AlignTop);
-    helpRow->addStretch(1);
+    buildHelpPage(addPage(m_pageControlTopLeft, "TabSheetViRiDaDe", "Help"));
     buildAllPage(addPage(m_pageControlTopLeft, "TabSheetAll", "All"));
     buildContactPair(addPage(m_pageControlTopLeft, "TabSheetOne", "One"));
     m_pageControlTopLeft->addTab(buildPrintPage(), TranslateText(QStringLiteral("Print")));
@@ -173,11 +171,68 @@ void TFormContactManager::buildPages()
     buildImportPanel(grid);
     setCentralWidget(central);
     connectPages();
+    connectTourStarts();
     connectPresentation();
     connectImportPanel();
     connectPictureImport();
     connectInternetPage();
     connectEmail();
+}
+
+// The assistant's home: the tours to choose from, and the help window.
+void TFormContactManager::buildHelpPage(QWidget* helpPage)
+{
+    auto* grid = new QGridLayout(helpPage);
+    auto* chooseLabel = new QLabel(TranslateText(QStringLiteral("Choose what you want")), helpPage);
+    chooseLabel->setObjectName(QStringLiteral("LabelChooseWizard"));
+    grid->addWidget(chooseLabel, 0, 0, 1, 2);
+    m_tourChoice = new QComboBox(helpPage);
+    m_tourChoice->setObjectName(QStringLiteral("ComboBoxViRiDaDe"));
+    m_tourChoice->setProperty("tag", 1); // the tour titles follow the language
+    m_tourChoice->setMinimumWidth(260);
+    connect(m_tourChoice, &QComboBox::activated, this, &TFormContactManager::tourWanted);
+    grid->addWidget(m_tourChoice, 1, 0);
+    auto* start = new QToolButton(helpPage);
+    start->setObjectName(QStringLiteral("SpeedButtonViRiDaDe"));
+    start->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    start->setToolTip(TranslateText(QStringLiteral("Start the chosen wizard")));
+    connect(start, &QToolButton::clicked, this, [this] {
+        if (m_tourChoice->currentIndex() >= 0)
+            emit tourWanted(m_tourChoice->currentIndex());
+    });
+    grid->addWidget(start, 1, 1);
+    auto* helpWindow = TranslatedButton("BitBtn2", "", helpPage);
+    helpWindow->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    helpWindow->setToolTip(TranslateText(QStringLiteral("Contact Manager Help")));
+    connect(helpWindow, &QPushButton::clicked, this, &TFormContactManager::helpWindowWanted);
+    grid->addWidget(helpWindow, 1, 2);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(2, 1);
+}
+
+void TFormContactManager::setTourTitles(const QStringList& titles)
+{
+    m_tourChoice->clear();
+    for (const QString& title : titles)
+        m_tourChoice->addItem(TranslateText(title));
+    m_tourChoice->setCurrentIndex(0);
+}
+
+// The buttons and the menu item that start one tour each.
+void TFormContactManager::connectTourStarts()
+{
+    const struct {
+        const char* name;
+        int tour;
+    } starts[] = {{"BitBtn4", TourNumber::Search},
+                  {"BitBtn5", TourNumber::Groups},
+                  {"BitBtn8", TourNumber::Links},
+                  {"BitBtn6", TourNumber::Publish}};
+    for (const auto& start : starts) {
+        auto* button = findChild<QAbstractButton*>(QLatin1String(start.name));
+        connect(button, &QAbstractButton::clicked, this,
+                [this, tour = start.tour] { emit tourWanted(tour); });
+    }
 }
 
 // The "One" page repeats the Contact page's button pair, with the same captions.

@@ -37,6 +37,7 @@ class QCheckBox;
 class LanguageChoice;
 class PrintPage;
 class QButtonGroup;
+class QComboBox;
 class QLineEdit;
 class TFormSlideShow;
 class LinksPage;
@@ -117,6 +118,8 @@ public:
     void BitBtnBackupAtTopLeftClick();
     // Sends the e-mail window's attachments to the service, which files them in the group.
     void UploadFilesToOnlineGroup(const QString& group);
+    // The tours' titles, in order, for the tour choice of the "Help" page.
+    void setTourTitles(const QStringList& titles);
 
     // Toggles between the split layout and the views over the whole window.
     void toggleViewsMaximized();
@@ -138,6 +141,10 @@ signals:
     void peopleWindowWanted();
     // Help > "Main" or the help button: the help window is to be shown on its first page.
     void helpWindowWanted();
+    // Help > "Wizards": the help window is to be shown on the tours' page.
+    void tourButtonsWanted();
+    // A start button or the tour choice: the tour at this position is to start.
+    void tourWanted(int tour);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -161,6 +168,8 @@ private:
 
     void buildPages();
     void buildContactPair(QWidget* onePage);
+    void buildHelpPage(QWidget* helpPage);
+    void connectTourStarts();
     void buildMenu();
     void buildShortcuts();
     void openFirstMenu();
@@ -247,6 +256,7 @@ private:
     bool m_viewsMaximized = false;
     bool m_formClosed = false;
 
+    QComboBox* m_tourChoice = nullptr;
     QTabWidget* m_pageControl1 = nullptr;
     QTabWidget* m_pageControlTopLeft = nullptr;
     QTabWidget* m_pageControlGridsPhotos = nullptr;

@@ -3,6 +3,7 @@
 
 #include "BackupPage.h"
 #include "ContactPage.h"
+#include "GuidedTours.h"
 #include "LanguageChoice.h"
 #include "SearchPage.h"
 #include "TranslateText.h"
@@ -68,7 +69,8 @@ void TFormContactManager::buildMenu()
     addItem(search, "Links1", "&Links");
     addItem(search, "Date1", "&Date");
     addItem(search, "SizesTypes1", "&Sizes, Types");
-    addItem(search, "Wizard1", "&Wizard");
+    connect(addItem(search, "Wizard1", "&Wizard"), &QAction::triggered, this,
+            [this] { emit tourWanted(TourNumber::Search); });
     m_searchPage->connectMenu(search);
 
     // Each item shows the view page at its own position in the menu.
@@ -92,7 +94,8 @@ void TFormContactManager::buildMenu()
     QMenu* help = addMenu(bar, "Help1", "&Help");
     connect(addItem(help, "Main1", "&Main"), &QAction::triggered, this,
             &TFormContactManager::helpWindowWanted);
-    addItem(help, "N7", "&Wizards");
+    connect(addItem(help, "N7", "&Wizards"), &QAction::triggered, this,
+            &TFormContactManager::tourButtonsWanted);
     help->addSeparator();
     connect(addItem(help, "About1", "&About"), &QAction::triggered, this, [this] {
         m_pageControl1->setCurrentIndex(m_pageControl1->indexOf(

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -46,7 +47,7 @@ TFormContactManagerhelp::TFormContactManagerhelp(QWidget* parent) : QDialog(pare
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
-    setFixedSize(560, 420);
+    setFixedSize(560, 600); // room for a button per tour
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControlHelpAndWizards"));
@@ -62,9 +63,9 @@ TFormContactManagerhelp::TFormContactManagerhelp(QWidget* parent) : QDialog(pare
         introductionPage));
     m_pages->addTab(introductionPage, TranslateText(QStringLiteral("      Introduction     ")));
     // The guided tours put one button each on this page.
-    auto* wizards = new QWidget(m_pages);
-    wizards->setObjectName(QStringLiteral("TabSheetBasicWizards"));
-    m_pages->addTab(wizards, TranslateText(QStringLiteral("     Wizards    ")));
+    m_wizards = new QWidget(m_pages);
+    m_wizards->setObjectName(QStringLiteral("TabSheetBasicWizards"));
+    m_pages->addTab(m_wizards, TranslateText(QStringLiteral("     Wizards    ")));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
@@ -76,6 +77,30 @@ void TFormContactManagerhelp::showPage(Page page)
     show();
     raise();
     activateWindow();
+}
+
+void TFormContactManagerhelp::setTourTitles(const QStringList& titles)
+{
+    qDeleteAll(m_wizards->findChildren<QPushButton*>());
+    delete m_wizards->layout();
+    // 20 pixels from the page's edges, 30 high, 43 apart.
+    auto* column = new QVBoxLayout(m_wizards);
+    column->setContentsMargins(20, 20, 20, 0);
+    column->setSpacing(13);
+    for (int tour = 0; tour < titles.size(); ++tour) {
+        auto* button = new QPushButton(TranslateText(titles[tour]), m_wizards);
+        button->setObjectName(QStringLiteral("ButtonWizard%1").arg(tour));
+        QFont font = button->font();
+        font.setPointSize(10);
+        button->setFont(font);
+        button->setFixedHeight(30);
+        connect(button, &QPushButton::clicked, this, [this, tour] {
+            hide();
+            emit tourWanted(tour);
+        });
+        column->addWidget(button);
+    }
+    column->addStretch(1);
 }
 
 void TFormContactManagerhelp::showEvent(QShowEvent* event)

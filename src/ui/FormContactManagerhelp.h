@@ -15,10 +15,17 @@ public:
     enum Page { Introduction, Wizards };
     // Shows the window on the page.
     void showPage(Page page);
+    // One button per tour on the "Wizards" page, captioned with its title.
+    void setTourTitles(const QStringList& titles);
+
+signals:
+    // A tour's button was pressed; the window has hidden itself.
+    void tourWanted(int tour);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     QTabWidget* m_pages;
+    QWidget* m_wizards;
 };

@@ -157,6 +157,7 @@ void TFormNewUser::showEvent(QShowEvent* event)
     updateDisplay();
     m_edit->setFocus();
     ProgramState::LastAction = QStringLiteral("Form New User");
+    emit opened();
 }
 
 void TFormNewUser::done(int result)

@@ -26,6 +26,10 @@ public:
     // The price table's row a name of `length` characters falls in; 0 for none.
     static int priceRowFor(int length);
 
+signals:
+    // The window has opened: the tour window steps aside.
+    void opened();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;

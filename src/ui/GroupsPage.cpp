@@ -3,6 +3,7 @@
 #include "ContactGroups.h"
 #include "ContactLifecycle.h"
 #include "ContactTables.h"
+#include "ProgramState.h"
 #include "Prompter.h"
 #include "SearchIndex.h"
 #include "TranslateText.h"
@@ -67,7 +68,6 @@ GroupsPage::GroupsPage(ContactTables& tables, ContactLifecycle& lifecycle, Conta
     auto* tour = new QPushButton(this);
     tour->setObjectName(QStringLiteral("BitBtn5"));
     tour->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-    tour->setEnabled(false); // the guided tours come later
 
     grid->addWidget(m_albums, 0, 0, 1, 2);
     grid->addWidget(m_showAlbum, 0, 2);
@@ -208,6 +208,7 @@ void GroupsPage::joinOrRemoveRange(bool fromCursor)
 
 void GroupsPage::BitBtnNewAlbumClick()
 {
+    ProgramState::LastAction = QStringLiteral("Clicked New Album Button"); // the groups tour waits for it
     setShowAlbum(false);
     m_albums->setEditText(QString());
     if (m_prompter)

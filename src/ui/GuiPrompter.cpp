@@ -31,6 +31,11 @@ void GuiPrompter::error(const QString& text)
     show(QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
+void GuiPrompter::warning(const QString& text)
+{
+    show(QMessageBox::Warning, text, QMessageBox::Ok);
+}
+
 bool GuiPrompter::question(const QString& text)
 {
     return show(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==

@@ -10,6 +10,7 @@ public:
     void confirmation(const QString& text) override;
     void information(const QString& text) override;
     void error(const QString& text) override;
+    void warning(const QString& text) override;
     bool question(const QString& text) override;
     QString fileName(const FileDialogRequest& request) override;
 };

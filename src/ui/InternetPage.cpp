@@ -1,6 +1,7 @@
 #include "InternetPage.h"
 
 #include "AccountAnswers.h"
+#include "CentredText.h"
 #include "ClickableLabel.h"
 #include "FormLoginVeltrano.h"
 #include "FormNewUser.h"
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -130,7 +132,6 @@ QWidget* InternetPage::buildLoginPanel()
     connect(launch, &QPushButton::clicked, this,
             [this] { openUrl(m_client.settings().webSiteUrl()); });
     QPushButton* tour = TranslatedButton("BitBtn6", "Show me how", panel);
-    tour->setEnabled(false); // the guided tours come later
     buttons->addWidget(newUser, 0, 0);
     buttons->addWidget(forgot, 0, 1);
     buttons->addWidget(launch, 1, 0);
@@ -258,18 +259,51 @@ QWidget* InternetPage::buildEmailTab()
                           "on the Internet or on your desktop.",
                           tab),
                     3, 0, 1, 4);
-    auto* web = new ClickableLabel(
-        TranslateText(QStringLiteral("E-mail, photo albums, agenda and contacts can be reached "
-                                     "through Veltrano's web interface.")),
-        tab);
-    web->setWordWrap(true);
-    web->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-    connect(web, &ClickableLabel::clicked, this,
-            [this] { openUrl(m_client.settings().webSiteUrl()); });
-    grid->addWidget(web, 4, 0, 1, 4);
+    QPushButton* instructions = TranslatedButton(
+        "BitBtnInstrucoesOutlook",
+        "Instructions on how to create an account in your e-mail client (Outlook, etc.)", tab);
+    connect(instructions, &QPushButton::clicked, this, &InternetPage::BitBtnInstrucoesOutlookClick);
+    grid->addWidget(instructions, 4, 0, 1, 4, Qt::AlignLeft);
+    grid->addWidget(buildWebInterfaceText(tab), 5, 0, 1, 4);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
     return tab;
+}
+
+QWidget* InternetPage::buildWebInterfaceText(QWidget* parent)
+{
+    QStringList lines;
+    for (const char* line : {"You can also access your e-mail,", "photo albums, agenda and",
+                             "contacts with a web Interface at "})
+        lines << QString() << TranslateText(QString::fromUtf8(line));
+    lines << QString() << m_client.settings().webHost;
+    QTextEdit* text = CentredText("RichEdit4", lines, parent);
+    text->setFixedHeight(text->fontMetrics().lineSpacing() * 9);
+    text->viewport()->setCursor(Qt::PointingHandCursor);
+    text->viewport()->installEventFilter(this);
+    m_webInterfaceText = text->viewport();
+    return text;
+}
+
+bool InternetPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_webInterfaceText && event->type() == QEvent::MouseButtonPress) {
+        openUrl(m_client.settings().webSiteUrl());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void InternetPage::BitBtnInstrucoesOutlookClick()
+{
+    const QString page = InterfaceIsEnglish() ? QStringLiteral("outlookinstructions")
+                                              : QStringLiteral("instrucoesoutlook");
+    QUrl address = m_client.settings().webSiteUrl(page + QStringLiteral(".html"));
+    // The name goes in encoded: whatever the user typed stays one value of one field.
+    address.setQuery(QStringLiteral("h5=") +
+                         QString::fromLatin1(QUrl::toPercentEncoding(SimplifyName(m_user->text()))),
+                     QUrl::StrictMode);
+    openUrl(address);
 }
 
 QWidget* InternetPage::buildFoldersTab()

@@ -62,6 +62,9 @@ public:
     void Logout();
     void EnterLoggedInState();
     void NewUser();
+    // The e-mail page's instructions for setting up a mail program with the service's
+    // mailbox: the service's page about it in the browser, in the interface's language.
+    void BitBtnInstrucoesOutlookClick();
     void ForgotPassword();
     void ChangePassword();
 
@@ -102,12 +105,16 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A press on the e-mail page's text about the web interface opens the service's site.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* m_webInterfaceText = nullptr;
     QWidget* buildLoginPanel();
     QWidget* buildGroupsTab();
     QWidget* buildUploadCounters(QWidget* parent);
     QWidget* buildEmailTab();
+    QWidget* buildWebInterfaceText(QWidget* parent);
     QWidget* buildFoldersTab();
     QWidget* buildPasswordTab();
     // Fields h2 and h3 of the account, with the command in h1.

@@ -66,11 +66,10 @@ LinksPage::LinksPage(ContactTables& tables, PeopleLinks& links, QWidget* parent)
     auto* manage = TranslatedButton("ButtonManagePeople", "Manage People, Places and Events", this);
     connect(manage, &QPushButton::clicked, this, &LinksPage::peopleWindowWanted);
     layout->addWidget(manage, 1, 1);
-    // Starts the links tour once the guided tours are in.
+    // Starts the links tour; the main window connects it.
     auto* tour = new QPushButton(this);
     tour->setObjectName(QStringLiteral("BitBtn8"));
     tour->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-    tour->setEnabled(false);
     layout->addWidget(tour, 1, 2, Qt::AlignRight);
 
     m_options = new QTabWidget(this);

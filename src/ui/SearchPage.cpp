@@ -86,7 +86,7 @@ SearchPage::SearchPage(ContactTables& tables, ContactLifecycle& lifecycle, QWidg
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildTop());
     m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("PageControlSearch"));
+    m_tabs->setObjectName(QStringLiteral("PageControlDirectories"));
     m_tabs->addTab(buildFolders(), translated("Folders"));
     m_tabs->addTab(buildFields(), translated("Fields"));
     m_tabs->addTab(buildDates(), translated("Date, type"));
@@ -114,10 +114,9 @@ QWidget* SearchPage::buildTop()
     QLineEdit* name = criterionEdit("EditSearchName");
     QPushButton* refresh = TranslatedButton("BitBtn15", "Refresh", top);
     connect(refresh, &QPushButton::clicked, this, &SearchPage::BitBtn15Click);
-    // The search tour comes with the guided tours.
+    // Starts the search tour; the main window connects it.
     QPushButton* tour = TranslatedButton("BitBtn4", "", top);
     tour->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-    tour->setEnabled(false);
 
     grid->addWidget(m_searches, 0, 0, 1, 2);
     grid->addWidget(clearAll, 0, 2, 1, 2);
@@ -161,7 +160,7 @@ void SearchPage::dropFolderCriterion()
 QWidget* SearchPage::buildFields()
 {
     auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("TabSheetSearchFields"));
+    page->setObjectName(QStringLiteral("TabSheetOtherSearch"));
     auto* form = new QFormLayout(page);
     for (const auto& field : FieldEdits)
         form->addRow(translated(field.caption), criterionEdit(field.objectName));
@@ -204,7 +203,7 @@ QListWidget* SearchPage::selectionList(const char* objectName, QString SearchPag
 QWidget* SearchPage::buildDates()
 {
     auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("TabSheetSearchDates"));
+    page->setObjectName(QStringLiteral("TabSheetSearchDate"));
     auto* grid = new QGridLayout(page);
 
     grid->addWidget(

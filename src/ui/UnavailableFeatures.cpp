@@ -9,9 +9,7 @@ namespace {
 
 // The items by objectName, each with where the user finds it.
 const char* const NotYetAvailable[] = {
-    "SizesTypes1",         // Search > Sizes, Types
-    "Wizard1",             // Search > Wizard
-    "N7",                  // Help > Wizards
+    "SizesTypes1",         // Search > Sizes, Types: an item that does nothing
 };
 
 } // namespace

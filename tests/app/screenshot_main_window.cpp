@@ -18,12 +18,15 @@
 // window with a name typed in. "print-page" and "slide-show-page" show those pages of the top
 // row of tabs. "email-window" opens the e-mail window from the "All" page's "e-mail to
 // contacts" (with "contacts": for all of them) and gives it two pictures as attachments.
+// "tour-step" shows the groups tour pointing at its "Selected" button;
+// "help-wizards" the help window on its page of tours.
 #include "ContactGenerator.h"
 #include "ContactStore.h"
 #include "ContactsVeltrano.h"
 #include "FixedClock.h"
 #include "FormContactManager.h"
 #include "FormPhotosEmail.h"
+#include "FormViRiDaDe.h"
 #include "LanguageChoice.h"
 #include "PeopleLinks.h"
 #include "PictureImport.h"
@@ -31,6 +34,7 @@
 #include "ScriptedPrompter.h"
 #include "SplashScreenContacts.h"
 #include "StandInService.h"
+#include "TourGuide.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -206,13 +210,13 @@ int main(int argc, char* argv[])
         if (words.contains("folders")) {
             auto& main = program.mainWindow();
             main.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
-            main.findChild<QTabWidget*>("PageControlSearch")->setCurrentIndex(0);
+            main.findChild<QTabWidget*>("PageControlDirectories")->setCurrentIndex(0);
             main.findChild<QTreeWidget*>("TreeViewDirectories")->expandAll();
         }
         if (words.contains("dates-page") || words.contains("between-dates")) {
             auto& main = program.mainWindow();
             main.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
-            main.findChild<QTabWidget*>("PageControlSearch")->setCurrentIndex(2);
+            main.findChild<QTabWidget*>("PageControlDirectories")->setCurrentIndex(2);
             if (words.contains("between-dates"))
                 main.findChild<QGroupBox*>("RadioGroupSearchDates")
                     ->findChildren<QRadioButton*>()
@@ -294,6 +298,15 @@ int main(int argc, char* argv[])
         }
         if (words.contains("list-view"))
             program.mainWindow().findChild<QTabWidget*>("PageControlGridsPhotos")->setCurrentIndex(1);
+        if (words.contains("tour-step")) {
+            // The groups tour at its step pointing at "Selected", the blink on.
+            auto& main = program.mainWindow();
+            auto* topPages = main.findChild<QTabWidget*>("PageControlTopLeft");
+            topPages->setCurrentWidget(topPages->findChild<QWidget*>("TabSheetAlbums"));
+            program.tourWindow().guide().StartTour(TourNumber::Groups, 3);
+        }
+        if (words.contains("help-wizards"))
+            program.mainWindow().findChild<QAction*>("N7")->trigger();
         if (words.contains("group-view")) {
             auto& main = program.mainWindow();
             auto* topPages = main.findChild<QTabWidget*>("PageControlTopLeft");

@@ -8,7 +8,10 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
 #include <QTabWidget>
 #include <QUrlQuery>
 
@@ -20,12 +23,12 @@ class OpenedAddresses : public QObject {
 public:
     OpenedAddresses()
     {
-        for (const char* scheme : {"mailto", "http"})
+        for (const char* scheme : {"mailto", "http", "https"})
             QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
     }
     ~OpenedAddresses() override
     {
-        for (const char* scheme : {"mailto", "http"})
+        for (const char* scheme : {"mailto", "http", "https"})
             QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     }
     QList<QUrl> opened;
@@ -109,6 +112,47 @@ private slots:
         QCOMPARE(desktop.opened.last(), QUrl(QStringLiteral("http://") +
                                              ProgramAddresses::ServiceWebHost() +
                                              QStringLiteral("/clubs.html")));
+    }
+
+    // The e-mail page's instructions name the user in the address, as one encoded value, and
+    // come in the interface's language; its text about the web interface opens the site.
+    void serviceInstructionsAndWebInterface()
+    {
+        ProgramHome home;
+        ProgramRun run;
+        run.startAndShow();
+        TFormContactManager& main = run.program->mainWindow();
+        OpenedAddresses desktop;
+        auto* mainPages = run.find<QTabWidget>(main, "PageControl1");
+        mainPages->setCurrentWidget(run.find<QWidget>(main, "TabSheetVeltrano"));
+        QTest::keyClicks(run.find<QLineEdit>(main, "EditUserVeltrano"),
+                         QStringLiteral("Ze Lee&h2=x"));
+        // The service's pages, as a logged-in user sees them, on "E-mail".
+        auto* serviceTabs = run.find<QTabWidget>(main, "PageControlLoggedIn");
+        serviceTabs->show();
+        serviceTabs->setCurrentIndex(1);
+        auto* instructions = run.find<QPushButton>(main, "BitBtnInstrucoesOutlook");
+        QTest::mouseClick(instructions, Qt::LeftButton);
+        run.find<QRadioButton>(main, "RadioButtonPortuguese")->click();
+        run.find<QLineEdit>(main, "EditUserVeltrano")->clear();
+        QTest::mouseClick(instructions, Qt::LeftButton);
+        QCOMPARE(desktop.opened.size(), 2);
+        const QUrl english = desktop.opened[0];
+        QCOMPARE(english.host(), ProgramAddresses::ServiceWebHost());
+        QCOMPARE(english.path(), QStringLiteral("/outlookinstructions.html"));
+        const QUrlQuery fields(english);
+        QCOMPARE(fields.queryItems().size(), 1);
+        QCOMPARE(fields.queryItemValue(QStringLiteral("h5"), QUrl::FullyDecoded),
+                 QStringLiteral("ze_lee&h2=x"));
+        QCOMPARE(desktop.opened[1].path(), QStringLiteral("/instrucoesoutlook.html"));
+        QCOMPARE(desktop.opened[1].query(), QStringLiteral("h5="));
+
+        auto* webText = run.find<QTextEdit>(main, "RichEdit4");
+        QVERIFY(webText->toPlainText().contains(ProgramAddresses::ServiceWebHost()));
+        QTest::mousePress(webText->viewport(), Qt::LeftButton);
+        QCOMPARE(desktop.opened.size(), 3);
+        QCOMPARE(desktop.opened[2].host(), ProgramAddresses::ServiceWebHost());
+        QCOMPARE(desktop.opened[2].path(), QStringLiteral("/"));
     }
 };
 

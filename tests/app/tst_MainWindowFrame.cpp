@@ -248,8 +248,8 @@ void TestMainWindowFrame::everyEnabledControlDoesSomething()
         if (button->isEnabled() && !SignalListeners::any(button, clicked))
             dead << button->objectName() + QStringLiteral(" \"") + button->text() + u'"';
     QVERIFY2(dead.isEmpty(), qPrintable(dead.join(u'\n')));
-    // The features still to come, and nothing else, wait disabled.
-    QCOMPARE(disabled, (QStringList{"SizesTypes1", "Wizard1", "N7"}));
+    // Only "Sizes, Types", which has nothing to do, waits disabled.
+    QCOMPARE(disabled, QStringList{"SizesTypes1"});
 }
 
 void TestMainWindowFrame::designedColourIsMoneyGreen()

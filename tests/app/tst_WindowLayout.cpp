@@ -217,7 +217,7 @@ private slots:
                    look);
         // The date search's widest mode: both calendars side by side.
         m_run.find<QTabWidget>(main, "PageControl1")->setCurrentIndex(1);
-        m_run.find<QTabWidget>(main, "PageControlSearch")->setCurrentIndex(2);
+        m_run.find<QTabWidget>(main, "PageControlDirectories")->setCurrentIndex(2);
         m_run.find<QGroupBox>(main, "RadioGroupSearchDates")
             ->findChildren<QRadioButton*>()
             .last()
@@ -233,7 +233,7 @@ private slots:
         TFormContactManager& main = mainWindow();
         main.language().chooseEnglish();
         m_run.find<QTabWidget>(main, "PageControl1")->setCurrentIndex(1);
-        m_run.find<QTabWidget>(main, "PageControlSearch")->setCurrentIndex(2);
+        m_run.find<QTabWidget>(main, "PageControlDirectories")->setCurrentIndex(2);
         const QList<QRadioButton*> modes =
             m_run.find<QGroupBox>(main, "RadioGroupSearchDates")->findChildren<QRadioButton*>();
         modes.first()->click();

@@ -52,7 +52,7 @@ void TestJourneys::editAfterDeletingADatedContactLandsOnTheShownOne()
     user.showView(QStringLiteral("TabSheetListPhotos"));
     user.selectContact(QStringLiteral("Yolanda Beta"));
     user.showPage(QStringLiteral("TabSheetSearch"));
-    user.showPage(QStringLiteral("TabSheetSearchDates"));
+    user.showPage(QStringLiteral("TabSheetSearchDate"));
     user.click(QStringLiteral("ButtonCalendarToPhotoDate"));
     QVERIFY(user.stored().contact(QStringLiteral("Yolanda Beta")).day != 0);
 

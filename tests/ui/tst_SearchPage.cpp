@@ -165,7 +165,7 @@ private slots:
         chooseRadio(w, "RadioGroupSearchDates", mode);
         QCOMPARE(w.shownNames(), shown);
         const bool between = mode == 4;
-        QWidget* tab = w.find("TabSheetSearchDates");
+        QWidget* tab = w.find("TabSheetSearchDate");
         QCOMPARE(w.find("MonthCalendarSearchSecond")->isVisibleTo(tab), between);
         QCOMPARE(w.find("Button38")->isVisibleTo(tab), !between);
         QCOMPARE(w.find("DateTimeActivePhotoInSearch")->isVisibleTo(tab), !between);
@@ -248,7 +248,7 @@ private slots:
         w.main.findChild<QAction*>(item)->trigger();
         QCOMPARE(w.find<QTabWidget>("PageControl1")->currentWidget()->objectName(),
                  QStringLiteral("TabSheetSearch"));
-        QCOMPARE(w.find<QTabWidget>("PageControlSearch")->currentIndex(), tab);
+        QCOMPARE(w.find<QTabWidget>("PageControlDirectories")->currentIndex(), tab);
     }
 
     void activeContactDateFollowsAndSetsTheContact()

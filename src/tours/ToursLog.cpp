@@ -1,0 +1,3 @@
+#include "ToursLog.h"
+
+Q_LOGGING_CATEGORY(lcTours, "veltrano.tours")
