@@ -34,14 +34,18 @@ void SyncState::LoadSyncState()
         }
         m_records.append({text.left(first), text.mid(first + 1, second - first - 1), text.mid(second + 1)});
     }
+    m_indexStale = true;
 }
 
 qsizetype SyncState::find(const QString& name, const QString& key) const
 {
-    for (qsizetype i = 0; i < m_records.size(); ++i)
-        if (m_records[i].name == name && m_records[i].key == key)
-            return i;
-    return -1;
+    if (m_indexStale) {
+        m_index.clear();
+        for (qsizetype i = m_records.size() - 1; i >= 0; --i)
+            m_index.insert(lookupKey(m_records[i].name, m_records[i].key), i);
+        m_indexStale = false;
+    }
+    return m_index.value(lookupKey(name, key), -1);
 }
 
 QString SyncState::GetSyncState(const QString& name, const QString& key)
@@ -57,6 +61,7 @@ void SyncState::SetSyncState(const QString& name, const QString& key, const QStr
     const qsizetype at = find(name, key);
     if (at < 0) {
         m_records.append({name, key, value});
+        m_index.insert(lookupKey(name, key), m_records.size() - 1);
         m_changed = true;
     } else if (m_records[at].value != value) {
         m_records[at].value = value;
@@ -71,6 +76,7 @@ bool SyncState::DeleteSyncState(const QString& name, const QString& key)
     if (at < 0)
         return false;
     m_records.removeAt(at);
+    m_indexStale = true;
     m_changed = true;
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -41,8 +42,13 @@ private:
     };
     qsizetype find(const QString& name, const QString& key) const;
 
+    static QString lookupKey(const QString& name, const QString& key) { return name + QLatin1Char(' ') + key; }
+
     QString m_path;
     QList<Record> m_records;
+    // Where the first record of each name and key stands; rebuilt after a deletion.
+    mutable QHash<QString, qsizetype> m_index;
+    mutable bool m_indexStale = true;
     bool m_loaded = false;
     bool m_changed = false;
 };

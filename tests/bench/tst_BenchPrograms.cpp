@@ -47,6 +47,8 @@ void addPrograms()
     QTest::newRow("bench_reports") << BENCH_REPORTS << QStringList{"--contacts N", "--data DIR"}
                                    << QStringList{"photo_sheet_pdf_ms", "pages", "rss_mb",
                                                   "convert_montage_ms"};
+    QTest::newRow("bench_syncml") << BENCH_SYNCML << QStringList{"--contacts N"}
+                                  << QStringList{"slow_sync_s", "syncml_replay_s", "rss_mb"};
     QTest::newRow("bench_pictures") << BENCH_PICTURES
                                     << QStringList{"--large N", "--small N", "--workers N"}
                                     << QStringList{"import_pictures_per_s"};
