@@ -345,19 +345,20 @@ void TFormContactManager::buildAllPage(QWidget* allPage)
     row->addWidget(exportTo, 0, Qt::AlignTop);
     row->addStretch(1);
     // Mail to the shown contacts, and the upload of the e-mail window's files.
-    auto* mail = new QHBoxLayout;
+    auto* mail = new QGridLayout;
+    mail->setVerticalSpacing(0);
     rows->addLayout(mail);
     rows->addStretch(1);
     auto* toContacts = TranslatedButton("BitBtn13", "e-mail to contacts", allPage);
     connect(toContacts, &QPushButton::clicked, this, &TFormContactManager::BitBtn13Click);
-    mail->addWidget(toContacts);
+    mail->addWidget(toContacts, 0, 0);
     m_emailToWork = new QCheckBox(TranslateText(QStringLiteral("Preferably to work")), allPage);
     m_emailToWork->setObjectName(QStringLiteral("CheckBoxEmailToWork"));
-    mail->addWidget(m_emailToWork);
+    mail->addWidget(m_emailToWork, 1, 0);
     auto* upload = TranslatedButton("BitBtnBackupAtTopLeft", "  Backup", allPage);
     connect(upload, &QPushButton::clicked, this, &TFormContactManager::BitBtnBackupAtTopLeftClick);
-    mail->addWidget(upload);
-    mail->addStretch(1);
+    mail->addWidget(upload, 0, 1);
+    mail->setColumnStretch(2, 1);
     connect(m_removeAll, &QPushButton::clicked, this, &TFormContactManager::removeAllShownRows);
 }
 
