@@ -383,7 +383,9 @@ void TFormContactManager::saveRefused(const QString& reason)
 // or "STOP" is pressed; the "Export to" group writes them to a file.
 void TFormContactManager::buildAllPage(QWidget* allPage)
 {
-    auto* row = new QHBoxLayout(allPage);
+    auto* rows = new QVBoxLayout(allPage);
+    auto* row = new QHBoxLayout;
+    rows->addLayout(row);
     m_removeAll = TranslatedButton("BitBtn14", "Remove all", allPage);
     row->addWidget(m_removeAll, 0, Qt::AlignTop);
     auto* exportTo = new QGroupBox(TranslateText(QStringLiteral("Export to")), allPage);
@@ -396,18 +398,22 @@ void TFormContactManager::buildAllPage(QWidget* allPage)
     connect(workbook, &QPushButton::clicked, this, &TFormContactManager::BitBtnExportToExcelClick);
     exportButtons->addWidget(workbook);
     row->addWidget(exportTo, 0, Qt::AlignTop);
-    auto* mail = new QVBoxLayout;
+    row->addStretch(1);
+    // Mail to the shown contacts, and the upload of the e-mail window's files.
+    auto* mail = new QGridLayout;
+    mail->setVerticalSpacing(0);
+    rows->addLayout(mail);
+    rows->addStretch(1);
     auto* toContacts = TranslatedButton("BitBtn13", "e-mail to contacts", allPage);
     connect(toContacts, &QPushButton::clicked, this, &TFormContactManager::BitBtn13Click);
-    mail->addWidget(toContacts);
+    mail->addWidget(toContacts, 0, 0);
     m_emailToWork = new QCheckBox(TranslateText(QStringLiteral("Preferably to work")), allPage);
     m_emailToWork->setObjectName(QStringLiteral("CheckBoxEmailToWork"));
-    mail->addWidget(m_emailToWork);
-    row->addLayout(mail);
+    mail->addWidget(m_emailToWork, 1, 0);
     auto* upload = TranslatedButton("BitBtnBackupAtTopLeft", "  Backup", allPage);
     connect(upload, &QPushButton::clicked, this, &TFormContactManager::BitBtnBackupAtTopLeftClick);
-    row->addWidget(upload, 0, Qt::AlignTop);
-    row->addStretch(1);
+    mail->addWidget(upload, 0, 1);
+    mail->setColumnStretch(2, 1);
     connect(m_removeAll, &QPushButton::clicked, this, &TFormContactManager::removeAllShownRows);
 }
 

@@ -68,6 +68,7 @@ private slots:
     void sizeAndTimeEstimate();
     void mailProgramTakesTheMessage();
     void addressWithoutAtIsEditedNotSent();
+    void addFromAddressBook();
     void sentThroughTheService();
     void noServerTakesTheMessage();
     void noRecipientsOnTheServicePath();
@@ -271,6 +272,31 @@ void TestEmailWindow::addressWithoutAtIsEditedNotSent()
     QVERIFY(m_program.shown().isEmpty());
     QCOMPARE(recipients()->currentItem(), recipients()->topLevelItem(4));
     QTRY_VERIFY(recipients()->viewport()->findChild<QLineEdit*>());
+}
+
+// The people chosen in the vCard address book join the rows, an address already there
+// (in any case) only once.
+void TestEmailWindow::addFromAddressBook()
+{
+    const QString book = m_files.filePath(QStringLiteral("book.vcf"));
+    {
+        QFile file(book);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Eva Nova\r\nEMAIL:eva@nova.example\r\n"
+                   "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Again\r\n"
+                   "EMAIL:ANN@home.example\r\nEND:VCARD\r\n");
+    }
+    find<QLineEdit>("EditAddressBook")->setText(book); // as chosen on the Setup page
+    clickOnAllPage("BitBtn13");
+    whenShown("FormAddressBook", [](QWidget& chooser) {
+        auto* list = chooser.findChild<QListWidget*>(QStringLiteral("ListBoxAddressBook"));
+        list->selectAll();
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    click(inWindow("Button6"));
+    Rows expected = ViewRecipients;
+    expected << QStringList{"eva@nova.example", "Eva Nova"};
+    QCOMPARE(rowsOf(recipients()), expected);
 }
 
 void TestEmailWindow::sentThroughTheService()
