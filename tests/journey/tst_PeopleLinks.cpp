@@ -341,7 +341,15 @@ void TestPeopleLinks::listTabLinksTheChosenItem()
     QCOMPARE(storedLinks(),
              QList<StoredLink>({{ann, 1, {}}, {ann, 2, {}}, {bo, 2, {}}, {cy, 1, {}}}));
     QCOMPARE(storedItems().size(), 2);
-    QVERIFY(!user.control(QStringLiteral("BitBtn8"))->isEnabled());
+    // The page's tour button starts the tour of links.
+    user.click(QStringLiteral("BitBtn8"));
+    QWidget* tour = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("FormViRiDaDe"))
+            tour = window;
+    QVERIFY(tour && tour->isVisible());
+    QCOMPARE(tour->windowTitle(), QStringLiteral("How to index contacts for later search"));
+    tour->close();
 }
 
 void TestPeopleLinks::addressBookCardsBecomeItems()
