@@ -44,8 +44,21 @@ QWidget* helpWindow()
 }
 
 // The tour window of a started program, read and pressed by its control names.
+// The program started as the user starts it, in a program directory of its own (with the
+// shipped translation table when asked), and the tour window's controls.
 struct Tours {
-    ProgramRun& run;
+    enum class Table { None, Shipped };
+    ProgramHome home;
+    ProgramRun run;
+
+    explicit Tours(Table table = Table::None)
+    {
+        if (table == Table::Shipped && !QFile::copy(QStringLiteral(SHIPPED_TRANSLATION_TABLE),
+                                                    home.filePath(QStringLiteral("inglPort.tra"))))
+            QTest::qFail("the translation table could not be copied", __FILE__, __LINE__);
+        run.startAndShow();
+        run.prompter.shown.clear(); // the small screen's warning
+    }
 
     TFormViRiDaDe& window() { return run.program->tourWindow(); }
     TourGuide& guide() { return window().guide(); }
@@ -72,11 +85,8 @@ private slots:
     // step is done once the user clicks the "Setup" page, and the tour moves on by itself.
     void colorsTourMovesOnOnceThePageIsChosen()
     {
-        ProgramHome home;
-        ProgramRun run;
-        run.startAndShow();
-        run.prompter.shown.clear(); // the small screen's warning
-        Tours tours{run};
+        Tours tours;
+        ProgramRun& run = tours.run;
         auto* mainPages = run.control<QTabWidget>("PageControl1");
         auto* setupPages = run.control<QTabWidget>("PageControlHelp");
         chooseTab(mainPages, "TabSheetImport");
@@ -122,11 +132,8 @@ private slots:
     // while empty or blank and never passes by itself; the click it waits for does.
     void textToFillRefusesNext()
     {
-        ProgramHome home;
-        ProgramRun run;
-        run.startAndShow();
-        run.prompter.shown.clear(); // the small screen's warning
-        Tours tours{run};
+        Tours tours;
+        ProgramRun& run = tours.run;
         chooseTab(run.control<QTabWidget>("PageControlTopLeft"), "TabSheetAlbums");
         QTest::mouseClick(run.control<QPushButton>("BitBtn5"), Qt::LeftButton);
         // The Groups page is chosen already: on to the next step at once.
@@ -159,11 +166,8 @@ private slots:
     // "Next"; "Previous" is offered from the second step on and leads back.
     void stepsWithoutConditionsWaitForNext()
     {
-        ProgramHome home;
-        ProgramRun run;
-        run.startAndShow();
-        run.prompter.shown.clear(); // the small screen's warning
-        Tours tours{run};
+        Tours tours;
+        ProgramRun& run = tours.run;
         auto* choice = run.control<QComboBox>("ComboBoxViRiDaDe");
         QCOMPARE(choice->count(), 11);
         QCOMPARE(choice->currentIndex(), 0);
@@ -194,11 +198,8 @@ private slots:
     // brings them back to the step that sent them, whose "Previous" works as before.
     void actionButtonSendsIntoAnotherTourAndBack()
     {
-        ProgramHome home;
-        ProgramRun run;
-        run.startAndShow();
-        run.prompter.shown.clear(); // the small screen's warning
-        Tours tours{run};
+        Tours tours;
+        ProgramRun& run = tours.run;
         auto* mainPages = run.control<QTabWidget>("PageControl1");
         chooseTab(mainPages, "TabSheetImport");
         QTest::mouseClick(run.control<QToolButton>("SpeedButtonViRiDaDe"), Qt::LeftButton);
@@ -234,11 +235,8 @@ private slots:
     // closes the window.
     void exitInsideACalledTourReturns()
     {
-        ProgramHome home;
-        ProgramRun run;
-        run.startAndShow();
-        run.prompter.shown.clear(); // the small screen's warning
-        Tours tours{run};
+        Tours tours;
+        ProgramRun& run = tours.run;
         chooseTab(run.control<QTabWidget>("PageControlTopLeft"), "TabSheetViRiDaDe");
         auto* mainPages = run.control<QTabWidget>("PageControl1");
         chooseTab(mainPages, "TabSheetContactData");
@@ -268,11 +266,8 @@ private slots:
     // browsing views leave their maximised layout for it.
     void startButtonsStartTheirTours()
     {
-        ProgramHome home;
-        ProgramRun run;
-        run.startAndShow();
-        run.prompter.shown.clear(); // the small screen's warning
-        Tours tours{run};
+        Tours tours;
+        ProgramRun& run = tours.run;
         const struct {
             const char* page;
             const char* button;
@@ -300,13 +295,8 @@ private slots:
     // the warnings all come from the translation table, none left in English.
     void everyTourSpeaksPortuguese()
     {
-        ProgramHome home;
-        QVERIFY(QFile::copy(QStringLiteral(SHIPPED_TRANSLATION_TABLE),
-                            home.filePath(QStringLiteral("inglPort.tra"))));
-        ProgramRun run;
-        run.startAndShow();
-        run.prompter.shown.clear(); // the small screen's warning
-        Tours tours{run};
+        Tours tours(Tours::Table::Shipped);
+        ProgramRun& run = tours.run;
         run.main().language().choosePortuguese();
         QStringList untranslated;
         SetTranslatorQuestion([&](const QString& original, const QString&) {
@@ -343,7 +333,9 @@ private slots:
                 tours.press("BitBtnForward");
             }
         }
-        // Where a step cannot point at its control, it says so, in Portuguese too.
+        // Where a step cannot point at its control, it says so, in Portuguese too: here the
+        // backup button taken out, as in a program built without it.
+        delete run.control("BitBtnBackupAtTopLeft");
         tours.guide().StartTour(TourNumber::InternetBackup, 3);
         QVERIFY(tours.message().endsWith(portuguese(
             QStringLiteral("(This version of the program does not have that control yet.)"))));
