@@ -153,6 +153,14 @@ TFormSyncML::TFormSyncML(ContactTables& tables, ContactLifecycle& lifecycle,
     setFixedSize(sizeHint().expandedTo(QSize(640, 520)));
 }
 
+// Taking the window down takes the focus from its edits, whose "editing finished" must not
+// reach a window already half destroyed.
+TFormSyncML::~TFormSyncML()
+{
+    for (QLineEdit* field : {m_host, m_user, m_password, m_optionalDatabase})
+        disconnect(field, nullptr, this, nullptr);
+}
+
 void TFormSyncML::showWindow()
 {
     if (!m_session.busy() && !isVisible()) {

@@ -29,6 +29,7 @@ class TFormSyncML : public QDialog, private SyncSessionView {
 public:
     TFormSyncML(ContactTables& tables, ContactLifecycle& lifecycle, VeltranoSettings& settings,
                 const Clock& clock, QWidget* parent = nullptr);
+    ~TFormSyncML() override;
 
     void setPrompter(Prompter* prompter) { m_prompter = prompter; }
     void setCaFile(const QString& path) { m_session.setCaFile(path); }
