@@ -148,16 +148,21 @@ TFormSyncML::TFormSyncML(ContactTables& tables, ContactLifecycle& lifecycle,
         m_secure->setChecked(text.trimmed().toLower().startsWith(QLatin1String("https")));
         m_settingHost = false;
     });
-    for (QLineEdit* field : {m_host, m_user, m_password, m_optionalDatabase})
+    for (QLineEdit* field : optionalServerFields())
         connect(field, &QLineEdit::editingFinished, this, &TFormSyncML::rememberOptionalServer);
     setFixedSize(sizeHint().expandedTo(QSize(640, 520)));
+}
+
+std::array<QLineEdit*, 4> TFormSyncML::optionalServerFields() const
+{
+    return {m_host, m_user, m_password, m_optionalDatabase};
 }
 
 // Taking the window down takes the focus from its edits, whose "editing finished" must not
 // reach a window already half destroyed.
 TFormSyncML::~TFormSyncML()
 {
-    for (QLineEdit* field : {m_host, m_user, m_password, m_optionalDatabase})
+    for (QLineEdit* field : optionalServerFields())
         disconnect(field, nullptr, this, nullptr);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -60,6 +61,8 @@ private:
     void runSession(QPushButton* button);
     void applySecureRule();
     void rememberOptionalServer();
+    // The edits of the optional server, which are remembered as the user leaves them.
+    std::array<QLineEdit*, 4> optionalServerFields() const;
 
     // SyncSessionView
     void sessionStarted() override;
