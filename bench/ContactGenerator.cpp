@@ -118,8 +118,8 @@ void generateContacts(ContactTables& tables, const GeneratorOptions& options,
         photos.setString("Gender", n % 2 ? QStringLiteral("F") : QStringLiteral("M"));
         photos.setDate("Date", today - random.bounded(30000));
         photos.setDate("ModificationTime", today - random.bounded(1000) / 7.0);
-        if (options.pictures && n % 2 == 0) {
-            const size_t which = size_t(n / 2) % pictures.jpegs.size();
+        if (options.pictureEvery > 0 && n % options.pictureEvery == 0) {
+            const size_t which = size_t(n / options.pictureEvery) % pictures.jpegs.size();
             photos.setString("NameOriginal",
                              QStringLiteral("/home/user/Pictures/contacts/%1.jpg").arg(n));
             photos.setString("Extension", QStringLiteral(".JPG"));

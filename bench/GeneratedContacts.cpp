@@ -22,6 +22,10 @@ QList<Flag> generatorFlags()
     return {{QStringLiteral("contacts"), QStringLiteral("N"),
              QStringLiteral("how many contacts to generate and measure over"),
              QStringLiteral("100000")},
+            {QStringLiteral("picture-every"), QStringLiteral("K"),
+             QStringLiteral("every K-th contact has a picture (0: none); a picture and its icon "
+                            "take about 18 KB of table file"),
+             QStringLiteral("2")},
             {QStringLiteral("data"), QStringLiteral("DIR"),
              QStringLiteral("where the contacts are kept (default: the temporary directory's "
                             "veltrano-bench-N)"),
@@ -33,10 +37,14 @@ QList<Flag> generatorFlags()
 GeneratedContactsPlace placeOf(const CommandLine& commandLine)
 {
     GeneratedContactsPlace place{commandLine.number(QStringLiteral("contacts")),
+                                 commandLine.number(QStringLiteral("picture-every")),
                                  commandLine.value(QStringLiteral("data"))};
-    if (place.directory.isEmpty())
-        place.directory =
-            QDir::temp().filePath(QStringLiteral("veltrano-bench-%1").arg(place.contacts));
+    if (place.directory.isEmpty()) {
+        QString name = QStringLiteral("veltrano-bench-%1").arg(place.contacts);
+        if (place.pictureEvery != 2)
+            name += QStringLiteral("-pictures-every-%1").arg(place.pictureEvery);
+        place.directory = QDir::temp().filePath(name);
+    }
     return place;
 }
 
@@ -49,6 +57,7 @@ int runGenerator(const GeneratedContactsPlace& place)
     tables.openContactTables();
     GeneratorOptions options;
     options.contacts = place.contacts;
+    options.pictureEvery = place.pictureEvery;
     generateContacts(tables, options, [](int done) {
         if (done % 10000 == 0)
             std::fprintf(stderr, "generated %d contacts\n", done);
@@ -69,7 +78,8 @@ QString generatedContacts(const GeneratedContactsPlace& place)
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--generate"), QStringLiteral("--contacts"),
-                 QString::number(place.contacts), QStringLiteral("--data"), place.directory});
+                 QString::number(place.contacts), QStringLiteral("--picture-every"),
+                 QString::number(place.pictureEvery), QStringLiteral("--data"), place.directory});
     if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
         child.exitCode() != 0)
         return {};

@@ -11,6 +11,7 @@ namespace bench {
 // where), and how many there are.
 struct GeneratedContactsPlace {
     int contacts = 0;
+    int pictureEvery = 2; // "--picture-every K": every K-th contact has a picture
     QString directory;
 };
 

@@ -57,7 +57,7 @@ int main(int argc, char* argv[])
             GeneratorOptions options;
             options.contacts = rows;
             options.extraMembershipEvery = rows + 1; // one row per contact
-            options.pictures = false;
+            options.pictureEvery = 0;
             generateContacts(tables, options);
             tables.closeAll();
         }

@@ -2,40 +2,13 @@
 // against plain sqlite3 reading the same non-picture columns of the same files.
 #include "BenchSupport.h"
 #include "GeneratedContacts.h"
+#include "SqliteReading.h"
 #include "ContactSnapshot.h"
 #include "ContactTables.h"
 
 #include <QDir>
-#include <sqlite3.h>
 
 namespace {
-
-// Every scalar column of every row, as plain sqlite3 hands them out.
-qint64 selectAll(const QString& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM data", -1, &stmt, nullptr);
-    qint64 checksum = 0;
-    const int columns = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: checksum += sqlite3_column_int64(stmt, c); break;
-            case SQLITE_FLOAT: checksum += qint64(sqlite3_column_double(stmt, c)); break;
-            case SQLITE_TEXT:
-                sqlite3_column_text16(stmt, c);
-                checksum += sqlite3_column_bytes16(stmt, c);
-                break;
-            default: break;
-            }
-        }
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return checksum;
-}
 
 int measure(const QString& directory)
 {
@@ -49,8 +22,8 @@ int measure(const QString& directory)
     for (int run = 0; run < 3; ++run) {
         qint64 checksum = 0;
         reference.push_back(bench::timeMs([&] {
-            checksum += selectAll(photosFile);
-            checksum += selectAll(groupsFile);
+            checksum += bench::selectAll(photosFile);
+            checksum += bench::selectAll(groupsFile);
         }));
         if (checksum == 0)
             return 1;

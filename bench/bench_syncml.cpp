@@ -81,7 +81,7 @@ int main(int argc, char* argv[])
         GeneratorOptions options;
         options.contacts = contacts;
         options.extraMembershipEvery = contacts + 1; // one row per contact
-        options.pictures = false;
+        options.pictureEvery = 0;
         generateContacts(tables, options);
         tables.closeAll();
     }

@@ -175,20 +175,32 @@ bool ContactSearch::RunSearch(const SearchCriteria& criteria)
     m_running = true;
     m_result.clear();
     m_criteria = criteria;
-    const CompiledCriteria compiled(m_criteria, m_index.contacts());
+    CompiledCriteria compiled(m_criteria, m_index.contacts());
+    compiled.settleContactCriteria();
+    const std::vector<std::uint8_t>& contactVerdicts = compiled.contactVerdicts();
+    const bool everyContact = contactVerdicts.empty();
+    const bool judgesRows = compiled.judgesRows();
     // Each contact appears once, through its first accepted row.
-    m_shown.assign(size_t(std::max<qint32>(m_index.maxOrderPhotos(), 0)) + 1, false);
-    for (const valoresDeTabelas& entry : m_index.entries()) {
+    m_shown.assign(size_t(std::max<qint32>(m_index.maxOrderPhotos(), 0)) + 1, 0);
+    const std::vector<EntryKeys>& keys = m_index.keys();
+    for (size_t row = 0; row < keys.size(); ++row) {
+        const EntryKeys& entry = keys[row];
         m_highWater = std::max(m_highWater, entry.Order);
+        if (!everyContact && !contactVerdicts[size_t(entry.contact)])
+            continue;
         if (contactShown(entry.OrderPhotos))
             continue;
-        if (compiled.accepts(entry)) {
-            setContactShown(entry.OrderPhotos, true);
-            m_result.push_back({entry.Order, entry.OrderPhotos});
-        }
+        if (judgesRows && !compiled.acceptsRow(m_index.at(int(row))))
+            continue;
+        setContactShown(entry.OrderPhotos, true);
+        m_result.push_back({entry.Order, entry.OrderPhotos});
     }
-    std::sort(m_result.begin(), m_result.end(),
-              [](const SearchResultEntry& a, const SearchResultEntry& b) { return a.Order < b.Order; });
+    // The rows are kept in `Order` order but for the few filed since the index was built.
+    const auto byOrder = [](const SearchResultEntry& a, const SearchResultEntry& b) {
+        return a.Order < b.Order;
+    };
+    if (!std::is_sorted(m_result.begin(), m_result.end(), byOrder))
+        std::sort(m_result.begin(), m_result.end(), byOrder);
     m_running = false;
     return true;
 }
@@ -203,7 +215,7 @@ void ContactSearch::setContactShown(qint32 orderPhotos, bool shown)
 {
     const size_t contact = size_t(std::max<qint32>(orderPhotos, 0));
     if (contact >= m_shown.size())
-        m_shown.resize(contact + 1, false);
+        m_shown.resize(contact + 1, 0);
     m_shown[contact] = shown;
 }
 

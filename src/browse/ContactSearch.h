@@ -88,7 +88,7 @@ private:
     ContactSnapshots& m_snapshots;
     SearchIndex m_index;
     std::vector<SearchResultEntry> m_result;
-    std::vector<bool> m_shown;    // by contact key: whether m_result shows that contact
+    std::vector<std::uint8_t> m_shown; // by contact key: whether m_result shows that contact
     SearchCriteria m_criteria;    // of the last search
     qint32 m_highWater = 0;
     bool m_running = false;

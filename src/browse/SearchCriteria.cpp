@@ -2,6 +2,8 @@
 #include "SearchIndex.h"
 #include "TextFold.h"
 
+#include <algorithm>
+
 namespace {
 
 // Plain substring search; both sides are already folded.
@@ -43,15 +45,85 @@ CompiledCriteria::CompiledCriteria(const SearchCriteria& criteria, const FoldedC
     if (folders.size() >= 2)
         for (const QString& folder : folders.mid(1, folders.size() - 2).split(QStringLiteral("**")))
             m_folders.insert(folder);
+    m_judgesRows = criteria.groupView ||
+                   (criteria.searchView &&
+                    (!criteria.FolderSelection.isEmpty() || criteria.selectedPeople != 0));
+}
+
+bool CompiledCriteria::judgesContacts() const
+{
+    const SearchCriteria& c = m_criteria;
+    return c.searchView && !c.groupView &&
+           (!m_texts.empty() || c.photos != SearchCriteria::PhotoMode::All ||
+            !m_treatments.isEmpty() || !c.GenderSelection.isEmpty() ||
+            c.dateMode != SearchCriteria::DateMode::None);
+}
+
+void CompiledCriteria::settleContactCriteria()
+{
+    m_settled = true;
+    if (!judgesContacts())
+        return;
+    const int slotCount = m_contacts.count();
+    if (m_texts.empty())
+        m_contactVerdicts.assign(size_t(slotCount), 1);
+    else
+        matchTextsOnAllContacts();
+    const SearchCriteria& c = m_criteria;
+    if (c.photos != SearchCriteria::PhotoMode::All || !m_treatments.isEmpty() ||
+        !c.GenderSelection.isEmpty() || c.dateMode != SearchCriteria::DateMode::None)
+        for (int slot = 0; slot < slotCount; ++slot)
+            if (m_contactVerdicts[size_t(slot)] && !acceptsContactBesidesTexts(slot))
+                m_contactVerdicts[size_t(slot)] = 0;
+}
+
+void CompiledCriteria::matchTextsOnAllContacts()
+{
+    // The longest text first: it leaves the fewest contacts for the others to look at.
+    std::vector<std::pair<int, std::u16string>> texts = m_texts;
+    std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
+        return a.second.size() > b.second.size();
+    });
+    const int slotCount = m_contacts.count();
+    std::vector<std::uint8_t>& matches = m_contactVerdicts;
+    matches.assign(size_t(slotCount), 0);
+    markAllSlotsHolding(m_contacts.column(FoldedContacts::Text(texts.front().first)),
+                        texts.front().second, matches);
+    for (size_t t = 1; t < texts.size(); ++t) {
+        const auto& [field, needle] = texts[t];
+        const auto left = std::count(matches.begin(), matches.end(), 1);
+        if (left * 16 < slotCount) { // few enough to look at one by one
+            for (int slot = 0; slot < slotCount; ++slot)
+                if (matches[size_t(slot)] &&
+                    !contains(m_contacts.text(slot, FoldedContacts::Text(field)), needle))
+                    matches[size_t(slot)] = 0;
+            continue;
+        }
+        std::vector<std::uint8_t> also(size_t(slotCount), 0);
+        markAllSlotsHolding(m_contacts.column(FoldedContacts::Text(field)), needle, also);
+        for (size_t slot = 0; slot < size_t(slotCount); ++slot)
+            matches[slot] &= also[slot];
+    }
 }
 
 bool CompiledCriteria::accepts(const valoresDeTabelas& entry) const
 {
     if (m_criteria.groupView)
         return acceptsInGroupView(entry);
-    if (m_criteria.searchView)
-        return acceptsInSearchView(entry);
-    return true;
+    if (!m_criteria.searchView)
+        return true;
+    return acceptsContact(entry.contact) && acceptsRow(entry);
+}
+
+bool CompiledCriteria::acceptsRow(const valoresDeTabelas& entry) const
+{
+    if (m_criteria.groupView)
+        return acceptsInGroupView(entry);
+    if (!m_criteria.searchView)
+        return true;
+    if (!m_criteria.FolderSelection.isEmpty() && !m_folders.contains(entry.Group))
+        return false;
+    return MatchesLinks(entry.OrderPhotos);
 }
 
 bool CompiledCriteria::acceptsInGroupView(const valoresDeTabelas& entry) const
@@ -61,18 +133,22 @@ bool CompiledCriteria::acceptsInGroupView(const valoresDeTabelas& entry) const
     return group.startsWith(m_groupPrefix) || group.startsWith(m_onlineGroupPrefix);
 }
 
-bool CompiledCriteria::acceptsInSearchView(const valoresDeTabelas& entry) const
+bool CompiledCriteria::acceptsContact(int contact) const
 {
-    const int contact = entry.contact;
+    if (m_settled)
+        return m_contactVerdicts.empty() || m_contactVerdicts[size_t(contact)];
     for (const auto& [field, needle] : m_texts)
         if (!contains(m_contacts.text(contact, FoldedContacts::Text(field)), needle))
             return false;
+    return acceptsContactBesidesTexts(contact);
+}
+
+bool CompiledCriteria::acceptsContactBesidesTexts(int contact) const
+{
     const bool hasPicture = m_contacts.hasPicture(contact);
     if (m_criteria.photos == SearchCriteria::PhotoMode::WithPhotos && !hasPicture)
         return false;
     if (m_criteria.photos == SearchCriteria::PhotoMode::WithoutPhotos && hasPicture)
-        return false;
-    if (!m_criteria.FolderSelection.isEmpty() && !m_folders.contains(entry.Group))
         return false;
     if (!m_treatments.isEmpty()) {
         const QStringView treatment = m_contacts.text(contact, FoldedContacts::Treatment);
@@ -84,7 +160,7 @@ bool CompiledCriteria::acceptsInSearchView(const valoresDeTabelas& entry) const
         if (gender.isEmpty() || !QStringView(m_criteria.GenderSelection).contains(gender))
             return false;
     }
-    return MatchesDate(m_contacts.date(contact)) && MatchesLinks(entry.OrderPhotos);
+    return MatchesDate(m_contacts.date(contact));
 }
 
 bool CompiledCriteria::MatchesDate(qint64 day) const

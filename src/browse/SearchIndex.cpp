@@ -81,22 +81,26 @@ QString membershipKey(qint32 orderPhotos, const QString& group, const QString& n
 void SearchIndex::clear()
 {
     m_entries.clear();
+    m_keys.clear();
     m_contacts.clear();
     m_maxOrderPhotos = 0;
 }
 
 void SearchIndex::append(valoresDeTabelas entry)
 {
-    if (m_entries.size() == m_entries.capacity())
+    if (m_entries.size() == m_entries.capacity()) {
         m_entries.reserve(m_entries.capacity() + GrowthStep);
+        m_keys.reserve(m_entries.capacity());
+    }
     m_maxOrderPhotos = std::max(m_maxOrderPhotos, entry.OrderPhotos);
+    m_keys.push_back({entry.Order, entry.OrderPhotos, entry.contact});
     m_entries.push_back(std::move(entry));
 }
 
 int SearchIndex::findOrder(qint32 order) const
 {
-    for (size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].Order == order)
+    for (size_t i = 0; i < m_keys.size(); ++i)
+        if (m_keys[i].Order == order)
             return int(i);
     return -1;
 }
@@ -104,5 +108,6 @@ int SearchIndex::findOrder(qint32 order) const
 void SearchIndex::replace(int index, valoresDeTabelas entry)
 {
     m_maxOrderPhotos = std::max(m_maxOrderPhotos, entry.OrderPhotos);
+    m_keys[size_t(index)] = {entry.Order, entry.OrderPhotos, entry.contact};
     m_entries[size_t(index)] = std::move(entry);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FoldedColumnScan.h"
 #include "SortedStringList.h"
 
 #include <QString>
@@ -31,6 +32,13 @@ public:
         const quint32 begin = slot == 0 ? 0 : column.ends[size_t(slot) - 1];
         return QStringView(column.text.data() + begin, qsizetype(column.ends[size_t(slot)] - begin));
     }
+    // The whole column, for searching every contact at once.
+    FoldedColumnView column(Text which) const
+    {
+        const Column& column = m_columns[which];
+        return {std::u16string_view(column.text), column.ends.data(), int(column.ends.size())};
+    }
+    int count() const { return int(m_dates.size()); }
     qint64 date(int slot) const { return m_dates[size_t(slot)]; }
     bool hasPicture(int slot) const { return m_pictures[size_t(slot)]; }
 
@@ -69,6 +77,14 @@ struct SearchLists {
 // The text a membership row adds to `MembershipKeys`: contact key, a space, group and name.
 QString membershipKey(qint32 orderPhotos, const QString& group, const QString& name);
 
+// An entry's keys alone, kept beside the entries so that a search over every row reads a
+// dozen bytes a row.
+struct EntryKeys {
+    qint32 Order = 0;
+    qint32 OrderPhotos = 0;
+    qint32 contact = -1;
+};
+
 // The flat array the search scans: one entry per membership row, grown 5000 entries at a time.
 class SearchIndex {
 public:
@@ -77,6 +93,7 @@ public:
     int SearchIndexCount() const { return int(m_entries.size()); }
     const valoresDeTabelas& at(int index) const { return m_entries[size_t(index)]; }
     const std::vector<valoresDeTabelas>& entries() const { return m_entries; }
+    const std::vector<EntryKeys>& keys() const { return m_keys; }
     FoldedContacts& contacts() { return m_contacts; }
     const FoldedContacts& contacts() const { return m_contacts; }
     qint32 maxOrderPhotos() const { return m_maxOrderPhotos; }
@@ -86,16 +103,22 @@ public:
     void reserve(int count)
     {
         m_entries.reserve(size_t(count));
+        m_keys.reserve(size_t(count));
         m_contacts.reserve(count);
     }
     void append(valoresDeTabelas entry);
     // The first entry with this `Order`, or -1.
     int findOrder(qint32 order) const;
     void replace(int index, valoresDeTabelas entry);
-    void removeAt(int index) { m_entries.erase(m_entries.begin() + index); }
+    void removeAt(int index)
+    {
+        m_entries.erase(m_entries.begin() + index);
+        m_keys.erase(m_keys.begin() + index);
+    }
 
 private:
     std::vector<valoresDeTabelas> m_entries;
+    std::vector<EntryKeys> m_keys; // the same rows' keys
     FoldedContacts m_contacts;
     qint32 m_maxOrderPhotos = 0;
 };
