@@ -1,4 +1,5 @@
 #include "ContactRules.h"
+#include "MailServers.h"
 #include "FormContactManager.h"
 #include "ProgramHome.h"
 #include "SettingsFile.h"
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -86,6 +88,39 @@ private slots:
         QCOMPARE(settings->syncDatabase, QStringLiteral("contacts"));
         QVERIFY(settings->itemCounter >= 4);
         QVERIFY(!settings->deviceId.isEmpty());
+    }
+
+    // "OTA - Over The Air": the phone settings window shows whether or not the user logs in,
+    // and its support link opens a message to the SyncML server's support in the mail program.
+    void phoneSettingsSupportLink()
+    {
+        StandInMailLauncher launcher;
+        ProgramHome home;
+        ProgramRun run;
+        QVERIFY(run.startUp());
+        run.program->splash().close();
+        run.program->showMainWindow();
+        QTest::mouseClick(run.control<QPushButton>("BitBtnSyncML"), Qt::LeftButton);
+        QWidget* window = topLevel("FormSyncML");
+        QVERIFY(window && window->isVisible());
+        // The login offered is closed without logging in.
+        QTimer::singleShot(0, [] {
+            if (QWidget* login = QApplication::activeModalWidget())
+                login->close();
+        });
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+        QWidget* settings = topLevel("FormSyncMLsettings");
+        QVERIFY(settings && settings->isVisible());
+        auto* link = settings->findChild<QWidget*>(QStringLiteral("LabelSupport"));
+        QVERIFY(link && link->isEnabled());
+
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(launcher.arguments(),
+                 (QStringList{"--utf8", "--subject", "Problems accessing Veltrano SyncML server with...",
+                              "syncml@veltrano.example"}));
+        launcher.exitWith(3);
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(run.prompter.shown.last(), QStringLiteral("Error sending mail (3)."));
     }
 };
 
