@@ -1,5 +1,6 @@
 #include "ContactRules.h"
 #include "MailServers.h"
+#include "OnlineFixture.h"
 #include "FormContactManager.h"
 #include "ProgramHome.h"
 #include "SettingsFile.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -88,6 +90,39 @@ private slots:
         QCOMPARE(settings->syncDatabase, QStringLiteral("contacts"));
         QVERIFY(settings->itemCounter >= 4);
         QVERIFY(!settings->deviceId.isEmpty());
+    }
+
+    // "Easy access!" on the service's server: the account logged in on the Internet page is the
+    // session's, "All" its database, and the service's address takes the messages (relayed by
+    // the stand-in to a real SyncML server).
+    void synchronizeWithServiceServer()
+    {
+        StandInService service;
+        QCOMPARE(service.start(), QString());
+        service.account(QStringLiteral("ann"), QStringLiteral("pw1"));
+        SyncEvolutionServer server(QStringLiteral("ann"), QStringLiteral("pw1"), QStringLiteral("All"));
+        QVERIFY2(server.started(), "the SyncEvolution server did not start");
+        QCOMPARE(service.send({{"do", "syncml"}, {"upstream", server.url()}}).toString(), QStringLiteral("ok"));
+        online::OnlineProgram program;
+        program.start(service, {NewContact(QStringLiteral("Ann Lee")), NewContact(QStringLiteral("Bob Dias"))});
+        program.login(QStringLiteral("ann"), QStringLiteral("pw1"));
+
+        QTest::mouseClick(program.find<QPushButton>("BitBtnSyncML"), Qt::LeftButton);
+        QWidget* window = topLevel("FormSyncML");
+        QVERIFY(window && window->isVisible());
+        auto* easy = window->findChild<QPushButton*>(QStringLiteral("BitBtn3"));
+        QTest::mouseClick(easy, Qt::LeftButton);
+        auto* report = window->findChild<QPlainTextEdit*>(QStringLiteral("MemoSyncMLclient"));
+        QVERIFY2(report->toPlainText().endsWith(QStringLiteral("Synchronization was successful.")),
+                 qPrintable(report->toPlainText() + program.shown().join('\n') + server.log()));
+        QVERIFY(easy->isHidden());
+        QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("Edit5"))->text(), QStringLiteral("ann"));
+        QCOMPARE(window->findChild<QComboBox*>(QStringLiteral("ComboBoxDabaseName"))->currentText(),
+                 QStringLiteral("All"));
+        QCOMPARE(server.cards().size(), 2);
+        // The messages went to the service's address with the account's credentials.
+        QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("Edit6"))->text(),
+                 QStringLiteral("https://") + service.domain());
     }
 
     // "OTA - Over The Air": the phone settings window shows whether or not the user logs in,
