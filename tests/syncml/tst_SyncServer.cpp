@@ -137,7 +137,9 @@ private slots:
                                  .with(&Contact::familyName, QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')))
                                  .with(&Contact::phoneMobile, QStringLiteral("91%1").arg(i, 7, 10, QLatin1Char('0')))
                                  .with(&Contact::emailAddress, QStringLiteral("p%1@mail.pt").arg(i))
-                                 .with(&Contact::city, QStringLiteral("Lisboa")));
+                                 .with(&Contact::city, QStringLiteral("Lisboa"))
+                                 // Cards of a kilobyte: together more than one message holds.
+                                 .with(&Contact::address2, QStringLiteral("Bloco %1, ").arg(i).repeated(80).trimmed()));
         client.world.add(NewContact(QStringLiteral("José Araújo"))
                              .with(&Contact::firstName, QStringLiteral("José"))
                              .with(&Contact::familyName, QStringLiteral("Araújo"))
@@ -145,7 +147,7 @@ private slots:
                              .with(&Contact::address1, QStringLiteral("Main St 1"))
                              .with(&Contact::countryRegion, LongCountry));
         client.world.lifecycle.RebuildIndexes();
-        // The contacts go in more than one message when the server's message size asks for it.
+        // The contacts go in as many messages as the server's message size (150000 bytes) asks.
         int syncMessages = 0;
         client.session.recordExchange = [&syncMessages](const QByteArray& request, const QByteArray&) {
             syncMessages += request.contains("<Sync>") ? 1 : 0;
@@ -166,9 +168,13 @@ private slots:
         QVERIFY(person.contains(QStringLiteral("p42@mail.pt")));
         QVERIFY(person.contains(QStringLiteral("Lisboa")));
         const QString jose = cards.value(cardWith(cards, QStringLiteral("Araújo")));
-        QVERIFY2(jose.contains(QStringLiteral("José")) && jose.contains(QStringLiteral("12;;Main St 1;;;K1A;")), qPrintable(jose));
-        // Its address went out in quoted-printable lines of at most 76 characters.
-        QVERIFY2(jose.contains(LongCountry), qPrintable(jose));
+        // Its address went out in quoted-printable lines of at most 76 characters and arrived
+        // whole (the server folds its own file's lines).
+        const QString joseUnfolded = QString(jose).remove(QStringLiteral("\r\n ")).remove(QStringLiteral("\n "));
+        QVERIFY2(joseUnfolded.contains(QStringLiteral("José")) &&
+                     joseUnfolded.contains(QStringLiteral("12;;Main St 1;;;K1A;") +
+                                           QString(LongCountry).replace(QStringLiteral(","), QStringLiteral("\\,"))),
+                 qPrintable(jose));
 
         // Nothing changed: nothing is sent.
         report = client.synchronize();
