@@ -157,6 +157,7 @@ void ContactsVeltrano::createWindows()
     };
     auto* phoneSettings = create<TFormSyncMLsettings>();
     phoneSettings->setServerAddress(syncML->serviceBaseUrl);
+    phoneSettings->setPrompter(&m_prompter);
     connect(syncML, &TFormSyncML::phoneSettingsWanted, phoneSettings, &TFormSyncMLsettings::showFor);
 
     m_splash->setPictureCloses([this] { return !m_main->splashControlsVisible(); });

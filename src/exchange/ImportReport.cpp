@@ -13,6 +13,15 @@ void ImportReport::unreadDate(qsizetype row, const QString& column, const QStrin
                     TranslateText(QStringLiteral("\" is not a date."));
 }
 
+void ImportReport::leftOut(const QString& sentence)
+{
+    if (m_leftOut.size() + m_listed.size() >= MaximumListed) {
+        ++m_unlisted;
+        return;
+    }
+    m_leftOut << sentence;
+}
+
 QString ImportReport::closingMessage() const
 {
     QStringList lines{TranslateText(QStringLiteral("Number of contacts imported: ")) +
@@ -20,6 +29,10 @@ QString ImportReport::closingMessage() const
     if (!m_listed.isEmpty()) {
         lines << TranslateText(QStringLiteral("Values that could not be read were left empty:"));
         lines << m_listed;
+    }
+    if (!m_leftOut.isEmpty()) {
+        lines << TranslateText(QStringLiteral("Left out:"));
+        lines << m_leftOut;
     }
     if (m_unlisted > 0)
         lines << TranslateText(QStringLiteral("Further values not listed: ")) +

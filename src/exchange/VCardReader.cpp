@@ -328,8 +328,9 @@ VCardFile ParseVCards(const QByteArray& bytes)
             file.cards << *card;
             card.reset();
         } else {
+            // Some writers put the version in their locale's form, with a decimal comma.
             if (property->name == QLatin1String("VERSION"))
-                card->version = property->text().trimmed();
+                card->version = property->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
             card->properties << *property;
         }
     }

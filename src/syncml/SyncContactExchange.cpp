@@ -10,6 +10,8 @@
 #include "SyncState.h"
 #include "TextHelpers.h"
 #include "TranslateText.h"
+#include "VCardContact.h"
+#include "VCardPhoto.h"
 #include "VCardReader.h"
 #include "VCardWriter.h"
 
@@ -32,94 +34,6 @@ QString modificationText(const Contact& contact)
 QString itemPath(const QDomElement& command, const QString& side)
 {
     return SyncMessageBuilder::TextAt(command, {QStringLiteral("Item"), side, QStringLiteral("LocURI")});
-}
-
-// The contact fields a received card gives.
-void takeCard(const VCard& card, Contact& contact)
-{
-    QStringList parts;
-    if (const VCardProperty* n = card.property(QStringLiteral("N")))
-        parts = n->components();
-    while (parts.size() < 4)
-        parts << QString();
-    const QString family = parts[0];
-    const QString given = parts[1];
-    const QStringList additional = parts[2].isEmpty() ? QStringList() : parts[2].split(QLatin1Char(','));
-    QStringList nicknames;
-    for (const VCardProperty* nickname : card.all(QStringLiteral("NICKNAME")))
-        for (const QString& name : nickname->text().split(QLatin1Char(',')))
-            if (!name.isEmpty())
-                nicknames << name;
-
-    contact.firstName = given;
-    contact.middleName = additional.join(QLatin1Char('\n'));
-    contact.familyName = family;
-    contact.nickname = nicknames.join(QLatin1Char('\n'));
-
-    QString name = (given + QLatin1Char(' ') + additional.join(QLatin1Char(' ')) + QLatin1Char(' ') + family).trimmed();
-    name.replace(QLatin1String("  "), QLatin1String(" "));
-    if (name.isEmpty()) {
-        const QList<const VCardProperty*> emails = card.all(QStringLiteral("EMAIL"));
-        if (!emails.isEmpty())
-            name = emails.first()->text();
-        else if (const VCardProperty* fn = card.property(QStringLiteral("FN")))
-            name = fn->text() + SubcodeMarker;
-        else
-            name = SubcodeMarker;
-    }
-    contact.name = name;
-
-    contact.phoneHome.clear();
-    contact.phoneWork.clear();
-    contact.phoneMobile.clear();
-    contact.pager.clear();
-    contact.fax.clear();
-    const QList<const VCardProperty*> phones = card.all(QStringLiteral("TEL"));
-    for (auto it = phones.rbegin(); it != phones.rend(); ++it) {
-        const VCardProperty& phone = **it;
-        const QString number = phone.text();
-        if (phone.hasType(QStringLiteral("HOME")) || phone.hasType(QStringLiteral("PREF")))
-            contact.phoneHome = number;
-        if (phone.hasType(QStringLiteral("WORK")))
-            contact.phoneWork = number;
-        if (phone.hasType(QStringLiteral("CELL")))
-            contact.phoneMobile = number;
-        if (phone.hasType(QStringLiteral("PAGER")))
-            contact.pager = number;
-        if (phone.hasType(QStringLiteral("FAX")))
-            contact.fax = number;
-    }
-
-    contact.address1.clear();
-    contact.address2.clear();
-    contact.city.clear();
-    contact.stateProvince.clear();
-    contact.zipCode.clear();
-    contact.countryRegion.clear();
-    const QList<const VCardProperty*> addresses = card.all(QStringLiteral("ADR"));
-    for (auto it = addresses.rbegin(); it != addresses.rend(); ++it) {
-        QStringList adr = (*it)->components();
-        while (adr.size() < 7)
-            adr << QString();
-        contact.address1 = adr[2];
-        contact.address2 = adr[1];
-        contact.city = adr[3];
-        contact.stateProvince = adr[4];
-        contact.zipCode = adr[5];
-        contact.countryRegion = adr[6];
-        if (!adr[0].isEmpty())
-            contact.zipCode = adr[5] + QStringLiteral(" PoBox=") + adr[0];
-    }
-
-    contact.emailAddressWork.clear();
-    contact.emailAddress.clear();
-    const QList<const VCardProperty*> emails = card.all(QStringLiteral("EMAIL"));
-    for (auto it = emails.rbegin(); it != emails.rend(); ++it) {
-        bool work = false;
-        for (const QString& type : (*it)->types())
-            work = work || type.contains(QLatin1String("WORK"), Qt::CaseInsensitive);
-        (work ? contact.emailAddressWork : contact.emailAddress) = (*it)->text();
-    }
 }
 
 } // namespace
@@ -345,7 +259,13 @@ QString SyncContactExchange::ApplyServerItem(const QDomElement& command)
                 memberships.append();
                 memberships.setString(GroupField, sessionGroup.isNull() ? QString() : sessionGroup);
             }
-            takeCard(card, contact);
+            TakeVCardFields(card, contact);
+            const VCardPhotoOutcome photo = TakeVCardPhoto(card, contact);
+            if (const QString problem = VCardPhotoProblem(photo, contact.name); !problem.isEmpty()) {
+                qCWarning(lcSync).noquote() << "LUID" << luid << problem;
+                if (report)
+                    report(problem);
+            }
             contact.uid = uid;
             writeContact(photos, contact);
             memberships.post();

@@ -83,6 +83,11 @@ public:
     // the user names, then says how many went where.
     void ExportToCSVClick();
     void BitBtnExportToExcelClick();
+    // File > Import > "vCard file": the cards of a file the user picks become contacts of the
+    // group named after the file. File > Export > "vCard file": the contacts of the shown rows
+    // go to a file the user names, one card each.
+    void FromVCardFileClick();
+    void ExportToVCardClick();
     // The Import page's e-mail addresses button and File > Import > "From received e-mails":
     // the senders of the address book or of the received messages become contacts.
     void BitBtnImportFromEmailsClick();

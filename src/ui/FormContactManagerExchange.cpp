@@ -1,4 +1,4 @@
-// The main window's imports from and exports to files: text files and CSV, workbooks.
+// The main window's imports from and exports to files: text files and CSV, workbooks, vCards.
 #include "FormContactManager.h"
 
 #include "BrowsingViews.h"
@@ -9,7 +9,10 @@
 #include "Prompter.h"
 #include "SpreadsheetExport.h"
 #include "TranslateText.h"
+#include "VCardExport.h"
+#include "VCardImport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTableView>
 
@@ -19,6 +22,13 @@ QString allFiles()
 {
     return TranslateText(QStringLiteral("All files")) + QStringLiteral(" (*)");
 }
+
+const QString VCardFilter = QStringLiteral("vCard (*.vcf *.vcard)");
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
 
 } // namespace
 
@@ -86,6 +96,45 @@ void TFormContactManager::BitBtnExportToExcelClick()
     const SpreadsheetExportResult exported =
         ExportToSpreadsheet(*list, path, TranslateText(QStringLiteral("Contacts")));
     reportExport(exported.error, exported.rows, path);
+}
+
+void TFormContactManager::FromVCardFileClick()
+{
+    if (!m_prompter)
+        return;
+    FileDialogRequest request;
+    request.title = TranslateText(QStringLiteral("Import contacts from file"));
+    request.proposed = QDir::homePath();
+    request.filter = VCardFilter + QStringLiteral(";;") + allFiles();
+    const QString path = m_prompter->fileName(request);
+    if (path.isEmpty())
+        return;
+    VCardImport import(m_tables, *m_prompter);
+    import.RebuildIndexes = [this] { m_lifecycle.RebuildIndexes(); };
+    const WaitCursor wait;
+    import.importFile(path);
+}
+
+void TFormContactManager::ExportToVCardClick()
+{
+    if (!m_prompter)
+        return;
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.title = TranslateText(QStringLiteral("Export to vCard file"));
+    request.proposed = QDir::home().filePath(QStringLiteral("contacts.vcf"));
+    request.filter = VCardFilter;
+    request.defaultSuffix = QStringLiteral("vcf");
+    const QString path = m_prompter->fileName(request);
+    if (path.isEmpty())
+        return;
+    VCardExportResult exported;
+    {
+        const WaitCursor wait;
+        exported = ExportToVCard(m_tables.ClientDataSetNamesGroups, m_tables.ClientDataSetPhotos,
+                                 path);
+    }
+    reportExport(exported.error, exported.cards, path);
 }
 
 void TFormContactManager::reportExport(const QString& error, int rows, const QString& path)

@@ -52,10 +52,15 @@ void TFormContactManager::buildMenu()
             &TFormContactManager::BitBtnImportFromExcelClick);
     connect(addItem(import, "FromReceivedEmails1", "From received e-&mails"), &QAction::triggered,
             this, &TFormContactManager::BitBtnImportFromEmailsClick);
+    connect(addItem(import, "FromVCardFile1", "&vCard file"), &QAction::triggered, this,
+            &TFormContactManager::FromVCardFileClick);
     connect(addItem(file, "ExportToCSV1", "Export to &CSV"), &QAction::triggered, this,
             &TFormContactManager::ExportToCSVClick);
     connect(addItem(file, "ExportToExcel1", "Export to Exce&l"), &QAction::triggered, this,
             &TFormContactManager::BitBtnExportToExcelClick);
+    QMenu* exportTo = addSubmenu(file, "Export1", "&Export");
+    connect(addItem(exportTo, "ExportToVCardFile1", "&vCard file"), &QAction::triggered, this,
+            &TFormContactManager::ExportToVCardClick);
     connect(addItem(file, "Backup1", "&Backup"), &QAction::triggered, this,
             [this] { m_backupPage->runBackup(); });
     file->addSeparator();

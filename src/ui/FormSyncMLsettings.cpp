@@ -1,6 +1,8 @@
 #include "FormSyncMLsettings.h"
 
 #include "ClickableLabel.h"
+#include "MailClientCompose.h"
+#include "ProgramAddresses.h"
 #include "TranslateText.h"
 
 #include <QCheckBox>
@@ -50,9 +52,10 @@ TFormSyncMLsettings::TFormSyncMLsettings(QWidget* parent) : QDialog(parent)
     support->setText(TranslateText(QStringLiteral(
         "For any problem, please write to Veltrano support (NOTE:devices with SyncML 1.1 work better)")));
     support->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
+    support->setObjectName(QStringLiteral("LabelSupport"));
+    support->setCursor(Qt::PointingHandCursor);
     support->setWordWrap(true);
-    // Mail to the support address waits for the e-mail window; until then the link is off.
-    support->setEnabled(false);
+    connect(support, &ClickableLabel::clicked, this, &TFormSyncMLsettings::writeToSupport);
     grid->addWidget(support, 6, 0, 1, 2);
 
     connect(m_secure, &QCheckBox::toggled, this, [this](bool secure) {
@@ -63,6 +66,13 @@ TFormSyncMLsettings::TFormSyncMLsettings(QWidget* parent) : QDialog(parent)
             address.replace(QStringLiteral("https://"), QStringLiteral("http://"));
         m_host->setText(address);
     });
+}
+
+void TFormSyncMLsettings::writeToSupport()
+{
+    SendMailThroughMailClient(QStringLiteral("Problems accessing Veltrano SyncML server with..."),
+                              {}, {}, {ProgramAddresses::SyncMLSupportAddress},
+                              {QStringLiteral("Veltrano SyncML Master")}, {}, {}, m_prompter);
 }
 
 void TFormSyncMLsettings::setServerAddress(const QString& address)

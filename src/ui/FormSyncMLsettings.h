@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <functional>
 
+class Prompter;
 class QCheckBox;
 class QLineEdit;
 
@@ -16,9 +17,14 @@ public:
     // The server's address as a phone reaches it (http://...).
     void setServerAddress(const QString& address);
     void showFor(const QString& serviceUser);
+    // Shows the mail program's failure to open the message to the support address.
+    void setPrompter(Prompter* prompter) { m_prompter = prompter; }
+    // The support link: a message to the SyncML server's support in the mail program.
+    void writeToSupport();
 
 private:
     QLineEdit* m_host = nullptr;
     QLineEdit* m_user = nullptr;
     QCheckBox* m_secure = nullptr;
+    Prompter* m_prompter = nullptr;
 };

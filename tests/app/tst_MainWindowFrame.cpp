@@ -210,8 +210,8 @@ void TestMainWindowFrame::everyMenuHasDistinctMnemonics()
                 menus.append({path + QStringLiteral(" > ") + action->text(),
                               action->menu()->actions()});
     }
-    // The bar, five menus, Import and Language; the views' menu, its E-mail and Backup.
-    QCOMPARE(menus.size(), 11);
+    // The bar, five menus, Import, Export and Language; the views' menu, its E-mail and Backup.
+    QCOMPARE(menus.size(), 12);
     for (const auto& [path, actions] : std::as_const(menus)) {
         QHash<QChar, QString> taken;
         for (QAction* action : actions) {

@@ -1,4 +1,6 @@
 #include "ContactRules.h"
+#include "MailServers.h"
+#include "OnlineFixture.h"
 #include "FormContactManager.h"
 #include "ProgramHome.h"
 #include "SettingsFile.h"
@@ -7,10 +9,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -86,6 +90,72 @@ private slots:
         QCOMPARE(settings->syncDatabase, QStringLiteral("contacts"));
         QVERIFY(settings->itemCounter >= 4);
         QVERIFY(!settings->deviceId.isEmpty());
+    }
+
+    // "Easy access!" on the service's server: the account logged in on the Internet page is the
+    // session's, "All" its database, and the service's address takes the messages (relayed by
+    // the stand-in to a real SyncML server).
+    void synchronizeWithServiceServer()
+    {
+        StandInService service;
+        QCOMPARE(service.start(), QString());
+        service.account(QStringLiteral("ann"), QStringLiteral("pw1"));
+        SyncEvolutionServer server(QStringLiteral("ann"), QStringLiteral("pw1"), QStringLiteral("All"));
+        QVERIFY2(server.started(), "the SyncEvolution server did not start");
+        QCOMPARE(service.send({{"do", "syncml"}, {"upstream", server.url()}}).toString(), QStringLiteral("ok"));
+        online::OnlineProgram program;
+        program.start(service, {NewContact(QStringLiteral("Ann Lee")), NewContact(QStringLiteral("Bob Dias"))});
+        program.login(QStringLiteral("ann"), QStringLiteral("pw1"));
+
+        QTest::mouseClick(program.find<QPushButton>("BitBtnSyncML"), Qt::LeftButton);
+        QWidget* window = topLevel("FormSyncML");
+        QVERIFY(window && window->isVisible());
+        auto* easy = window->findChild<QPushButton*>(QStringLiteral("BitBtn3"));
+        QTest::mouseClick(easy, Qt::LeftButton);
+        auto* report = window->findChild<QPlainTextEdit*>(QStringLiteral("MemoSyncMLclient"));
+        QVERIFY2(report->toPlainText().endsWith(QStringLiteral("Synchronization was successful.")),
+                 qPrintable(report->toPlainText() + program.shown().join('\n') + server.log()));
+        QVERIFY(easy->isHidden());
+        QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("Edit5"))->text(), QStringLiteral("ann"));
+        QCOMPARE(window->findChild<QComboBox*>(QStringLiteral("ComboBoxDabaseName"))->currentText(),
+                 QStringLiteral("All"));
+        QCOMPARE(server.cards().size(), 2);
+        // The messages went to the service's address with the account's credentials.
+        QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("Edit6"))->text(),
+                 QStringLiteral("https://") + service.domain());
+    }
+
+    // "OTA - Over The Air": the phone settings window shows whether or not the user logs in,
+    // and its support link opens a message to the SyncML server's support in the mail program.
+    void phoneSettingsSupportLink()
+    {
+        StandInMailLauncher launcher;
+        ProgramHome home;
+        ProgramRun run;
+        QVERIFY(run.startUp());
+        run.program->splash().close();
+        run.program->showMainWindow();
+        QTest::mouseClick(run.control<QPushButton>("BitBtnSyncML"), Qt::LeftButton);
+        QWidget* window = topLevel("FormSyncML");
+        QVERIFY(window && window->isVisible());
+        // The login offered is closed without logging in.
+        QTimer::singleShot(0, [] {
+            if (QWidget* login = QApplication::activeModalWidget())
+                login->close();
+        });
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+        QWidget* settings = topLevel("FormSyncMLsettings");
+        QVERIFY(settings && settings->isVisible());
+        auto* link = settings->findChild<QWidget*>(QStringLiteral("LabelSupport"));
+        QVERIFY(link && link->isEnabled());
+
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(launcher.arguments(),
+                 (QStringList{"--utf8", "--subject", "Problems accessing Veltrano SyncML server with...",
+                              "syncml@veltrano.example"}));
+        launcher.exitWith(3);
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(run.prompter.shown.last(), QStringLiteral("Error sending mail (3)."));
     }
 };
 

@@ -65,6 +65,9 @@ void TestVCardReader::readsEveryVersion_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("version");
     QTest::newRow("2.1") << Version21 << "2.1";
+    // A version a writer put in its locale's form reads as the version it is.
+    QTest::newRow("2.1 with a decimal comma")
+        << QByteArray(Version21).replace("VERSION:2.1", "VERSION:2,1") << "2.1";
     QTest::newRow("3.0") << Version30 << "3.0";
     QTest::newRow("4.0") << Version40 << "4.0";
 }

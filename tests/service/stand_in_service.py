@@ -17,6 +17,10 @@ with one JSON line on stdout:
         closed half-way through the body) or "huge" (announces 100 MB)
   {"do": "requests"}                                        every request so far, decoded
   {"do": "contacts", "user": U, "group": N}                 the contacts a group holds
+  {"do": "syncml", "upstream": URL}                         SyncML messages (posted as
+        application/vnd.syncml+xml) are relayed to the SyncML server at URL, and its
+        addresses in the answers become this server's own, as the service's SyncML server is
+        reached at the service's address
 Everything lives in memory.
 """
 import email.parser
@@ -28,6 +32,7 @@ import sys
 import threading
 import time
 import urllib.parse
+import urllib.request
 import uuid
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
@@ -38,6 +43,7 @@ contacts = {}    # object id -> {"user", "group", "uid", "display", "fields", "e
 pictures = {}    # picture uid -> (content type, bytes)
 rules = []       # [{"command", "left", "how", "seconds"}]
 requests = []
+syncml = {}      # "upstream": the SyncML server's address
 
 
 def new_id():
@@ -81,6 +87,9 @@ class Page(BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length)
         ctype = self.headers.get("Content-Type", "")
+        if ctype.startswith("application/vnd.syncml+xml") and syncml.get("upstream"):
+            self.relay_syncml(body, ctype)
+            return
         fields, files = {}, []
         if ctype.startswith("multipart/form-data"):
             message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
@@ -120,6 +129,26 @@ class Page(BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(len(answer)))
         if cookie:
             self.send_header("Set-Cookie", cookie)
+        self.end_headers()
+        self.wfile.write(answer)
+
+    def relay_syncml(self, body, ctype):
+        upstream = syncml["upstream"]
+        own = "https://127.0.0.1:%d/syncml" % self.server.server_address[1]
+        query = self.path.partition("?")[2]
+        address = upstream + ("?" + query if query else "")
+        forwarded = urllib.request.Request(address, data=body, method="POST",
+                                           headers={"Content-Type": ctype})
+        try:
+            with urllib.request.urlopen(forwarded, timeout=60) as reply:
+                status, answer = reply.status, reply.read()
+                atype = reply.headers.get("Content-Type", ctype)
+        except urllib.error.HTTPError as error:
+            status, answer, atype = error.code, error.read(), "text/plain"
+        answer = answer.replace(upstream.encode(), own.encode())
+        self.send_response(status)
+        self.send_header("Content-Type", atype)
+        self.send_header("Content-Length", str(len(answer)))
         self.end_headers()
         self.wfile.write(answer)
 
@@ -289,6 +318,8 @@ def control(order):
                       "how": order["how"], "seconds": order.get("seconds", 30)})
     elif do == "requests":
         return requests
+    elif do == "syncml":
+        syncml["upstream"] = order["upstream"]
     elif do == "contacts":
         group = accounts[order["user"]]["groups"].get(order["group"])
         return [dict(c, id=i) for i, c in contacts.items() if c["group"] == group]

@@ -15,13 +15,14 @@ quint16 freePort()
 
 } // namespace
 
-SyncEvolutionServer::SyncEvolutionServer(const QString& user, const QString& password)
+SyncEvolutionServer::SyncEvolutionServer(const QString& user, const QString& password,
+                                         const QString& database)
 {
     // Kept when asked, for the server's own logs of its sessions.
     m_dir.setAutoRemove(!qEnvironmentVariableIsSet("VELTRANO_KEEP_SYNC_SERVER"));
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral(SYNCML_SERVER_SCRIPT),
-                    {m_dir.path(), QString::number(freePort()), user, password});
+                    {m_dir.path(), QString::number(freePort()), user, password, database});
     const QDeadlineTimer deadline(60000);
     QByteArray output;
     while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {

@@ -9,7 +9,9 @@
 // its cards one per file in `bookPath()`. Stopped with the object.
 class SyncEvolutionServer {
 public:
-    SyncEvolutionServer(const QString& user, const QString& password);
+    // The address book is the server's database `database`.
+    SyncEvolutionServer(const QString& user, const QString& password,
+                        const QString& database = QStringLiteral("contacts"));
     ~SyncEvolutionServer();
 
     bool started() const { return !m_url.isEmpty(); }

@@ -3,8 +3,11 @@
 #include "MessageOutline.h"
 #include "SyncContactExchange.h"
 #include "SyncState.h"
+#include "VCardPhoto.h"
 #include "VCardWriter.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QtTest>
 
 namespace {
@@ -204,6 +207,39 @@ private slots:
                  fields);
         QCOMPARE(c.uid.size(), 36);
         QVERIFY(sync.report.last().startsWith(QStringLiteral("Added:") + c.name + QStringLiteral(" (LocURI=100)")));
+    }
+
+    // A server card's picture becomes the contact's picture; a later card without one leaves
+    // it; a picture too large is left out with a report line, the card's fields still taken.
+    void receivedPictures()
+    {
+        SyncWorld sync;
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::yellow);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        const QString head = QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann;;\r\n");
+        QCOMPARE(sync.receive(QStringLiteral("Add"), {}, QStringLiteral("1"),
+                              head + QStringLiteral("PHOTO;ENCODING=BASE64;TYPE=PNG:\r\n ") +
+                                  QString::fromLatin1(png.toBase64()) + QStringLiteral("\r\n\r\nEND:VCARD\r\n")),
+                 QStringLiteral("201"));
+        QCOMPARE(QImage::fromData(sync.allContacts().value(0).picture).size(), QSize(31, 21));
+        QCOMPARE(sync.receive(QStringLiteral("Replace"), {}, QStringLiteral("1"),
+                              head + QStringLiteral("TEL;CELL:5\r\nEND:VCARD\r\n")),
+                 QStringLiteral("200"));
+        QCOMPARE(sync.allContacts().value(0).phoneMobile, QStringLiteral("5"));
+        QCOMPARE(QImage::fromData(sync.allContacts().value(0).picture).size(), QSize(31, 21));
+
+        const QString huge = QStringLiteral("PHOTO;ENCODING=b:") +
+                             QString(MaximumVCardPhotoBytes / 3 * 4 + 8, QLatin1Char('A'));
+        QCOMPARE(sync.receive(QStringLiteral("Add"), {}, QStringLiteral("2"),
+                              QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Dias;Bo;;;\r\n") + huge +
+                                  QStringLiteral("\r\nEND:VCARD\r\n")),
+                 QStringLiteral("201"));
+        QVERIFY(sync.report.contains(QStringLiteral("Bo Dias: the picture is too large and was left out.")));
+        QCOMPARE(sync.allContacts().size(), 2);
     }
 
     // A server item met for the first time gets a LUID, a contact and a Map entry; the same

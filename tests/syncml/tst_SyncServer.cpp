@@ -4,6 +4,8 @@
 #include "SyncSession.h"
 #include "SyncState.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QtTest>
 
 namespace {
@@ -100,6 +102,20 @@ QString cardWith(const QMap<QString, QString>& cards, const QString& text)
 
 const QString Successful = QStringLiteral("Synchronization was successful.");
 
+// Longer than a quoted-printable line holds.
+const QString LongCountry = QStringLiteral("São João da Ribeira de Cima, Concelho de Vila Nova de Famalicão, Região Norte");
+
+QByteArray pngBase64()
+{
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(Qt::cyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png.toBase64();
+}
+
 } // namespace
 
 class tst_SyncServer : public QObject {
@@ -121,15 +137,25 @@ private slots:
                                  .with(&Contact::familyName, QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')))
                                  .with(&Contact::phoneMobile, QStringLiteral("91%1").arg(i, 7, 10, QLatin1Char('0')))
                                  .with(&Contact::emailAddress, QStringLiteral("p%1@mail.pt").arg(i))
-                                 .with(&Contact::city, QStringLiteral("Lisboa")));
+                                 .with(&Contact::city, QStringLiteral("Lisboa"))
+                                 // Cards of a kilobyte: together more than one message holds.
+                                 .with(&Contact::address2, QStringLiteral("Bloco %1, ").arg(i).repeated(80).trimmed()));
         client.world.add(NewContact(QStringLiteral("José Araújo"))
                              .with(&Contact::firstName, QStringLiteral("José"))
                              .with(&Contact::familyName, QStringLiteral("Araújo"))
                              .with(&Contact::zipCode, QStringLiteral("K1A PoBox=12"))
-                             .with(&Contact::address1, QStringLiteral("Main St 1")));
+                             .with(&Contact::address1, QStringLiteral("Main St 1"))
+                             .with(&Contact::countryRegion, LongCountry));
         client.world.lifecycle.RebuildIndexes();
+        // The contacts go in as many messages as the server's message size (150000 bytes) asks.
+        int syncMessages = 0;
+        client.session.recordExchange = [&syncMessages](const QByteArray& request, const QByteArray&) {
+            syncMessages += request.contains("<Sync>") ? 1 : 0;
+        };
 
         QStringList report = client.synchronize();
+        client.session.recordExchange = nullptr;
+        QVERIFY2(syncMessages > 1, qPrintable(QString::number(syncMessages)));
         QVERIFY2(report.contains(Successful), qPrintable(report.join('\n') + client.view.messages.join('\n') + server.log()));
         QCOMPARE(report.filter(QRegularExpression(QStringLiteral("^Sent to be added: "))).size(), 201);
         QMap<QString, QString> cards = server.cards();
@@ -142,7 +168,13 @@ private slots:
         QVERIFY(person.contains(QStringLiteral("p42@mail.pt")));
         QVERIFY(person.contains(QStringLiteral("Lisboa")));
         const QString jose = cards.value(cardWith(cards, QStringLiteral("Araújo")));
-        QVERIFY2(jose.contains(QStringLiteral("José")) && jose.contains(QStringLiteral("12;;Main St 1;;;K1A;")), qPrintable(jose));
+        // Its address went out in quoted-printable lines of at most 76 characters and arrived
+        // whole (the server folds its own file's lines).
+        const QString joseUnfolded = QString(jose).remove(QStringLiteral("\r\n ")).remove(QStringLiteral("\n "));
+        QVERIFY2(joseUnfolded.contains(QStringLiteral("José")) &&
+                     joseUnfolded.contains(QStringLiteral("12;;Main St 1;;;K1A;") +
+                                           QString(LongCountry).replace(QStringLiteral(","), QStringLiteral("\\,"))),
+                 qPrintable(jose));
 
         // Nothing changed: nothing is sent.
         report = client.synchronize();
@@ -162,7 +194,8 @@ private slots:
         QFile added(server.bookPath() + QStringLiteral("/new-card"));
         QVERIFY(added.open(QIODevice::WriteOnly));
         added.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Costa;Rita;;;\r\nFN:Rita Costa\r\n"
-                    "TEL;TYPE=WORK,FAX:217\r\nEMAIL;TYPE=INTERNET,WORK:rita@firm.pt\r\nEND:VCARD\r\n");
+                    "TEL;TYPE=WORK,FAX:217\r\nEMAIL;TYPE=INTERNET,WORK:rita@firm.pt\r\n"
+                    "PHOTO;ENCODING=b;TYPE=PNG:" + pngBase64() + "\r\nEND:VCARD\r\n");
         added.close();
 
         report = client.synchronize();
@@ -176,6 +209,7 @@ private slots:
         QCOMPARE(rita.fax, QStringLiteral("217"));
         QCOMPARE(rita.phoneWork, QStringLiteral("217"));
         QCOMPARE(rita.emailAddressWork, QStringLiteral("rita@firm.pt"));
+        QCOMPARE(QImage::fromData(rita.picture).size(), QSize(33, 25)); // through the picture import
         QCOMPARE(client.contacts().size(), 201);
         cards = server.cards();
         QVERIFY(cards.value(cardWith(cards, QStringLiteral("N007"))).contains(QStringLiteral("999")));
