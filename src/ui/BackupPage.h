@@ -30,6 +30,8 @@ public:
     // A backup, or a restore when `button` is the restore button; no button backs up too.
     void runBackup(QPushButton* button = nullptr);
     void BitBtn9Click();
+    // Waits for a backup that is still running and books it.
+    void finishRunningBackup();
 
 protected:
     void showEvent(QShowEvent* event) override;
