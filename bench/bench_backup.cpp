@@ -98,6 +98,23 @@ int measure(const QString& generated)
         longestStall = std::max(longestStall, sinceTurn.nsecsElapsed() / 1e6);
         turns.stop();
     });
+    // The same event loop left alone as long: what the machine itself makes it wait.
+    double longestIdleStall = 0;
+    {
+        QTimer end;
+        end.setSingleShot(true);
+        QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::disconnect(&turns, nullptr, nullptr, nullptr);
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            longestIdleStall = std::max(longestIdleStall, sinceTurn.nsecsElapsed() / 1e6);
+            sinceTurn.restart();
+        });
+        sinceTurn.restart();
+        turns.start();
+        end.start(int(backupMs) + 1);
+        loop.exec();
+        turns.stop();
+    }
     if (!prompter.errors.isEmpty()) {
         qWarning("%s", qPrintable(prompter.errors.join(u'\n')));
         return 1;
@@ -121,6 +138,7 @@ int measure(const QString& generated)
     bench::report("sqlite_backup_ms", sqliteMs, "ms");
     bench::report("backup_vs_reference", backupMs / sqliteMs, "x");
     bench::report("gui_longest_stall_ms", longestStall, "ms");
+    bench::report("idle_longest_stall_ms", longestIdleStall, "ms");
     return 0;
 }
 
@@ -140,6 +158,7 @@ int main(int argc, char* argv[])
              "  backup_ms                       the backup, start to end\n"
              "  sqlite_backup_ms                sqlite3's .backup of each table file\n"
              "  backup_vs_reference             the backup against sqlite3\n"
-             "  gui_longest_stall_ms            the event loop's longest wait meanwhile")},
+             "  gui_longest_stall_ms            the event loop's longest wait meanwhile\n"
+             "  idle_longest_stall_ms           the same with no backup, as long")},
         measure);
 }

@@ -144,6 +144,7 @@ void BackupPage::runBackup(QPushButton* button)
                                                                : DatabaseBackup::Operation::Backup;
     for (QPushButton* pushButton : {m_backupButton, m_restoreButton})
         pushButton->setEnabled(false);
+    emit runningChanged(true);
     if (button)
         button->repaint();
     QWidget* mainWindow = window();
@@ -156,6 +157,7 @@ void BackupPage::runBackup(QPushButton* button)
             mainWindow->setWindowTitle(caption);
         for (QPushButton* pushButton : {m_backupButton, m_restoreButton})
             pushButton->setEnabled(true);
+        emit runningChanged(false);
     };
     m_backup->run(operation, m_settings);
     if (m_backup->isRunning())

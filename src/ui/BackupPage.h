@@ -33,6 +33,10 @@ public:
     // Waits for a backup that is still running and books it.
     void finishRunningBackup();
 
+signals:
+    // A backup or restore started or ended.
+    void runningChanged(bool running);
+
 protected:
     void showEvent(QShowEvent* event) override;
 

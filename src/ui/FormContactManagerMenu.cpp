@@ -56,8 +56,11 @@ void TFormContactManager::buildMenu()
             &TFormContactManager::ExportToCSVClick);
     connect(addItem(file, "ExportToExcel1", "Export to Exce&l"), &QAction::triggered, this,
             &TFormContactManager::BitBtnExportToExcelClick);
-    connect(addItem(file, "Backup1", "&Backup"), &QAction::triggered, this,
-            [this] { m_backupPage->runBackup(); });
+    QAction* backup = addItem(file, "Backup1", "&Backup");
+    connect(backup, &QAction::triggered, this, [this] { m_backupPage->runBackup(); });
+    // One backup at a time: the item waits, as the page's buttons do, for the running one.
+    connect(m_backupPage, &BackupPage::runningChanged, backup,
+            [backup](bool running) { backup->setEnabled(!running); });
     file->addSeparator();
     QAction* exit = addItem(file, "Exit1", "E&xit");
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

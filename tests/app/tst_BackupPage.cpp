@@ -173,6 +173,8 @@ void TestBackupPage::backupWhileWorkingIsWholeAndShowsProgress()
     QCOMPARE(run.main().windowTitle(), QStringLiteral("Backup operations"));
     QVERIFY(!run.control("BitBtnBackup")->isEnabled());
     QVERIFY(!run.control("BitBtnRestore")->isEnabled());
+    auto* menuItem = run.main().findChild<QAction*>(QStringLiteral("Backup1"));
+    QVERIFY(!menuItem->isEnabled());
     run.addContact(QStringLiteral("Late"));
     // The save wrote the status line into the caption; the backup's end leaves it there.
     const QString status = run.main().windowTitle();
@@ -184,6 +186,7 @@ void TestBackupPage::backupWhileWorkingIsWholeAndShowsProgress()
     QCOMPARE(run.main().windowTitle(), status);
     QVERIFY(run.control("BitBtnBackup")->isEnabled());
     QVERIFY(run.control("BitBtnRestore")->isEnabled());
+    QVERIFY(menuItem->isEnabled());
     QCOMPARE(run.main().settings().saveCounter, 1); // "Late" is not in the backup
     QCOMPARE(run.program->tables().ClientDataSetPhotos.recordCount(), names.size() + 1);
 
