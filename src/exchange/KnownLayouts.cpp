@@ -262,5 +262,7 @@ int LabelledTarget(int proposed, const QString& label)
 
 QString FirstEntry(const QString& value)
 {
-    return value.section(QStringLiteral(" ::: "), 0, 0);
+    // Read for every cell of an import: the text itself when it holds one entry.
+    const qsizetype separator = value.indexOf(QLatin1String(" ::: "));
+    return separator < 0 ? value : value.left(separator);
 }

@@ -214,3 +214,18 @@ void FinishInterruptedCopy(const QString& directory)
         QFile::remove(partial.filePath());
     }
 }
+
+QString PartialCopyName(const QString& destination)
+{
+    return partialName(destination);
+}
+
+bool PutCopiesInPlace(const QString& directory, const QStringList& names)
+{
+    const QDir target(directory);
+    if (putCopiesInPlace(target, names))
+        return true;
+    for (const QString& copy : names)
+        QFile::remove(partialName(target.filePath(copy)));
+    return false;
+}

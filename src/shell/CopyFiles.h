@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class ProgressWindow;
 
@@ -24,3 +25,11 @@ bool CopyFiles(const QString& pattern, const QString& destination, const QString
 // directory holds the new set of files whole; copies cut short earlier are dropped, leaving the
 // old set. Nothing to do in a directory no copy was cut short in.
 void FinishInterruptedCopy(const QString& directory);
+
+// For copies written by other means that are to arrive the same way: the name a copy into
+// `destination` (a file's path) is written under until it is put in place, and putting the
+// whole copies of these file names into `directory`, together, in the order given. Answers
+// false, with the copies dropped, when they could not be. Run FinishInterruptedCopy on the
+// directory before writing the copies: it drops unfinished ones.
+QString PartialCopyName(const QString& destination);
+bool PutCopiesInPlace(const QString& directory, const QStringList& names);

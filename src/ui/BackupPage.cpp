@@ -1,5 +1,6 @@
 #include "BackupPage.h"
 
+#include "ProgramState.h"
 #include "Prompter.h"
 #include "SettingsFile.h"
 #include "TranslateText.h"
@@ -136,20 +137,39 @@ void BackupPage::runBackup(QPushButton* button)
 {
     if (!m_backup)
         return;
-    const auto operation = button && button == m_restoreButton
-                               ? DatabaseBackup::Operation::Restore
-                               : DatabaseBackup::Operation::Backup;
-    if (button) {
-        button->setEnabled(false);
+    // One at a time: the buttons come back when the running one ends.
+    if (m_backup->isRunning() && !ProgramState::ClosingInProgress)
+        return;
+    const auto operation = button && button == m_restoreButton ? DatabaseBackup::Operation::Restore
+                                                               : DatabaseBackup::Operation::Backup;
+    for (QPushButton* pushButton : {m_backupButton, m_restoreButton})
+        pushButton->setEnabled(false);
+    emit runningChanged(true);
+    if (button)
         button->repaint();
-    }
     QWidget* mainWindow = window();
     const QString caption = mainWindow->windowTitle();
-    mainWindow->setWindowTitle(DatabaseBackup::operationCaption(operation));
+    const QString operationCaption = DatabaseBackup::operationCaption(operation);
+    mainWindow->setWindowTitle(operationCaption);
+    const auto ended = [this, mainWindow, caption, operationCaption] {
+        // The status line may have been written meanwhile; it is then left as it is.
+        if (mainWindow->windowTitle() == operationCaption)
+            mainWindow->setWindowTitle(caption);
+        for (QPushButton* pushButton : {m_backupButton, m_restoreButton})
+            pushButton->setEnabled(true);
+        emit runningChanged(false);
+    };
     m_backup->run(operation, m_settings);
-    mainWindow->setWindowTitle(caption);
-    if (button)
-        button->setEnabled(true);
+    if (m_backup->isRunning())
+        connect(m_backup, &DatabaseBackup::finished, this, ended, Qt::SingleShotConnection);
+    else
+        ended();
+}
+
+void BackupPage::finishRunningBackup()
+{
+    if (m_backup)
+        m_backup->waitForFinished();
 }
 
 void BackupPage::BitBtn9Click()

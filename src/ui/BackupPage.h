@@ -30,6 +30,12 @@ public:
     // A backup, or a restore when `button` is the restore button; no button backs up too.
     void runBackup(QPushButton* button = nullptr);
     void BitBtn9Click();
+    // Waits for a backup that is still running and books it.
+    void finishRunningBackup();
+
+signals:
+    // A backup or restore started or ended.
+    void runningChanged(bool running);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -242,6 +242,8 @@ void BrowsingViews::ConfigureScrollBar()
     if (auto* grid = qobject_cast<ControlGridView*>(view)) {
         page = grid->panelCount();
         smallStep = grid->columns();
+        // The pictures shown, and a line more, wait to be decoded; older ones were scrolled past.
+        m_pictures->setWaitingLimit(grid->panelCount() + grid->columns());
     } else {
         page = view->viewport()->height() / DataGridRowHeight; // the rows under the titles
     }

@@ -634,6 +634,8 @@ bool TFormContactManager::acceptClose()
         return false;
     }
     ProgramState::ClosingInProgress = true;
+    // A backup still running ends, and is booked, before the settings are written.
+    m_backupPage->finishRunningBackup();
     if (AutomaticBackupDue(m_settings, m_clock.now().date()))
         m_backupPage->runBackup();
     return true;

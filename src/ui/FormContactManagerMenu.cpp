@@ -61,8 +61,11 @@ void TFormContactManager::buildMenu()
     QMenu* exportTo = addSubmenu(file, "Export1", "&Export");
     connect(addItem(exportTo, "ExportToVCardFile1", "&vCard file"), &QAction::triggered, this,
             &TFormContactManager::ExportToVCardClick);
-    connect(addItem(file, "Backup1", "&Backup"), &QAction::triggered, this,
-            [this] { m_backupPage->runBackup(); });
+    QAction* backup = addItem(file, "Backup1", "&Backup");
+    connect(backup, &QAction::triggered, this, [this] { m_backupPage->runBackup(); });
+    // One backup at a time: the item waits, as the page's buttons do, for the running one.
+    connect(m_backupPage, &BackupPage::runningChanged, backup,
+            [backup](bool running) { backup->setEnabled(!running); });
     file->addSeparator();
     QAction* exit = addItem(file, "Exit1", "E&xit");
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

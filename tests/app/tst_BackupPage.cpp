@@ -8,6 +8,7 @@
 #include "StartupFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -54,6 +55,7 @@ private slots:
     void ruleShowsItsThresholds();
     void editsReachTheSettingsFile();
     void backUpThenRestoreByHand();
+    void backupWhileWorkingIsWholeAndShowsProgress();
     void fileMenuBackup();
     void chooseDirectory();
     void copyNowAsksWhere();
@@ -126,6 +128,7 @@ void TestBackupPage::backUpThenRestoreByHand()
     const QString caption = run.main().windowTitle();
 
     run.click("BitBtnBackup");
+    QVERIFY(QTest::qWaitFor([&] { return !run.prompter.shown.isEmpty(); }));
     QCOMPARE(run.prompter.shown.value(0), QStringLiteral("Backup completed"));
     QVERIFY(QFile::exists(saves + QStringLiteral("photos.txt")));
     QVERIFY(QFile::exists(home.filePath(QStringLiteral("backup/photos.txt"))));
@@ -143,12 +146,70 @@ void TestBackupPage::backUpThenRestoreByHand()
     QVERIFY(run.control("BitBtnRestore")->isEnabled());
 }
 
+// The backup runs beside the user's work: the window shows its progress and takes the next
+// save at once, and the backup holds the contacts as they were when it was asked for.
+void TestBackupPage::backupWhileWorkingIsWholeAndShowsProgress()
+{
+    ProgramHome home;
+    BackupRun run;
+    QStringList names;
+    for (int i = 0; i < 30; ++i) {
+        names << QStringLiteral("Contact %1").arg(i, 2, 10, QLatin1Char('0'));
+        run.addContact(names.last());
+    }
+    const QString saves = home.filePath(QStringLiteral("saves/"));
+    run.control<QLineEdit>("EditDatabaseBackupDirectory")->setText(saves);
+    const QString caption = run.main().windowTitle();
+    QWidget* progress = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("formProgression"))
+            progress = window;
+    QVERIFY(progress);
+
+    run.click("BitBtnBackup");
+    QVERIFY(progress->isVisible());
+    QCOMPARE(progress->windowTitle(),
+             QStringLiteral("Backup to ") + QDir::toNativeSeparators(home.filePath("saves")));
+    QCOMPARE(run.main().windowTitle(), QStringLiteral("Backup operations"));
+    QVERIFY(!run.control("BitBtnBackup")->isEnabled());
+    QVERIFY(!run.control("BitBtnRestore")->isEnabled());
+    auto* menuItem = run.main().findChild<QAction*>(QStringLiteral("Backup1"));
+    QVERIFY(!menuItem->isEnabled());
+    run.addContact(QStringLiteral("Late"));
+    // The save wrote the status line into the caption; the backup's end leaves it there.
+    const QString status = run.main().windowTitle();
+    QVERIFY(status != caption && status != QStringLiteral("Backup operations"));
+
+    QVERIFY(QTest::qWaitFor([&] { return !run.prompter.shown.isEmpty(); }));
+    QCOMPARE(run.prompter.shown, QStringList{QStringLiteral("Backup completed")});
+    QVERIFY(!progress->isVisible());
+    QCOMPARE(run.main().windowTitle(), status);
+    QVERIFY(run.control("BitBtnBackup")->isEnabled());
+    QVERIFY(run.control("BitBtnRestore")->isEnabled());
+    QVERIFY(menuItem->isEnabled());
+    QCOMPARE(run.main().settings().saveCounter, 1); // "Late" is not in the backup
+    QCOMPARE(run.program->tables().ClientDataSetPhotos.recordCount(), names.size() + 1);
+
+    for (const QString& directory : {saves, home.filePath(QStringLiteral("backup"))}) {
+        ContactTables copy(directory);
+        copy.openContactTables();
+        QStringList copied;
+        for (copy.ClientDataSetPhotos.first(); !copy.ClientDataSetPhotos.eof();
+             copy.ClientDataSetPhotos.next())
+            copied << copy.ClientDataSetPhotos.asString(QStringLiteral("Name"));
+        QCOMPARE(copied, names);
+        QCOMPARE(copy.ClientDataSetNamesGroups.recordCount(), names.size());
+        copy.closeAll();
+    }
+}
+
 void TestBackupPage::fileMenuBackup()
 {
     ProgramHome home;
     BackupRun run;
     run.addContact(QStringLiteral("Ana"));
     run.main().findChild<QAction*>(QStringLiteral("Backup1"))->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return !run.prompter.shown.isEmpty(); }));
     QCOMPARE(run.prompter.shown, QStringList{QStringLiteral("Backup completed")});
     QVERIFY(QFile::exists(home.filePath(QStringLiteral("backup/photos.txt"))));
 }

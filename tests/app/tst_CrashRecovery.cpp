@@ -32,10 +32,12 @@ void addContact(ProgramRun& run, const QString& name)
     QTest::mouseClick(add, Qt::LeftButton);
 }
 
-// File > Backup, its files then dated at a known time.
+// File > Backup, waited for, its files then dated at a known time.
 void backUp(ProgramRun& run)
 {
     run.program->mainWindow().findChild<QAction*>(QStringLiteral("Backup1"))->trigger();
+    // The backup goes on beside the window until it reports.
+    QVERIFY(QTest::qWaitFor([&run] { return !run.prompter.shown.isEmpty(); }));
     QCOMPARE(run.prompter.shown.value(0), QStringLiteral("Backup completed"));
     run.prompter.shown.clear();
     const QDir backup(ProgramDirectory::defaultBackupDirectory());

@@ -49,6 +49,9 @@ void addPrograms()
                                                   "convert_montage_ms"};
     QTest::newRow("bench_syncml") << BENCH_SYNCML << QStringList{"--contacts N"}
                                   << QStringList{"slow_sync_s", "syncml_replay_s", "rss_mb"};
+    QTest::newRow("bench_backup") << BENCH_BACKUP << QStringList{"--contacts N", "--data DIR"}
+                                  << QStringList{"backup_ms", "sqlite_backup_ms",
+                                                 "gui_longest_stall_ms"};
     QTest::newRow("bench_pictures") << BENCH_PICTURES
                                     << QStringList{"--large N", "--small N", "--workers N"}
                                     << QStringList{"import_pictures_per_s"};

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 class TestBackup : public QObject {
@@ -20,6 +21,7 @@ private slots:
     void sameFolderIsRefusedInAnyLetterCase();
     void ownBackupDirectoryIsCopiedOnce_data();
     void ownBackupDirectoryIsCopiedOnce();
+    void backupHoldsTheTablesAsTheyStoodAtItsStart();
     void completionMessageRules_data();
     void completionMessageRules();
     void failedCopyIsNotReportedAsDone();
@@ -121,6 +123,61 @@ void TestBackup::ownBackupDirectoryIsCopiedOnce()
     const bool lower = directory.startsWith(u'b');
     QCOMPARE(QFile::exists(ProgramDirectory::filePath("backup/photos.txt")), lower);
     QCOMPARE(QFile::exists(ProgramDirectory::filePath("BACKUP/photos.txt")), !lower);
+}
+
+void TestBackup::backupHoldsTheTablesAsTheyStoodAtItsStart()
+{
+    ContactWorld world;
+    // Pictures make the contacts file span many pages, so it is still being copied when the
+    // next save comes.
+    for (int i = 0; i < 40; ++i)
+        world.add(NewContact(QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')))
+                      .stored("Thumbnail", QByteArray(64 * 1024, char('a' + i % 26))));
+    const QStringList before = world.contactValues("Name");
+    const QString saves = world.home.filePath("saves");
+    // Left there by something else: replayed onto the new copy, it would spoil it.
+    QDir().mkpath(saves);
+    writeFile(saves + "/photos.txt-wal", QByteArray(8192, 'x'));
+    VeltranoSettings settings;
+    settings.backupDirectory = saves;
+    settings.saveCounter = 40;
+    ScriptedPrompter prompter;
+    DatabaseBackup backup(world.tables, world.clock, prompter);
+    QSignalSpy finished(&backup, &DatabaseBackup::finished);
+
+    backup.run(DatabaseBackup::Operation::Backup, settings);
+    QVERIFY(backup.isRunning());
+    // The tables stay open and take saves while the copy runs.
+    QVERIFY(world.photos().isActive() && world.memberships().isActive());
+    world.add(NewContact("Late"));
+    ++settings.saveCounter;
+    QVERIFY(finished.wait());
+    QVERIFY(!backup.isRunning());
+
+    QCOMPARE(prompter.shown, QStringList{"Backup completed"});
+    // The save the backup does not hold still counts towards the next one.
+    QCOMPARE(settings.saveCounter, 1);
+    QCOMPARE(world.contactValues("Name"), before + QStringList{"Late"});
+    for (const QString& directory : {saves, ProgramDirectory::filePath("backup")}) {
+        // The tables whole, without logs or unfinished copies beside them.
+        const QStringList files = QDir(directory).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY(files.contains("photos.txt") && files.contains("namesGroups.txt"));
+        for (const QString& file : files)
+            QVERIFY2(file.endsWith(".txt"), qPrintable(file));
+        ContactTables copy(directory);
+        copy.openContactTables();
+        copy.ClientDataSetPhotos.setIndexFieldNames("Name");
+        QStringList names;
+        for (copy.ClientDataSetPhotos.first(); !copy.ClientDataSetPhotos.eof();
+             copy.ClientDataSetPhotos.next())
+            names << copy.ClientDataSetPhotos.asString("Name");
+        QCOMPARE(names, before);
+        QCOMPARE(copy.ClientDataSetNamesGroups.recordCount(), before.size());
+        copy.ClientDataSetPhotos.last();
+        QCOMPARE(copy.ClientDataSetPhotos.asBlob("Thumbnail"),
+                 QByteArray(64 * 1024, char('a' + 39 % 26)));
+        copy.closeAll();
+    }
 }
 
 void TestBackup::completionMessageRules_data()

@@ -5,6 +5,7 @@
 #include "ImportMapping.h"
 #include "ProgramDirectory.h"
 #include "ScriptedPrompter.h"
+#include "ShortDate.h"
 #include "TestFiles.h"
 
 #include <QLocale>
@@ -88,6 +89,8 @@ private slots:
     void badInputEndsClearlyAndKeepsWhatIsStored_data();
     void badInputEndsClearlyAndKeepsWhatIsStored();
     void refusedSaveEndsClearlyAndKeepsWhatIsStored();
+    void datesReadAsTheLocaleReadsThem_data();
+    void datesReadAsTheLocaleReadsThem();
 };
 
 void TestTextImport::proposals_data()
@@ -428,6 +431,59 @@ void TestTextImport::refusedSaveEndsClearlyAndKeepsWhatIsStored()
     // The tables go on taking saves.
     world.add(NewContact(QStringLiteral("Later")));
     QCOMPARE(world.contactValues("Name"), (QStringList{"Kept", "Later"}));
+}
+
+// Plainly written dates are read without the locale's general parser: every locale's short
+// format and every form of text must still give the date that parser gives.
+void TestTextImport::datesReadAsTheLocaleReadsThem_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char* name :
+         {"C", "en_US", "en_GB", "pt_PT", "pt_BR", "de_DE", "fr_FR", "nl_NL", "sv_SE", "cs_CZ",
+          "ja_JP", "ko_KR", "zh_CN", "hu_HU", "ar_EG", "fa_IR"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestTextImport::datesReadAsTheLocaleReadsThem()
+{
+    QFETCH(QString, locale);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const QLocale shown;
+    const QString format = ShortDateFormat();
+    QStringList texts;
+    for (const QDate& date : {QDate(1950, 3, 5), QDate(2026, 12, 31), QDate(2000, 2, 29),
+                              QDate(1, 1, 1), QDate(9999, 10, 1)})
+        texts << shown.toString(date, format);
+    texts << QString(texts.first()).replace(QLatin1String("1950"), QLatin1String("50"))
+          << " 5/3/1950 "
+          << "05/03/1950"
+          << "5/3/1950x"
+          << "31/2/2001"
+          << "2/31/2001"
+          << "0/0/0000"
+          << "12.31.2020"
+          << "1.2.2000"
+          << "2000-01-05"
+          << "2000/1/5"
+          << "2000年1月5日"
+          << "１/２/２０００"
+          << "5/ 3/1950"
+          << ""
+          << "a/b/c"
+          << "5//1950"
+          << "5 Mar 1950"
+          << "5 mar 1950"
+          << "5 MAR 1950"
+          << "5 March 1950"
+          << "5 Marc 1950"
+          << "31 Feb 2001"
+          << "5 Ma 1950"
+          << "5  Mar 1950";
+    for (const QString& text : std::as_const(texts))
+        QVERIFY2(ShortDateFromText(text) == shown.toDate(text.trimmed(), format),
+                 qPrintable(format + u' ' + text));
+    QLocale::setDefault(before);
 }
 
 QTEST_GUILESS_MAIN(TestTextImport)

@@ -2,6 +2,7 @@
 #include "BrowsingViews.h"
 #include "ControlGridView.h"
 #include "PanelDelegates.h"
+#include "ThumbnailCache.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -11,7 +12,9 @@
 #include <QLayout>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTabWidget>
+#include <atomic>
 
 // Receives the addresses the program asks the desktop to open.
 class UrlCatcher : public QObject {
@@ -404,6 +407,68 @@ private slots:
             return true;
         }));
         QCOMPARE(w.photos().asString("Name"), QStringLiteral("C39"));
+    }
+
+    // Paging through many contacts faster than their pictures are decoded: only the pictures
+    // of the panels shown last are decoded, not those of every panel scrolled past.
+    void scrollingDecodesOnlyThePicturesShown()
+    {
+        BrowsingWindow w;
+        const QList<QColor> colors{Qt::red, Qt::blue, Qt::green, Qt::yellow};
+        QList<QByteArray> jpegs;
+        for (const QColor& color : colors)
+            jpegs << jpegOf(color);
+        const int contacts = 600;
+        for (int i = 0; i < contacts; ++i)
+            w.add(QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')),
+                  {{"Thumbnail", jpegs[i % 4]}});
+        w.ready();
+        auto* cache = w.main.findChild<ThumbnailCache*>();
+        QVERIFY(cache);
+        // Every decode is counted, and none ends until the paging is over.
+        std::atomic<int> decodes{0};
+        QSemaphore gate;
+        cache->setDecoder([&](const QByteArray& bytes, const QSize& box) {
+            ++decodes;
+            gate.acquire();
+            gate.release();
+            return QImage::fromData(bytes).scaled(box, Qt::KeepAspectRatio);
+        });
+        w.find<QTabWidget>("PageControlGridsPhotos")->setCurrentIndex(4);
+        auto* grid = w.find<ControlGridView>("DBCtrlGridSmallPhotos");
+        auto* scrollBar = w.find<QScrollBar>("ScrollBar1");
+        int pages = 0;
+        while (scrollBar->value() < scrollBar->maximum()) {
+            grid->viewport()->repaint();
+            QTest::keyClick(scrollBar, Qt::Key_PageDown);
+            ++pages;
+        }
+        grid->viewport()->repaint();
+        QVERIFY(pages * grid->panelCount() >= contacts);
+        QVERIFY(grid->topRow() + grid->panelCount() >= contacts);
+        gate.release();
+
+        const auto* delegate = dynamic_cast<PicturePanelDelegate*>(grid->itemDelegate());
+        const auto shown = [&] {
+            const QImage shot = grid->viewport()->grab().toImage();
+            for (int row = grid->topRow();
+                 row < contacts && row < grid->topRow() + grid->panelCount(); ++row) {
+                const QColor want = colors[row % 4];
+                const QColor got = shot.pixelColor(
+                    delegate->pictureRect(grid->visualRect(grid->model()->index(row, 0))).center());
+                if (qAbs(want.red() - got.red()) > 40 || qAbs(want.green() - got.green()) > 40 ||
+                    qAbs(want.blue() - got.blue()) > 40)
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(QTest::qWaitFor(shown));
+        // The panels shown last, a line more at most, and the decodes under way when the
+        // paging began; nothing of the pages in between.
+        QCOMPARE(cache->waitingLimit(), grid->panelCount() + grid->columns());
+        QVERIFY2(decodes <= cache->decodingThreads() + cache->waitingLimit(),
+                 qPrintable(QString::number(decodes)));
+        QVERIFY(decodes >= contacts - grid->topRow());
     }
 };
 
