@@ -10,6 +10,7 @@
 #include "ProgramDirectory.h"
 #include "Prompter.h"
 #include "SplashScreenContacts.h"
+#include "TranslateText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,11 +102,14 @@ std::optional<Start> timeStart(const QString& programDirectory)
 
 int measure(const QString& directory)
 {
-    // A program directory of its own whose data directory is the generated contacts.
+    // A program directory of its own, with the translation table, whose data directory is the
+    // generated contacts.
     QTemporaryDir program;
     if (!QFile::link(directory,
-                     QDir(program.path()).filePath(ProgramDirectory::DataDirectoryName))) {
-        std::fprintf(stderr, "cannot link the contacts into %s\n", qPrintable(program.path()));
+                     QDir(program.path()).filePath(ProgramDirectory::DataDirectoryName)) ||
+        !QFile::copy(QStringLiteral(TRANSLATION_TABLE),
+                     QDir(program.path()).filePath(TranslationFileName))) {
+        std::fprintf(stderr, "cannot set up the program directory %s\n", qPrintable(program.path()));
         return 1;
     }
     std::vector<double> starts, reference;
