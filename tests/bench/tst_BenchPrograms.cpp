@@ -34,8 +34,12 @@ void addPrograms()
     QTest::addColumn<QStringList>("figures"); // what the help says is printed
     QTest::newRow("bench_store") << BENCH_STORE << QStringList{"--contacts N", "--data DIR"}
                                  << QStringList{"open_tables_ms", "open_rebuild_vs_reference"};
-    QTest::newRow("bench_search") << BENCH_SEARCH << QStringList{"--contacts N", "--data DIR"}
-                                  << QStringList{"search_keystroke_ms_p95", "rss_mb"};
+    QTest::newRow("bench_search") << BENCH_SEARCH
+                                  << QStringList{"--contacts N", "--picture-every K", "--data DIR"}
+                                  << QStringList{"search_keystroke_ms_p95", "rss_mb",
+                                                 "sqlite_fts5_trigram_ms_median"};
+    QTest::newRow("bench_startup") << BENCH_STARTUP << QStringList{"--contacts N", "--data DIR"}
+                                   << QStringList{"startup_to_window_ms", "sqlite_select_all_ms"};
     QTest::newRow("bench_import") << BENCH_IMPORT << QStringList{"--rows N"}
                                   << QStringList{"import_rows_ms", "sqlite_import_ms"};
     QTest::newRow("bench_workbook") << BENCH_WORKBOOK << QStringList{"--rows N"}
@@ -114,15 +118,29 @@ void TestBenchPrograms::wrongCommandLineIsRefusedWithTheUsage()
     }
 }
 
-// The picture benchmark needs a platform for its images; without a display it takes the
-// offscreen one and prints its figures.
+// The picture benchmark needs a platform for its images, and the start-up benchmark one for the
+// program's windows; without a display they take the offscreen one and print their figures.
 void TestBenchPrograms::runsHeadlessByItself()
 {
-    const Run run = runHeadless(QStringLiteral(BENCH_PICTURES),
-                                {"--large", "1", "--small", "1", "--workers", "1"});
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QVERIFY2(run.out.contains(QStringLiteral("import_pictures_per_s ")), qPrintable(run.out));
-    QVERIFY2(run.out.contains(QStringLiteral("vipsthumbnail_pictures_per_s ")), qPrintable(run.out));
+    const QTemporaryDir contacts;
+    const struct {
+        const char* program;
+        QStringList arguments;
+        QStringList figures;
+    } runs[] = {
+        {BENCH_PICTURES,
+         {"--large", "1", "--small", "1", "--workers", "1"},
+         {"import_pictures_per_s ", "vipsthumbnail_pictures_per_s "}},
+        {BENCH_STARTUP,
+         {"--contacts", "50", "--data", contacts.filePath(QStringLiteral("contacts"))},
+         {"startup_to_window_ms ", "sqlite_select_all_ms "}},
+    };
+    for (const auto& bench : runs) {
+        const Run run = runHeadless(QString::fromUtf8(bench.program), bench.arguments);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        for (const QString& figure : bench.figures)
+            QVERIFY2(run.out.contains(figure), qPrintable(run.out));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBenchPrograms)
