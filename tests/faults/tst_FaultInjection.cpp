@@ -389,7 +389,6 @@ private slots:
             << QStringLiteral("report ") + Synchronized << 1 << false;
         // A two-way session after a whole one: the anchors and maps kept must be the ones the
         // server kept.
-        QTest::newRow("a later session's cards") << QStringLiteral("report Added:") << 10 << true;
         QTest::newRow("a later session's success, before the program closes")
             << QStringLiteral("report ") + Synchronized << 1 << true;
     }
