@@ -148,11 +148,27 @@ QString SyncContactExchange::endApplying()
     Table& photos = m_tables.ClientDataSetPhotos;
     Table& memberships = m_tables.ClientDataSetNamesGroups;
     QString failure;
-    try {
-        photos.endBatch();
-    } catch (const TableError& error) {
-        failure = error.message();
-        memberships.rollbackBatch();
+    // The maps of the items received reach the state file before the items reach the tables:
+    // a program ended in between then finds a map to a contact it does not have, which the
+    // server's next sending of the item fills, never a contact without its map, which would
+    // come again as a second copy.
+    QString stateError;
+    if (!m_state.SaveSyncState(&stateError)) {
+        failure = m_state.path() + QStringLiteral(": ") + stateError;
+        try {
+            photos.rollbackBatch();
+            memberships.rollbackBatch();
+        } catch (const TableError& error) {
+            qCWarning(lcSync) << "The items received could not be dropped:" << error.message();
+        }
+    }
+    if (failure.isEmpty()) {
+        try {
+            photos.endBatch();
+        } catch (const TableError& error) {
+            failure = error.message();
+            memberships.rollbackBatch();
+        }
     }
     if (failure.isEmpty()) {
         try {

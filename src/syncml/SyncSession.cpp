@@ -14,6 +14,13 @@
 
 namespace {
 
+// The items of an answer were not saved: the tables or the state file could not take them.
+QString receivedNotSaved(const QString& why)
+{
+    return TranslateText(QStringLiteral("The contacts received could not be saved:")) +
+           QLatin1Char(' ') + why;
+}
+
 QString anchorKey(const SyncSessionValues& values, const char* which)
 {
     return values.SessionHostUrl + values.SessionDatabase + QLatin1String(which);
@@ -102,6 +109,10 @@ void SyncSession::runSteps()
     }
     values.SessionHostUrl = values.TargetUri = values.SessionHost;
     values.MessageCounter = 0;
+    // The counter is kept with the settings, which reach their file only when the program
+    // closes; a program that ended before that has LUIDs and anchors in the state file beyond
+    // the counter read back, and giving them out again would tie two contacts to one LUID.
+    values.ItemCounter = std::max(values.ItemCounter, m_state.HighestItemNumber() + 1);
 
     // The first message: device information and the Alert with the anchors.
     m_builder.BeginMessage();
@@ -143,7 +154,7 @@ void SyncSession::runSteps()
     m_builder.AnswerServerCommands(m_exchange);
     const QString refused = m_exchange.endApplying();
     if (!refused.isEmpty())
-        fail(TranslateText(QStringLiteral("Error from server")) + QStringLiteral(" (") + refused + QLatin1Char(')'));
+        fail(receivedNotSaved(refused));
     const QList<SyncContactExchange::OutgoingCommand> commands = m_exchange.ChooseSyncCommands();
     qsizetype next = 0;
     for (bool first = true;; first = false) {
@@ -151,7 +162,11 @@ void SyncSession::runSteps()
             m_builder.BeginMessage();
             m_exchange.beginApplying();
             m_builder.AnswerServerCommands(m_exchange);
-            m_exchange.endApplying();
+            const QString notSaved = m_exchange.endApplying();
+            if (!notSaved.isEmpty()) {
+                fail(receivedNotSaved(notSaved));
+                return;
+            }
             m_view.letEventsThrough();
         }
         QDomElement sync = m_builder.BeginSync();
@@ -177,7 +192,7 @@ void SyncSession::runSteps()
         m_builder.AnswerServerCommands(m_exchange);
         const QString notSaved = m_exchange.endApplying();
         if (!notSaved.isEmpty())
-            fail(TranslateText(QStringLiteral("Error from server")) + QStringLiteral(" (") + notSaved + QLatin1Char(')'));
+            fail(receivedNotSaved(notSaved));
         // A server whose answer does not fit in the message size we announced sends it in
         // parts, the last one with Final; until then it waits to be asked for the next.
         const bool serverPackageEnded = m_builder.AnswerIsFinal();
@@ -213,6 +228,13 @@ void SyncSession::endSession()
     m_view.sessionEnded();
     if (m_reportSilent)
         return;
+    if (values.NothingMore && values.SessionError.isEmpty() && !values.CancelRequested) {
+        values.LastSyncTime = m_clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        m_state.SetSyncState(QStringLiteral("SyncMLda"), values.ServerUri + QStringLiteral("+lastsync="), values.LastSyncTime);
+    }
+    // What the session did is kept now, not only when the program closes: a program ended
+    // before then would otherwise meet the server's changes again as new items next time.
+    keepState();
     if (!values.SessionError.isEmpty()) {
         const QString error = TranslateText(values.SessionError);
         m_view.showMessage(error);
@@ -220,15 +242,26 @@ void SyncSession::endSession()
     } else if (values.CancelRequested) {
         m_view.addReportLine(TranslateText(QStringLiteral("Canceled by the user")));
     } else if (values.NothingMore) {
-        values.LastSyncTime = m_clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        m_state.SetSyncState(QStringLiteral("SyncMLda"), values.ServerUri + QStringLiteral("+lastsync="), values.LastSyncTime);
         m_view.addReportLine(TranslateText(QStringLiteral("Synchronization was successful.")));
     }
+}
+
+bool SyncSession::keepState()
+{
+    QString error;
+    if (m_state.SaveSyncState(&error))
+        return true;
+    fail(TranslateText(QStringLiteral("The synchronization state could not be saved:")) +
+         QLatin1Char(' ') + error);
+    return false;
 }
 
 bool SyncSession::SendMessage(bool final)
 {
     if (values.CancelRequested)
+        return false;
+    // The maps a message announces are on disk before the server can act on them.
+    if (!keepState())
         return false;
     m_state.RebuildLuidMap(values.hostPart());
     const QByteArray body = m_builder.FinishMessage(final);

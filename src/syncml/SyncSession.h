@@ -68,6 +68,8 @@ private:
     void runSteps();
     void endSession();
     void fail(const QString& error);
+    // Writes the state file when it changed; a failure ends the session with its reason.
+    bool keepState();
 
     ContactTables& m_tables;
     ContactLifecycle& m_lifecycle;

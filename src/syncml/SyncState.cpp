@@ -97,6 +97,33 @@ void SyncState::RebuildLuidMap(const QString& hostPart)
     }
 }
 
+qint64 SyncState::HighestItemNumber()
+{
+    LoadSyncState();
+    qint64 highest = 0;
+    const auto consider = [&highest](QStringView text) {
+        bool number = false;
+        const qint64 value = text.trimmed().toLongLong(&number);
+        if (number)
+            highest = std::max(highest, value);
+    };
+    const QString end = QStringLiteral("END;");
+    for (const Record& record : std::as_const(m_records)) {
+        if (record.name == QLatin1String("SMLLOURI")) {
+            const qsizetype plus = record.key.lastIndexOf(QLatin1Char('+'), record.key.indexOf(end));
+            const qsizetype endAt = record.key.indexOf(end);
+            if (plus >= 0 && endAt > plus)
+                consider(QStringView(record.key).mid(plus + 1, endAt - plus - 1));
+        } else if (record.name == QLatin1String("SOURCURI")) {
+            consider(record.value);
+        } else if (record.name == QLatin1String("SyncMLen") &&
+                   record.key.endsWith(QLatin1String("NEXTenviado="))) {
+            consider(record.value);
+        }
+    }
+    return highest;
+}
+
 bool SyncState::SaveSyncState(QString* error)
 {
     if (!m_changed)

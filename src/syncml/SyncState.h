@@ -25,6 +25,11 @@ public:
     // leaving the old file, when it could not be written; `error` says why.
     bool SaveSyncState(QString* error = nullptr);
 
+    // The largest number the list uses as a LUID or as an anchor this side sent; 0 for none.
+    // The counter these come from must stay above it, even when the program that advanced
+    // the counter ended before it could keep it.
+    qint64 HighestItemNumber();
+
     bool changed() const { return m_changed; }
     const QString& path() const { return m_path; }
 

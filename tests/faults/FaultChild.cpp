@@ -10,6 +10,12 @@
 //   fault_child start           what the program does with the data directory as it starts
 //   fault_child settings TEXT   the settings file written with TEXT as the last harvested
 //                               message: "written" or "not written"
+//   fault_child sync URL USER PASSWORD
+//                               "syncing", then a session with the SyncML server at URL,
+//                               database "contacts": each report line as "report <line>" as it
+//                               is written, each message as "shown <message>". The program then
+//                               stays open until a line arrives on its input, and closes as the
+//                               program does: the settings and the state file written, "closed"
 #include "ContactImport.h"
 #include "ContactsVeltrano.h"
 #include "ContactRules.h"
@@ -21,11 +27,15 @@
 #include "ProgramState.h"
 #include "Prompter.h"
 #include "SettingsFile.h"
+#include "SyncSession.h"
+#include "SyncState.h"
 #include "TableError.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -101,6 +111,39 @@ int backUpOrRestore(ContactsWithRules& contacts, DatabaseBackup::Operation opera
     return 0;
 }
 
+// The SyncML window's part: the report and the messages go to the output.
+class PrintingSyncView : public SyncSessionView {
+    void addReportLine(const QString& line) override { say(QStringLiteral("report ") + line); }
+    void showMessage(const QString& text) override { say(QStringLiteral("shown ") + text); }
+};
+
+int synchronize(ContactsWithRules& contacts, const QStringList& arguments)
+{
+    const QString settingsPath = ProgramDirectory::filePath(ProgramDirectory::SettingsFileName);
+    VeltranoSettings settings = readSettingsFile(settingsPath, {}).value_or(VeltranoSettings{});
+    SyncState state(ProgramDirectory::filePath(SyncState::FileName));
+    PrintingSyncView view;
+    SyncSession session(contacts.tables, contacts.lifecycle, state, contacts.clock, view);
+    session.rebuildIndexes = [&contacts] { contacts.lifecycle.RebuildIndexes(); };
+    session.values.SessionHost = arguments.value(2);
+    session.values.SessionUser = arguments.value(3);
+    session.values.SessionPassword = arguments.value(4);
+    session.values.SessionDatabase = QStringLiteral("contacts");
+    session.values.ItemCounter = settings.itemCounter;
+    say(QStringLiteral("syncing"));
+    session.RunSyncSession();
+
+    std::string line;
+    std::getline(std::cin, line);
+    settings.itemCounter = int(session.values.ItemCounter);
+    const bool settingsWritten = writeSettingsFile(settingsPath, settings);
+    QString error;
+    const bool stateWritten = state.SaveSyncState(&error);
+    say(settingsWritten && stateWritten ? QStringLiteral("closed")
+                                        : QStringLiteral("not closed ") + error);
+    return settingsWritten && stateWritten ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -130,6 +173,8 @@ int main(int argc, char* argv[])
         return backUpOrRestore(contacts, DatabaseBackup::Operation::Backup);
     if (operation == QLatin1String("restore"))
         return backUpOrRestore(contacts, DatabaseBackup::Operation::Restore);
+    if (operation == QLatin1String("sync"))
+        return synchronize(contacts, arguments);
     say(QStringLiteral("unknown operation ") + operation);
     return 2;
 }

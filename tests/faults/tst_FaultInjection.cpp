@@ -1,12 +1,16 @@
 #include "ContactTables.h"
 #include "ProgramDirectory.h"
 #include "ProgramHome.h"
+#include "SyncEvolutionServer.h"
+#include "SyncState.h"
 #include "TableFileQuery.h"
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
@@ -31,15 +35,20 @@ struct ChildRun {
 
 // Runs one operation of tests/faults/FaultChild.cpp on the program directory of the test,
 // its files limited to `fileSizeLimit` bytes when one is given.
-ChildRun runChild(const QStringList& arguments, rlim_t fileSizeLimit = RLIM_INFINITY)
+void limitFileSize(QProcess& child, rlim_t fileSizeLimit)
 {
-    QProcess child;
     child.setChildProcessModifier([fileSizeLimit] {
         // A write past the limit fails as on a full disk, instead of ending the process.
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{fileSizeLimit, fileSizeLimit};
         setrlimit(RLIMIT_FSIZE, &limit);
     });
+}
+
+ChildRun runChild(const QStringList& arguments, rlim_t fileSizeLimit = RLIM_INFINITY)
+{
+    QProcess child;
+    limitFileSize(child, fileSizeLimit);
     child.start(QStringLiteral(FAULT_CHILD), arguments);
     if (!child.waitForFinished(120000))
         return {};
@@ -111,6 +120,139 @@ QStringList numbered(const QString& prefix, int count)
     for (int n = 1; n <= count; ++n)
         names << QStringLiteral("%1 %2").arg(prefix).arg(n);
     return names;
+}
+
+const QString SyncUser = QStringLiteral("ann");
+const QString SyncPassword = QStringLiteral("s3cret");
+const QString Synchronized = QStringLiteral("Synchronization was successful.");
+
+// The program synchronizing with `url` in a process of its own (`fault_child sync`), read a
+// line at a time; it stays open after the session until it is told to close.
+class SyncRun {
+public:
+    explicit SyncRun(const QString& url, rlim_t fileSizeLimit = RLIM_INFINITY)
+    {
+        limitFileSize(m_child, fileSizeLimit);
+        m_child.start(QStringLiteral(FAULT_CHILD), {"sync", url, SyncUser, SyncPassword});
+    }
+    ~SyncRun()
+    {
+        if (m_child.state() != QProcess::NotRunning) {
+            m_child.kill();
+            m_child.waitForFinished();
+        }
+    }
+
+    // Waits for the `count`th line that begins with `start`; false when the child ends first.
+    bool waitFor(const QString& start, int count = 1)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 120000) {
+            while (m_child.canReadLine()) {
+                lines << QString::fromUtf8(m_child.readLine()).chopped(1);
+                if (lines.last().startsWith(start) && --count == 0)
+                    return true;
+            }
+            if (m_child.state() == QProcess::NotRunning)
+                return false;
+            m_child.waitForReadyRead(200);
+        }
+        return false;
+    }
+    void kill()
+    {
+        m_child.kill();
+        m_child.waitForFinished();
+    }
+    // Closes the program as the user does; answers whether it wrote its files.
+    bool close()
+    {
+        m_child.write("\n");
+        m_child.closeWriteChannel();
+        return waitFor(QStringLiteral("closed")) && m_child.waitForFinished();
+    }
+    QStringList report() const
+    {
+        QStringList said;
+        for (const QString& line : lines)
+            if (line.startsWith(QLatin1String("report ")))
+                said << line.mid(7);
+        return said;
+    }
+    QString said() const { return lines.join(u'\n'); }
+
+    QStringList lines;
+
+private:
+    QProcess m_child;
+};
+
+// A whole session, from start to close; answers its report.
+QStringList synchronizeWhole(const QString& url)
+{
+    SyncRun run(url);
+    if (!run.waitFor(QStringLiteral("report ") + Synchronized) || !run.close())
+        QTest::qFail(qPrintable(QStringLiteral("the session did not end well:\n") + run.said()),
+                     __FILE__, __LINE__);
+    return run.report();
+}
+
+// The state file holds whole records only, each "NAME KEY VALUE" ended by CR LF.
+void verifyStateFileWhole()
+{
+    const QString path = ProgramDirectory::filePath(SyncState::FileName);
+    if (!QFile::exists(path))
+        return;
+    const QByteArray text = readFile(path);
+    QVERIFY2(text.isEmpty() || text.endsWith("\r\n"), text.right(200).constData());
+    for (const QByteArray& line : text.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QVERIFY2(line.endsWith('\r') && line.count(' ') >= 2, line.constData());
+    }
+}
+
+QStringList serverNames(const SyncEvolutionServer& server)
+{
+    QStringList names;
+    const QRegularExpression formatted(QStringLiteral("^FN:(.*)$"),
+                                       QRegularExpression::MultilineOption);
+    for (const QString& card : server.cards())
+        names << formatted.match(card).captured(1).trimmed();
+    names.sort();
+    return names;
+}
+
+// A server holding 300 cards of its own; answers their names as this side shows them.
+QStringList putCardsOn(const SyncEvolutionServer& server, int first = 1, int count = 300)
+{
+    QStringList names;
+    for (int n = first; n < first + count; ++n) {
+        const QString name = QStringLiteral("Card%1").arg(n, 3, 10, QLatin1Char('0'));
+        writeFile(QDir(server.bookPath()).filePath(name),
+                  QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:%1;Server;;;\r\n"
+                                 "FN:Server %1\r\nEND:VCARD\r\n").arg(name).toUtf8());
+        names << QStringLiteral("Server ") + name;
+    }
+    return names;
+}
+
+// After an interrupted session: the next one brings both sides to the same contacts, each
+// once, and the one after that has nothing left to exchange.
+void verifyNextSessionsMend(const SyncEvolutionServer& server, const QStringList& fromServer)
+{
+    QStringList report = synchronizeWhole(server.url());
+    QVERIFY2(report.contains(Synchronized), qPrintable(report.join(u'\n')));
+    QStringList expected = numbered("Earlier", 3) + fromServer;
+    expected.sort();
+    QStringList names = namesAtTheNextStart();
+    names.sort();
+    QCOMPARE(names, expected);
+    QTRY_COMPARE_WITH_TIMEOUT(serverNames(server), expected, 10000);
+
+    report = synchronizeWhole(server.url());
+    QCOMPARE(report, QStringList{Synchronized});
 }
 
 } // namespace
@@ -230,6 +372,73 @@ private slots:
         QVERIFY2(names == numbered("Earlier", 3) ||
                      names == numbered("Earlier", 3) + numbered("Imported", 60000),
                  qPrintable(QString::number(names.size())));
+    }
+
+    // A synchronization killed at any moment leaves whole tables and a whole state file; the
+    // next session brings both sides to the same contacts, each once, and the one after that
+    // has nothing left to exchange.
+    void syncKilledHalfWay_data()
+    {
+        QTest::addColumn<QString>("killedAfter");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("syncedBefore");
+        QTest::newRow("its first card from the server") << QStringLiteral("report Added:") << 1 << false;
+        QTest::newRow("cards of several answers") << QStringLiteral("report Added:") << 150 << false;
+        QTest::newRow("the last map") << QStringLiteral("report Maps sent") << 3 << false;
+        QTest::newRow("the success, before the program closes")
+            << QStringLiteral("report ") + Synchronized << 1 << false;
+        // A two-way session after a whole one: the anchors and maps kept must be the ones the
+        // server kept.
+        QTest::newRow("a later session's success, before the program closes")
+            << QStringLiteral("report ") + Synchronized << 1 << true;
+    }
+    void syncKilledHalfWay()
+    {
+        QFETCH(QString, killedAfter);
+        QFETCH(int, count);
+        QFETCH(bool, syncedBefore);
+        SyncEvolutionServer server(SyncUser, SyncPassword);
+        QVERIFY2(server.started(), "the SyncEvolution server did not start");
+        QStringList fromServer = putCardsOn(server);
+        if (syncedBefore) {
+            QVERIFY(synchronizeWhole(server.url()).contains(Synchronized));
+            fromServer += putCardsOn(server, 301, 40);
+        }
+        {
+            SyncRun run(server.url());
+            QVERIFY2(run.waitFor(killedAfter, count), qPrintable(run.said()));
+            QTest::qWait(int(QRandomGenerator::global()->bounded(0, 20)));
+            run.kill();
+        }
+        const QStringList names = namesAtTheNextStart();
+        QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), names.size());
+        verifyStateFileWhole();
+        verifyNextSessionsMend(server, fromServer);
+    }
+
+    // A disk that fills while the cards received are saved: the state file and the tables
+    // refuse the answer together, the user is told, and the next session on a disk with room
+    // mends both sides.
+    void syncOnAFullDisk()
+    {
+        SyncEvolutionServer server(SyncUser, SyncPassword);
+        QVERIFY2(server.started(), "the SyncEvolution server did not start");
+        const QStringList fromServer = putCardsOn(server);
+        {
+            SyncRun run(server.url(), rlim_t(largestDataFile() + 8 * 1024));
+            QVERIFY2(run.waitFor(QStringLiteral("shown ")), qPrintable(run.said()));
+            QVERIFY2(run.lines.last().startsWith(
+                         QStringLiteral("shown The contacts received could not be saved: ")),
+                     qPrintable(run.said()));
+            QVERIFY(!run.report().contains(Synchronized));
+            run.kill();
+        }
+        // The answers saved before the disk filled stay, each card once.
+        const QStringList names = namesAtTheNextStart();
+        QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), names.size());
+        QVERIFY(names.size() < 303);
+        verifyStateFileWhole();
+        verifyNextSessionsMend(server, fromServer);
     }
 
 private:
