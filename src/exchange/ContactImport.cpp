@@ -28,21 +28,8 @@ int ContactImport::importRows(const ImportSource& source, const std::vector<int>
     const QString group = QStringLiteral("GROUP:\\") + groupName;
     const bool append = source.kind == ImportSource::Kind::TextFile;
     ImportReport report;
-    QString failure;
-    {
-        ImportBatch batch(m_tables);
-        try {
-            saveNamedRows(source, plan, append, group, report);
-        } catch (const TableError& error) {
-            failure = error.message();
-            for (Table* table : {&m_tables.ClientDataSetNamesGroups, &m_tables.ClientDataSetPhotos})
-                if (table->isEditing())
-                    table->cancel();
-        }
-        const QString saveFailure = batch.end();
-        if (failure.isEmpty())
-            failure = saveFailure;
-    }
+    const QString failure = SaveInOneBatch(
+        m_tables, [&] { saveNamedRows(source, plan, append, group, report); });
     if (RebuildIndexes)
         RebuildIndexes();
     if (!failure.isEmpty()) {

@@ -43,6 +43,22 @@ QString ImportBatch::end()
     return failure;
 }
 
+QString SaveInOneBatch(ContactTables& tables, const std::function<void()>& saves)
+{
+    ImportBatch batch(tables);
+    QString failure;
+    try {
+        saves();
+    } catch (const TableError& error) {
+        failure = error.message();
+        for (Table* table : {&tables.ClientDataSetNamesGroups, &tables.ClientDataSetPhotos})
+            if (table->isEditing())
+                table->cancel();
+    }
+    const QString saveFailure = batch.end();
+    return failure.isEmpty() ? saveFailure : failure;
+}
+
 GroupMemberAppender::GroupMemberAppender(ContactTables& tables)
     : m_photos(tables.ClientDataSetPhotos), m_memberships(tables.ClientDataSetNamesGroups),
       m_groupField(m_memberships.fieldIndex(QStringLiteral("Group"))),

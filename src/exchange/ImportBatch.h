@@ -3,6 +3,7 @@
 #include "Contact.h"
 
 #include <QString>
+#include <functional>
 
 class ContactTables;
 class Table;
@@ -24,6 +25,11 @@ private:
     ContactTables& m_tables;
     bool m_ended = false;
 };
+
+// Runs the saves in one batch. A save the tables refuse stops them and its row is given up;
+// what was saved before it still reaches the files. Answers why the saves stopped or could not
+// reach the files, empty when all of them did.
+QString SaveInOneBatch(ContactTables& tables, const std::function<void()>& saves);
 
 // Adds new contacts with their membership row in a group. Expects the contact lifecycle
 // installed on the tables: appending a membership row inserts its contact, saving it saves

@@ -31,43 +31,31 @@ int VCardImport::importFile(const QString& path)
     ImportReport report;
     for (const QString& problem : file.problems)
         report.leftOut(problem);
-    QString failure;
-    {
-        ImportBatch batch(m_tables);
-        try {
-            GroupMemberAppender appender(m_tables);
-            int position = 0;
-            for (const VCard& card : file.cards) {
-                ++position;
-                Contact contact;
-                TakeVCardFields(card, contact);
-                if (contact.name == SubcodeMarker) {
-                    report.leftOut(TranslateText(QStringLiteral("Card ")) +
-                                   QString::number(position) +
-                                   TranslateText(QStringLiteral(" has no name.")));
-                    continue;
-                }
-                TakeVCardFileFields(card, contact);
-                const VCardPhotoOutcome photo = TakeVCardPhoto(card, contact);
-                if (const QString problem = VCardPhotoProblem(photo, contact.name);
-                    !problem.isEmpty()) {
-                    qCWarning(lcExchange).noquote() << "vCard picture of" << contact.name
-                                                    << "left out:" << problem;
-                    report.leftOut(problem);
-                }
-                appender.add(contact, group);
-                ++report.count;
+    const QString failure = SaveInOneBatch(m_tables, [&] {
+        GroupMemberAppender appender(m_tables);
+        int position = 0;
+        for (const VCard& card : file.cards) {
+            ++position;
+            Contact contact;
+            TakeVCardFields(card, contact);
+            if (contact.name == SubcodeMarker) {
+                report.leftOut(TranslateText(QStringLiteral("Card ")) +
+                               QString::number(position) +
+                               TranslateText(QStringLiteral(" has no name.")));
+                continue;
             }
-        } catch (const TableError& error) {
-            failure = error.message();
-            for (Table* table : {&m_tables.ClientDataSetNamesGroups, &m_tables.ClientDataSetPhotos})
-                if (table->isEditing())
-                    table->cancel();
+            TakeVCardFileFields(card, contact);
+            const VCardPhotoOutcome photo = TakeVCardPhoto(card, contact);
+            if (const QString problem = VCardPhotoProblem(photo, contact.name);
+                !problem.isEmpty()) {
+                qCWarning(lcExchange).noquote() << "vCard picture of" << contact.name
+                                                << "left out:" << problem;
+                report.leftOut(problem);
+            }
+            appender.add(contact, group);
+            ++report.count;
         }
-        const QString saveFailure = batch.end();
-        if (failure.isEmpty())
-            failure = saveFailure;
-    }
+    });
     if (RebuildIndexes)
         RebuildIndexes();
     if (!failure.isEmpty()) {
