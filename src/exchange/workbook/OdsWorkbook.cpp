@@ -8,6 +8,7 @@
 #include "ZipArchive.h"
 
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -18,8 +19,9 @@ const QString TextNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xm
 
 qsizetype repeated(const QXmlStreamAttributes& attributes, const char* name)
 {
+    // No sheet is longer or wider than its rows: a larger count could only overflow the sums.
     const qsizetype count = attributes.value(TableNamespace, QLatin1String(name)).toLongLong();
-    return count > 0 ? count : 1;
+    return std::clamp<qsizetype>(count, 1, SheetRows::MaximumRows);
 }
 
 // The text a cell shows: its paragraphs on lines of their own, spaces written as <text:s/>.
@@ -120,6 +122,8 @@ private:
                 const QList<std::pair<qsizetype, QString>> cells = readRow(xml);
                 // A repeated row with values is stored as often as it stands; an empty one
                 // only moves the row count on.
+                if (!cells.isEmpty())
+                    rows.announce(row + times - 1, cells.last().first);
                 for (qsizetype copy = 0; copy < times && !cells.isEmpty() &&
                                          row + copy < SheetRows::MaximumRows && !rows.full();
                      ++copy)

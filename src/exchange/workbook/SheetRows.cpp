@@ -9,11 +9,8 @@ void SheetRows::cell(qsizetype row, qsizetype column, const QString& text)
         return;
     const qsizetype rows = qMax(qsizetype(m_rows.size()), row + 1);
     const qsizetype columns = qMax(m_columns, column + 1);
-    if (rows * columns > MaximumCells) {
-        m_full = true;
-        m_rows.clear();
+    if (outgrows(rows, columns))
         return;
-    }
     if (qsizetype(m_rows.size()) <= row)
         m_rows.resize(size_t(row) + 1);
     QStringList& values = m_rows[size_t(row)];
@@ -21,6 +18,23 @@ void SheetRows::cell(qsizetype row, qsizetype column, const QString& text)
         values.resize(column + 1);
     values[column] = text;
     m_columns = columns;
+}
+
+void SheetRows::announce(qsizetype lastRow, qsizetype lastColumn)
+{
+    if (m_full || lastRow < 0 || lastColumn < 0)
+        return;
+    outgrows(qMax(qsizetype(m_rows.size()), qMin(lastRow, MaximumRows - 1) + 1),
+             qMax(m_columns, qMin(lastColumn, MaximumColumns - 1) + 1));
+}
+
+bool SheetRows::outgrows(qsizetype rows, qsizetype columns)
+{
+    if (rows * columns <= MaximumCells)
+        return false;
+    m_full = true;
+    m_rows.clear();
+    return true;
 }
 
 std::optional<ImportSource> SheetRows::finish(QString& error)

@@ -14,6 +14,10 @@ class SheetRows {
 public:
     // Rows and columns count from 0; cells arrive row after row, left to right.
     void cell(qsizetype row, qsizetype column, const QString& text);
+    // The reader is about to store cells up to this row and column, a repeated row say: when
+    // they would make the sheet outgrow MaximumCells it is full at once, before they are
+    // copied one by one.
+    void announce(qsizetype lastRow, qsizetype lastColumn);
     // True once the cells reach past MaximumCells; the reader stops there.
     bool full() const { return m_full; }
     // The rows; none, with `error` saying why, when the sheet outgrew MaximumCells.
@@ -27,6 +31,9 @@ public:
     static constexpr qsizetype MaximumCells = qsizetype(1) << 24;
 
 private:
+    // Whether a sheet of that many rows and columns would outgrow MaximumCells; it is then full.
+    bool outgrows(qsizetype rows, qsizetype columns);
+
     std::vector<QStringList> m_rows;
     qsizetype m_columns = 0;
     bool m_full = false;
