@@ -5,8 +5,7 @@
 
 ImportBatch::ImportBatch(ContactTables& tables) : m_tables(tables)
 {
-    m_tables.ClientDataSetPhotos.beginBatch();
-    m_tables.ClientDataSetNamesGroups.beginBatch();
+    m_tables.beginBatch();
     m_tables.ClientDataSetPhotos.disableControls();
     m_tables.ClientDataSetNamesGroups.disableControls();
 }
@@ -23,21 +22,7 @@ QString ImportBatch::end()
     if (m_ended)
         return {};
     m_ended = true;
-    QString failure;
-    try {
-        m_tables.ClientDataSetPhotos.endBatch();
-    } catch (const TableError& error) {
-        // Rows must not point at contacts that were never saved.
-        failure = error.message();
-        m_tables.ClientDataSetNamesGroups.rollbackBatch();
-    }
-    if (failure.isEmpty()) {
-        try {
-            m_tables.ClientDataSetNamesGroups.endBatch();
-        } catch (const TableError& error) {
-            failure = error.message();
-        }
-    }
+    const QString failure = m_tables.endBatch();
     m_tables.ClientDataSetNamesGroups.enableControls();
     m_tables.ClientDataSetPhotos.enableControls();
     return failure;

@@ -17,8 +17,7 @@ public:
     ImportBatch(const ImportBatch&) = delete;
     ImportBatch& operator=(const ImportBatch&) = delete;
 
-    // Contacts reach the file before the rows that point at them, and the views come back
-    // once both are saved. Answers why the saves could not be completed, empty when they were.
+    // The saves reach both table files, and the views come back. Answers why the saves could not be completed, empty when they were.
     QString end();
 
 private:

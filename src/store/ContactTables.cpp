@@ -151,6 +151,7 @@ void ContactTables::openCreatingInMemory(Table& table)
 
 void ContactTables::openContactTables()
 {
+    mendUnfinishedBatch();
     openCreatingFile(ClientDataSetPhotos);
     openCreatingFile(ClientDataSetNamesGroups);
 }

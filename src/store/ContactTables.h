@@ -35,8 +35,20 @@ public:
     // Links from contacts to people rows.
     Table ClientDataSetPhotosPeople;
 
-    // Opens the contacts and membership tables, creating empty files for missing ones.
+    // Opens the contacts and membership tables, creating empty files for missing ones. A batch
+    // that a program ended half way through committing is mended first.
     void openContactTables();
+
+    // Saves to the contacts and membership tables made between these calls reach both files.
+    // The files commit one after the other; until both have, the contacts file carries a
+    // note, and an opening that finds it removes the contacts no membership row points at and
+    // the rows that point at no contact: all that a program ended in between can leave.
+    void beginBatch();
+    // Answers why the saves could not be completed, empty when they were. When the contacts
+    // file refuses them, the membership rows are dropped too.
+    QString endBatch();
+    // Drops the saves of both tables.
+    void rollbackBatch();
     // Opens the two people tables; a missing one starts empty and reaches the disk at close.
     void openPeopleTables();
     void closeAll();
@@ -44,6 +56,7 @@ public:
 private:
     static void openCreatingFile(Table& table);
     static void openCreatingInMemory(Table& table);
+    void mendUnfinishedBatch();
 };
 
 // A read-only view of a table file, independent of the program's open tables; it sees what

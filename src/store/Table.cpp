@@ -326,6 +326,11 @@ bool Table::inBatch() const
     return m_file && m_file->inBatch();
 }
 
+void Table::setFileNote(const QString& name, const QString& value)
+{
+    ensureFile().setNote(name, value);
+}
+
 // ---- reopening -------------------------------------------------------------------------------
 
 bool ReopenTable(Table& table)

@@ -128,6 +128,9 @@ public:
     // Drops the saves made since beginBatch and reads the file again.
     void rollbackBatch();
     bool inBatch() const;
+    // A note kept in the table's file beside the rows, saved with the batch when one is open;
+    // an empty value removes it.
+    void setFileNote(const QString& name, const QString& value);
 
     // Fields of the current row (or of the row a filter or computed-fields hook is looking at).
     QVariant value(const QString& fieldName) const;

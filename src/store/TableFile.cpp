@@ -562,6 +562,47 @@ QByteArray TableFile::readBlob(int fieldIndex, qint64 key)
     return data;
 }
 
+std::vector<qint64> TableFile::integers(const QString& fieldName)
+{
+    settle();
+    Statement query(*this, QStringLiteral("SELECT %1 FROM data ORDER BY %2")
+                               .arg(quoted(fieldName), keyColumn(m_fields)));
+    std::vector<qint64> values;
+    while (query.step())
+        values.push_back(sqlite3_column_int64(query.get(), 0));
+    return values;
+}
+
+void TableFile::setNote(const QString& name, const QString& value)
+{
+    saving([&] {
+        execute("CREATE TABLE IF NOT EXISTS notes(name TEXT PRIMARY KEY, value TEXT)");
+        Statement& write = cached(value.isEmpty()
+                                      ? QStringLiteral("DELETE FROM notes WHERE name = ?")
+                                      : QStringLiteral("INSERT OR REPLACE INTO notes VALUES(?, ?)"));
+        sqlite3_bind_text16(write.get(), 1, name.utf16(), int(name.size() * 2), SQLITE_STATIC);
+        if (!value.isEmpty())
+            sqlite3_bind_text16(write.get(), 2, value.utf16(), int(value.size() * 2),
+                                SQLITE_STATIC);
+        write.step();
+    });
+}
+
+QString TableFile::note(const QString& name)
+{
+    settle();
+    Statement exists(*this, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                                           "AND name = 'notes'"));
+    if (!exists.step())
+        return {};
+    Statement read(*this, QStringLiteral("SELECT value FROM notes WHERE name = ?"));
+    sqlite3_bind_text16(read.get(), 1, name.utf16(), int(name.size() * 2), SQLITE_STATIC);
+    if (!read.step())
+        return {};
+    return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_text16(read.get(), 0)),
+                              sqlite3_column_bytes16(read.get(), 0) / 2);
+}
+
 void TableFile::beginBatch()
 {
     if (m_batchDepth++ > 0)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -48,6 +49,13 @@ public:
     void deleteRow(qint64 key);
     void deleteAllRows();
     QByteArray readBlob(int fieldIndex, qint64 key);
+    // Every row's value of an integer field, the key field included, in key order.
+    std::vector<qint64> integers(const QString& fieldName);
+
+    // Notes kept in the file beside the rows. A note set during a batch is saved with it;
+    // an empty value removes the note.
+    void setNote(const QString& name, const QString& value);
+    QString note(const QString& name);
 
     // Saves between begin and commit reach the file together. The rows a batch adds are
     // stored by a thread of their own meanwhile, and its pages are copied from the log into

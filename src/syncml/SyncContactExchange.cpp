@@ -21,6 +21,8 @@ namespace {
 
 const QString SmlLoUri = QStringLiteral("SMLLOURI");
 const QString SourcUri = QStringLiteral("SOURCURI");
+// A server item whose map the server has not confirmed yet: server item to LUID.
+const QString UnmappedUri = QStringLiteral("UNMAPPED");
 const QString GroupField = QStringLiteral("Group");
 const QString OrderPhotosField = QStringLiteral("OrderPhotos");
 
@@ -50,6 +52,38 @@ QString SyncContactExchange::luidKey(const QString& luid) const
     return SyncState::luidKey(m_values.hostPart(), luid);
 }
 
+QString SyncContactExchange::serverItemKey(const QString& serverId) const
+{
+    return m_values.ServerUri + QLatin1Char('+') + serverId;
+}
+
+QSet<QString> SyncContactExchange::unconfirmedLuids()
+{
+    QSet<QString> luids;
+    for (const auto& [key, luid] : m_state.RecordsStartingWith(UnmappedUri, serverItemKey({})))
+        luids.insert(luid);
+    return luids;
+}
+
+void SyncContactExchange::AddUnconfirmedMaps()
+{
+    QSet<QString> pending;
+    for (const auto& [serverId, luid] : std::as_const(m_builder.PendingMapItems))
+        pending.insert(serverId);
+    const qsizetype prefix = serverItemKey({}).size();
+    for (const auto& [key, luid] : m_state.RecordsStartingWith(UnmappedUri, serverItemKey({}))) {
+        const QString serverId = key.mid(prefix);
+        if (!pending.contains(serverId))
+            m_builder.PendingMapItems.append({serverId, luid});
+    }
+}
+
+void SyncContactExchange::MapsConfirmed()
+{
+    for (const auto& [key, luid] : m_state.RecordsStartingWith(UnmappedUri, serverItemKey({})))
+        m_state.DeleteSyncState(UnmappedUri, key);
+}
+
 void SyncContactExchange::BuildSync()
 {
     QDomElement sync = m_builder.BeginSync();
@@ -74,6 +108,7 @@ QList<SyncContactExchange::OutgoingCommand> SyncContactExchange::ChooseSyncComma
     const QString photosOrder = photos.indexFieldNames();
     photos.setIndexFieldNames(ContactField::Ordem);
     QSet<QString> seen;
+    const QSet<QString> unconfirmed = unconfirmedLuids();
     {
         const ControlsDetached detached(memberships);
         const CurrentRowKept kept(memberships);
@@ -90,6 +125,8 @@ QList<SyncContactExchange::OutgoingCommand> SyncContactExchange::ChooseSyncComma
                 command = QStringLiteral("Add");
                 luid = QString::number(m_values.ItemCounter++);
                 m_state.SetSyncState(SmlLoUri, luidKey(luid), contact.uid);
+            } else if (unconfirmed.contains(luid)) {
+                continue;
             } else {
                 command = QStringLiteral("Replace");
                 if (!m_values.SlowSync && !m_values.LastSyncTime.isEmpty() &&
@@ -132,8 +169,7 @@ void SyncContactExchange::beginApplying()
     m_photosOrder = photos.indexFieldNames();
     m_membershipsOrder = memberships.indexFieldNames();
     m_membershipsFiltered = memberships.isFiltered();
-    photos.beginBatch();
-    memberships.beginBatch();
+    m_tables.beginBatch();
     photos.disableControls();
     memberships.disableControls();
     // A row of the session can be hidden by the search the user left on.
@@ -156,27 +192,13 @@ QString SyncContactExchange::endApplying()
     if (!m_state.SaveSyncState(&stateError)) {
         failure = m_state.path() + QStringLiteral(": ") + stateError;
         try {
-            photos.rollbackBatch();
-            memberships.rollbackBatch();
+            m_tables.rollbackBatch();
         } catch (const TableError& error) {
             qCWarning(lcSync) << "The items received could not be dropped:" << error.message();
         }
     }
-    if (failure.isEmpty()) {
-        try {
-            photos.endBatch();
-        } catch (const TableError& error) {
-            failure = error.message();
-            memberships.rollbackBatch();
-        }
-    }
-    if (failure.isEmpty()) {
-        try {
-            memberships.endBatch();
-        } catch (const TableError& error) {
-            failure = error.message();
-        }
-    }
+    if (failure.isEmpty())
+        failure = m_tables.endBatch();
     try {
         photos.setIndexFieldNames(m_photosOrder);
         memberships.setIndexFieldNames(m_membershipsOrder);
@@ -226,11 +248,12 @@ QString SyncContactExchange::ApplyServerItem(const QDomElement& command)
     bool lookUp = !luid.isEmpty();
     if (luid.isEmpty()) {
         serverId = itemPath(command, QStringLiteral("Source"));
-        luid = m_state.GetSyncState(SourcUri, m_values.ServerUri + QLatin1Char('+') + serverId);
+        luid = m_state.GetSyncState(SourcUri, serverItemKey(serverId));
         lookUp = !luid.isEmpty();
         if (luid.isEmpty())
             luid = QString::number(m_values.ItemCounter++);
         m_builder.PendingMapItems.append({serverId, luid});
+        m_state.SetSyncState(UnmappedUri, serverItemKey(serverId), luid);
     }
     if (lookUp)
         uid = m_state.GetSyncState(SmlLoUri, luidKey(luid));
@@ -238,7 +261,7 @@ QString SyncContactExchange::ApplyServerItem(const QDomElement& command)
     if (!known) {
         uid = NewGuidText();
         m_state.SetSyncState(SmlLoUri, luidKey(luid), uid);
-        m_state.SetSyncState(SourcUri, m_values.ServerUri + QLatin1Char('+') + serverId, luid);
+        m_state.SetSyncState(SourcUri, serverItemKey(serverId), luid);
     }
 
     const QString data = SyncMessageBuilder::TextAt(command, {QStringLiteral("Item"), QStringLiteral("Data")});

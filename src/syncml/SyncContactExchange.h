@@ -2,6 +2,7 @@
 
 #include "SyncMessageBuilder.h"
 
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -42,12 +43,21 @@ public:
     // Answers why the saves could not be completed; empty when they were.
     QString endApplying();
 
+    // The server's items this side holds but whose maps the server has not confirmed: a
+    // session cut short after the items arrived. They go into the next Map, and they are not
+    // sent back before it, or the server would take them for new items of this side.
+    void AddUnconfirmedMaps();
+    // A session ended well: the server has every map sent.
+    void MapsConfirmed();
+
     QString ApplyServerItem(const QDomElement& command) override;
     QString ApplyServerDelete(const QDomElement& command) override;
     void StoreServerAnchor(const QString& anchor) override;
 
 private:
     QString luidKey(const QString& luid) const;
+    QString serverItemKey(const QString& serverId) const;
+    QSet<QString> unconfirmedLuids();
     // Puts the membership table on the contact's row of the session; false when it has none.
     bool findSessionRow(qint64 contactKey);
     bool findContact(const QString& uid);

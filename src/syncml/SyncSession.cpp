@@ -144,6 +144,16 @@ void SyncSession::runSteps()
     if (!respUri.isEmpty())
         values.TargetUri = respUri;
 
+    // A server that has lost track of this side (a session of ours cut short, say) answers a
+    // two-way Alert with a slow one. Every contact must then go, so that the server can match
+    // them with its items: otherwise it sends back as new each contact it cannot match.
+    if (!values.SlowSync &&
+        m_builder.AnswerText({QStringLiteral("SyncBody"), QStringLiteral("Alert"), QStringLiteral("Data")}) ==
+            QLatin1String("201")) {
+        qCInfo(lcSync) << "The server asks for a slow sync";
+        values.SlowSync = true;
+    }
+
     // The server's largest message; the contacts go in as many messages as that takes.
     const qint64 serverLimit = m_builder.AnswerText({QStringLiteral("SyncHdr"), QStringLiteral("Meta"), QStringLiteral("MaxMsgSize")}).toLongLong();
     const qint64 room = serverLimit > 0 ? std::max<qint64>(serverLimit - MessageMargin, MessageMargin) : 0;
@@ -200,6 +210,8 @@ void SyncSession::runSteps()
             values.NothingMore = false;
             m_builder.AddNextMessageAlert();
         }
+        if (pass == 0)
+            m_exchange.AddUnconfirmedMaps();
         const int maps = m_builder.AddMap();
         if (maps > 0)
             m_view.addReportLine(TranslateText(QStringLiteral("Maps sent = ")) + QString::number(maps));
@@ -231,6 +243,7 @@ void SyncSession::endSession()
     if (values.NothingMore && values.SessionError.isEmpty() && !values.CancelRequested) {
         values.LastSyncTime = m_clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         m_state.SetSyncState(QStringLiteral("SyncMLda"), values.ServerUri + QStringLiteral("+lastsync="), values.LastSyncTime);
+        m_exchange.MapsConfirmed();
     }
     // What the session did is kept now, not only when the program closes: a program ended
     // before then would otherwise meet the server's changes again as new items next time.

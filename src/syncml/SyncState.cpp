@@ -81,6 +81,17 @@ bool SyncState::DeleteSyncState(const QString& name, const QString& key)
     return true;
 }
 
+QList<QPair<QString, QString>> SyncState::RecordsStartingWith(const QString& name,
+                                                              const QString& keyPrefix)
+{
+    LoadSyncState();
+    QList<QPair<QString, QString>> found;
+    for (const Record& record : std::as_const(m_records))
+        if (record.name == name && record.key.startsWith(keyPrefix))
+            found.append({record.key, record.value});
+    return found;
+}
+
 void SyncState::RebuildLuidMap(const QString& hostPart)
 {
     LoadSyncState();

@@ -19,6 +19,9 @@ public:
     QString GetSyncState(const QString& name, const QString& key);
     void SetSyncState(const QString& name, const QString& key, const QString& value);
     bool DeleteSyncState(const QString& name, const QString& key);
+    // The keys and values of the records of that name whose keys start with the prefix, in
+    // the order first written.
+    QList<QPair<QString, QString>> RecordsStartingWith(const QString& name, const QString& keyPrefix);
     // `UidToLuid` from the "SMLLOURI" records of that host; the last record of a UID wins.
     void RebuildLuidMap(const QString& hostPart);
     // Writes the list whole, then renames it into place, when it changed. Answers false,

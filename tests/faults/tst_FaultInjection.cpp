@@ -382,14 +382,16 @@ private slots:
         QTest::addColumn<QString>("killedAfter");
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("syncedBefore");
-        // Not yet right after the first card: the kill then often lands between the commits of
-        // the contacts file and of the membership file, which leaves contacts without a row.
+        QTest::newRow("the first card") << QStringLiteral("report Added:") << 1 << false;
         QTest::newRow("cards of several answers") << QStringLiteral("report Added:") << 150 << false;
         QTest::newRow("the last map") << QStringLiteral("report Maps sent") << 3 << false;
         QTest::newRow("the success, before the program closes")
             << QStringLiteral("report ") + Synchronized << 1 << false;
         // A two-way session after a whole one: the anchors and maps kept must be the ones the
-        // server kept.
+        // server kept. Killed once the server's cards arrived, their map sent or not, the
+        // server then asks for a slow sync or sends the cards again; sent back as this side's
+        // own, they would be new items to it.
+        QTest::newRow("a later session's map") << QStringLiteral("report Maps sent") << 1 << true;
         QTest::newRow("a later session's success, before the program closes")
             << QStringLiteral("report ") + Synchronized << 1 << true;
     }

@@ -1,7 +1,39 @@
 #include "ContactStore.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// While it lives, a write past `room` bytes beyond the largest file of the directory fails as
+// on a full disk.
+class DiskFilling {
+public:
+    DiskFilling(const QString& directory, qint64 room)
+    {
+        qint64 largest = 0;
+        for (const QFileInfo& file : QDir(directory).entryInfoList(QDir::Files))
+            largest = std::max(largest, file.size());
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(largest + room), m_before.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~DiskFilling()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = nullptr;
+};
+
+} // namespace
 
 class ContactTablesTest : public QObject {
     Q_OBJECT
@@ -141,6 +173,44 @@ private slots:
         links.setInteger("OrderPeople", 777);
         QVERIFY(links.isNull("Name People"));
         links.cancel();
+    }
+
+    // A disk that fills between the commits of the two table files leaves what a program
+    // ended there would: the batch's contacts saved, its membership rows not. The next opening
+    // removes the contacts no row points at and the rows whose contact is gone.
+    void anOpeningMendsABatchCutBetweenTheTwoFiles()
+    {
+        const qint64 ana = addContact("Ana", {}, "GROUP:\\Friends");
+        const qint64 bruno = addContact("Bruno", {}, "GROUP:\\Work");
+        ContactTables& tables = m_store->tables;
+        Table& photos = tables.ClientDataSetPhotos;
+        tables.beginBatch();
+        const qint64 carla = saveContact(photos, NewContact("Carla"));
+        for (int n = 0; n < 20000; ++n) // more than the disk has room for
+            saveMembership(tables.ClientDataSetNamesGroups, carla, QStringLiteral("G%1").arg(n));
+        QVERIFY(photos.findKey({bruno}));
+        photos.deleteRecord();
+        {
+            const DiskFilling full(QFileInfo(m_store->dataFile("photos.txt")).path(), 64 * 1024);
+            QVERIFY(!tables.endBatch().isEmpty());
+        }
+        tables.closeAll();
+
+        tables.openContactTables();
+        QCOMPARE(m_store->contactValues("Name"), QStringList{"Ana"});
+        Table& rows = tables.ClientDataSetNamesGroups;
+        QCOMPARE(rows.recordCount(), 1);
+        QCOMPARE(rows.asInteger("OrderPhotos"), ana);
+
+        // What a finished batch saves stays whole at the next opening.
+        tables.beginBatch();
+        const qint64 dora = saveContact(photos, NewContact("Dora"));
+        saveMembership(rows, dora, QStringLiteral("GROUP:\\Friends"));
+        QCOMPARE(tables.endBatch(), QString());
+        tables.closeAll();
+        tables.openContactTables();
+        QCOMPARE(m_store->contactValues("Name"), (QStringList{"Ana", "Dora"}));
+        QCOMPARE(tables.ClientDataSetNamesGroups.recordCount(), 2);
     }
 
     void aViewOfTheFileSeesOnlySavedContacts()

@@ -255,6 +255,28 @@ private slots:
         QCOMPARE(server.cards().size(), 20);
     }
 
+    // A server that has lost track of this side answers the two-way Alert with a slow one:
+    // every contact goes again to be matched, and none is doubled on either side.
+    void slowSyncTheServerAsksFor()
+    {
+        SyncEvolutionServer server(User, Password);
+        QVERIFY2(server.started(), "the SyncEvolution server did not start");
+        SyncClient client(server.url());
+        for (int i = 0; i < 20; ++i)
+            client.world.add(NewContact(QStringLiteral("C%1").arg(i)).with(&Contact::firstName, QStringLiteral("C%1").arg(i)));
+        client.world.lifecycle.RebuildIndexes();
+        QVERIFY(client.synchronize().contains(Successful));
+        // The anchor this side sends no longer matches the one the server kept.
+        client.state.SetSyncState(QStringLiteral("SyncMLen"), server.url() + QStringLiteral("contactsNEXTenviado="),
+                                  QStringLiteral("1"));
+
+        const QStringList report = client.synchronize();
+        QVERIFY2(report.contains(Successful), qPrintable(report.join('\n') + server.log()));
+        QCOMPARE(report.filter(QStringLiteral("Sent to be replaced: ")).size(), 20);
+        QCOMPARE(client.contacts().size(), 20);
+        QTRY_COMPARE_WITH_TIMEOUT(server.cards().size(), 20, 10000);
+    }
+
     // A wrong password is refused at the first answer, with the message and no report line.
     void wrongPassword()
     {
