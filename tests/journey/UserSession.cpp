@@ -113,6 +113,22 @@ void UserSession::click(const QString& name)
     QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
 }
 
+void UserSession::chooseFromFileMenu(Qt::Key submenu, Qt::Key item)
+{
+    // The offscreen platform leaves a closed submenu the active window; a user's screen gives
+    // the main window back.
+    QApplication::setActiveWindow(&window());
+    QTest::keyClick(&window(), Qt::Key_F, Qt::AltModifier);
+    for (const Qt::Key key : {submenu, item}) {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu)
+            qFatal("the File menu did not open its submenu");
+        QTest::keyClick(menu, key);
+    }
+    if (QApplication::activePopupWidget())
+        qFatal("the File menu stayed open");
+}
+
 void UserSession::typeInto(const QString& name, const QString& text)
 {
     click(name);

@@ -42,6 +42,8 @@ public:
     void click(const QString& name);
     void typeInto(const QString& name, const QString& text); // clicks into it, then types
     void press(const QString& name, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Alt+F, then the mnemonics of a submenu of the File menu and of its item.
+    void chooseFromFileMenu(Qt::Key submenu, Qt::Key item);
     void clearText(const QString& name);     // selects all of its text and deletes it
     void showView(const QString& viewPage);  // "TabSheetListPhotos", "TabSheetView2", ...
     void selectContact(const QString& name); // clicks its row or panel in the shown view

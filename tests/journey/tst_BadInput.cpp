@@ -36,12 +36,16 @@ void TestBadInput::initTestCase()
     m_user->addContact(QStringLiteral("Bob Stone"));
     m_before = m_user->stored();
 
-    // Made here rather than kept: a text file of one line of 64 MB.
-    QFile line(m_made.filePath(QStringLiteral("enormous-line.csv")));
-    QVERIFY(line.open(QIODevice::WriteOnly));
-    const QByteArray piece(1 << 20, 'x');
-    for (int n = 0; n < 64; ++n)
-        line.write(piece);
+    // Made here rather than kept: a text file and an address book of one line of 64 MB.
+    for (const char* name : {"enormous-line.csv", "enormous-line.vcf"}) {
+        QFile line(m_made.filePath(QLatin1String(name)));
+        QVERIFY(line.open(QIODevice::WriteOnly));
+        if (line.fileName().endsWith(QLatin1String(".vcf")))
+            line.write("BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:");
+        const QByteArray piece(1 << 20, 'x');
+        for (int n = 0; n < 64; ++n)
+            line.write(piece);
+    }
 }
 
 void TestBadInput::cleanupTestCase()
@@ -57,10 +61,13 @@ QWidget* TestBadInput::importWindow() const
     return nullptr;
 }
 
-// Gives the file to the Import page's button for text files or the one for workbooks.
+// Gives the file to File > Import > "vCard file", or to the Import page's button for text files
+// or the one for workbooks.
 void TestBadInput::hand(const QString& path)
 {
     m_user->prompter.fileAnswers = {path};
+    if (path.endsWith(QLatin1String(".vcf")))
+        return m_user->chooseFromFileMenu(Qt::Key_I, Qt::Key_V);
     m_user->showPage(QStringLiteral("TabSheetImport"));
     m_user->click(path.endsWith(QLatin1String(".csv")) ? QStringLiteral("BitBtnFromTextFile")
                                                        : QStringLiteral("BitBtnImportFromExcel"));
@@ -98,6 +105,16 @@ void TestBadInput::malformedFileIsRefusedAndNothingChanges_data()
     row("one-cell-bomb.xlsx", bomb);
     QTest::newRow("enormous-line.csv")
         << m_made.filePath(QStringLiteral("enormous-line.csv")) << noContacts;
+    const QString noCard = QStringLiteral("No contact could be read from the file:\n");
+    const QString notVCard = noCard + QStringLiteral("The file is not a vCard file.");
+    const QString cutShort = noCard + QStringLiteral("A card without its end was left out, line 1");
+    row("empty.vcf", noCard + QStringLiteral("The file holds no vCard."));
+    row("binary.vcf", notVCard);
+    row("zero-bytes.vcf", notVCard);
+    row("utf16-without-mark.vcf", notVCard);
+    row("truncated.vcf", cutShort);
+    QTest::newRow("enormous-line.vcf")
+        << m_made.filePath(QStringLiteral("enormous-line.vcf")) << cutShort;
 }
 
 void TestBadInput::malformedFileIsRefusedAndNothingChanges()

@@ -75,22 +75,6 @@ class TestVCardFiles : public QObject {
     Q_OBJECT
 private slots:
     void addressBookInAndOutAndInAgain();
-
-private:
-    // Alt+F, then the submenu's and the item's mnemonics.
-    static void chooseFromFileMenu(UserSession& user, Qt::Key submenu, Qt::Key item)
-    {
-        // The offscreen platform leaves a closed submenu the active window; a user's screen
-        // gives the main window back.
-        QApplication::setActiveWindow(&user.window());
-        QTest::keyClick(&user.window(), Qt::Key_F, Qt::AltModifier);
-        for (const Qt::Key key : {submenu, item}) {
-            QWidget* menu = QApplication::activePopupWidget();
-            QVERIFY(menu);
-            QTest::keyClick(menu, key);
-        }
-        QVERIFY(!QApplication::activePopupWidget());
-    }
 };
 
 void TestVCardFiles::addressBookInAndOutAndInAgain()
@@ -107,7 +91,7 @@ void TestVCardFiles::addressBookInAndOutAndInAgain()
         const QString book = user.home.filePath(QStringLiteral("friends.vcf"));
         writeFile(book, addressBook());
         user.prompter.fileAnswers = {book};
-        chooseFromFileMenu(user, Qt::Key_I, Qt::Key_V);
+        user.chooseFromFileMenu(Qt::Key_I, Qt::Key_V);
         QCOMPARE(user.prompter.shown.last(), QStringLiteral("Number of contacts imported: 3\n"
                                                             "Left out:\n"
                                                             "Card 4 has no name."));
@@ -122,7 +106,7 @@ void TestVCardFiles::addressBookInAndOutAndInAgain()
         exported = QDir(QDir::tempPath()).filePath(QStringLiteral("vcard-journey-%1.vcf")
                                                        .arg(QCoreApplication::applicationPid()));
         user.prompter.fileAnswers = {exported};
-        chooseFromFileMenu(user, Qt::Key_E, Qt::Key_V);
+        user.chooseFromFileMenu(Qt::Key_E, Qt::Key_V);
         QCOMPARE(user.prompter.shown.last(),
                  QStringLiteral("Number of rows exported: 3\nWritten to file:\n") + exported);
         const QByteArray text = readFile(exported);
@@ -134,7 +118,7 @@ void TestVCardFiles::addressBookInAndOutAndInAgain()
     UserSession other;
     other.start();
     other.prompter.fileAnswers = {exported};
-    chooseFromFileMenu(other, Qt::Key_I, Qt::Key_V);
+    other.chooseFromFileMenu(Qt::Key_I, Qt::Key_V);
     QFile::remove(exported);
     QCOMPARE(other.prompter.shown.last(), QStringLiteral("Number of contacts imported: 3"));
     // The picture import draws every picture it stores on a bitmap a pixel wider and higher.
