@@ -82,6 +82,14 @@ struct SyncClient {
         return false;
     }
 
+    // Contacts "C0", "C1", ... of a first name alone.
+    void addContacts(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            world.add(NewContact(QStringLiteral("C%1").arg(i)).with(&Contact::firstName, QStringLiteral("C%1").arg(i)));
+        world.lifecycle.RebuildIndexes();
+    }
+
     // Edits a field of a contact as the Contact page does.
     void change(const QString& name, const QString& field, const QString& value)
     {
@@ -238,9 +246,7 @@ private slots:
         SyncEvolutionServer server(User, Password);
         QVERIFY2(server.started(), "the SyncEvolution server did not start");
         SyncClient client(server.url());
-        for (int i = 0; i < 20; ++i)
-            client.world.add(NewContact(QStringLiteral("C%1").arg(i)).with(&Contact::firstName, QStringLiteral("C%1").arg(i)));
-        client.world.lifecycle.RebuildIndexes();
+        client.addContacts(20);
         client.view.onEvents = [&client] {
             client.session.RunSyncSession(); // pressing "Stop" while the session runs
             client.view.onEvents = nullptr;
@@ -262,9 +268,7 @@ private slots:
         SyncEvolutionServer server(User, Password);
         QVERIFY2(server.started(), "the SyncEvolution server did not start");
         SyncClient client(server.url());
-        for (int i = 0; i < 20; ++i)
-            client.world.add(NewContact(QStringLiteral("C%1").arg(i)).with(&Contact::firstName, QStringLiteral("C%1").arg(i)));
-        client.world.lifecycle.RebuildIndexes();
+        client.addContacts(20);
         QVERIFY(client.synchronize().contains(Successful));
         // The anchor this side sends no longer matches the one the server kept.
         client.state.SetSyncState(QStringLiteral("SyncMLen"), server.url() + QStringLiteral("contactsNEXTenviado="),
