@@ -42,7 +42,6 @@ public:
     void closeAll();
 
 private:
-    static void openCreatingFile(Table& table);
     static void openCreatingInMemory(Table& table);
 };
 
