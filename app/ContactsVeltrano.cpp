@@ -38,10 +38,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QScreen>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcStartup, "veltrano.startup")
 
@@ -56,6 +61,16 @@ DamagedDataRestore restoreFromOwnBackup()
 void removeCrashMarker()
 {
     QDir(ProgramDirectory::path()).rmdir(ProgramDirectory::StartingUpName);
+}
+
+// Reading the tables and building the indexes leave much freed memory behind (sort buffers,
+// the build's own tables) that the allocator keeps in its free lists; the pages go back to the
+// system, so that the program's size is what it holds.
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -210,6 +225,8 @@ void ContactsVeltrano::createPeopleWindow()
 
 bool ContactsVeltrano::startUp()
 {
+    QElapsedTimer started;
+    started.start();
     QDir::setCurrent(ProgramDirectory::path());
     createWindows();
     m_splash->show();
@@ -217,8 +234,10 @@ bool ContactsVeltrano::startUp()
     m_splash->setProgress(2);
 
     recoverFromCrashedStart();
+    const qint64 windowsMs = started.elapsed();
     if (!openTables(false))
         return false;
+    const qint64 tablesMs = started.elapsed() - windowsMs;
     QApplication::setApplicationName(QStringLiteral("Veltrano Contact Manager"));
 
     createPeopleWindow();
@@ -252,11 +271,17 @@ bool ContactsVeltrano::startUp()
     m_splash->setProgress(24);
     languageWindows();
 
+    const qint64 settingsStart = started.elapsed();
     m_main->LoadSettings(m_seams);
+    const qint64 settingsMs = started.elapsed() - settingsStart;
     m_splash->setProgress(std::max(m_splash->progress(), 95));
     ProgramState::StartupInProgress = false;
     if (m_seams.ReapplyFilter)
         m_seams.ReapplyFilter();
+    returnFreedMemory();
+    qCInfo(lcStartup, "Started in %lld ms: windows %lld ms, contact tables %lld ms, indexes and "
+                      "settings %lld ms",
+           started.elapsed(), windowsMs, tablesMs, settingsMs);
     m_splash->setProgress(100);
     m_splash->PrepareSplash(false);
     m_helpKeys = new HelpKeyFilter(m_help, this);

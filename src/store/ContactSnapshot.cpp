@@ -140,10 +140,49 @@ Contact TmeuPhotosData::toContact() const
     return contact;
 }
 
+bool ContactSnapshotIndex::placedByKey(qint64 ordem) const
+{
+    return ordem >= 0 && ordem <= 2 * qint64(m_count) + 4096;
+}
+
 const TmeuPhotosData* ContactSnapshotIndex::find(qint64 ordem) const
 {
-    const auto found = m_snapshots.constFind(ordem);
-    return found == m_snapshots.cend() ? nullptr : &found.value();
+    if (ordem >= 0 && ordem < qint64(m_byKey.size()) && !m_byKey[size_t(ordem)].isEmpty())
+        return &m_byKey[size_t(ordem)];
+    const auto found = m_far.constFind(ordem);
+    return found == m_far.cend() ? nullptr : &found.value();
+}
+
+void ContactSnapshotIndex::insert(qint64 ordem, const TmeuPhotosData& snapshot)
+{
+    const bool inVector = ordem >= 0 && ordem < qint64(m_byKey.size());
+    // An empty snapshot would read as no snapshot in the vector: it is kept in the hash.
+    if (snapshot.isEmpty() || (!inVector && !placedByKey(ordem))) {
+        if (inVector && !m_byKey[size_t(ordem)].isEmpty()) {
+            m_byKey[size_t(ordem)] = TmeuPhotosData();
+            --m_count;
+        }
+        const auto before = m_far.size();
+        m_far.insert(ordem, snapshot);
+        m_count += int(m_far.size() - before);
+        return;
+    }
+    if (!inVector) {
+        if (size_t(ordem) >= m_byKey.capacity())
+            m_byKey.reserve(std::max(size_t(ordem) + 1, m_byKey.capacity() * 2));
+        m_byKey.resize(size_t(ordem) + 1);
+    }
+    TmeuPhotosData& place = m_byKey[size_t(ordem)];
+    if (place.isEmpty())
+        m_count += m_far.remove(ordem) ? 0 : 1; // a key the hash held moves here
+    place = snapshot;
+}
+
+void ContactSnapshotIndex::clear()
+{
+    m_byKey.clear();
+    m_far.clear();
+    m_count = 0;
 }
 
 bool OriginalNameIndex::hasEntry(const QString& nameOriginal, qint64 ordem) const
@@ -163,8 +202,18 @@ QList<TmeuStringTobject> OriginalNameIndex::entries(const QString& nameOriginal)
 
 void OriginalNameIndex::add(const QString& nameOriginal, qint64 ordem)
 {
-    std::vector<qint64>& keys = m_keys[nameOriginal];
+    Keys& keys = m_keys[nameOriginal];
     keys.insert(std::upper_bound(keys.begin(), keys.end(), ordem), ordem);
+    ++m_count;
+}
+
+void OriginalNameIndex::addOnce(const QString& nameOriginal, qint64 ordem)
+{
+    Keys& keys = m_keys[nameOriginal]; // one look-up, where a check and an add would take two
+    const auto at = std::lower_bound(keys.begin(), keys.end(), ordem);
+    if (at != keys.end() && *at == ordem)
+        return;
+    keys.insert(at, ordem);
     ++m_count;
 }
 
@@ -173,7 +222,7 @@ bool OriginalNameIndex::removeEntry(const QString& nameOriginal, qint64 ordem)
     const auto found = m_keys.find(nameOriginal);
     if (found == m_keys.end())
         return false;
-    std::vector<qint64>& keys = found.value();
+    Keys& keys = found.value();
     const auto at = std::lower_bound(keys.begin(), keys.end(), ordem);
     if (at == keys.end() || *at != ordem)
         return false;
@@ -194,9 +243,7 @@ void ContactSnapshots::RefreshSnapshot(const Table& photos)
 {
     const qint64 ordem = photos.asInteger(ContactField::Ordem);
     const TmeuPhotosData snapshot(photos);
-    const QString nameOriginal = snapshot.text(TmeuPhotosData::NameOriginal).toString();
-    if (!originalNameIndex.hasEntry(nameOriginal, ordem))
-        originalNameIndex.add(nameOriginal, ordem);
+    originalNameIndex.addOnce(snapshot.text(TmeuPhotosData::NameOriginal).toString(), ordem);
     contactSnapshotIndex.insert(ordem, snapshot);
 }
 
@@ -211,6 +258,7 @@ void ContactSnapshots::RebuildSnapshots(Table& photos, const std::function<void(
         contactSnapshotIndex.clear();
         contactSnapshotIndex.reserve(photos.recordCount());
         originalNameIndex.clear();
+        originalNameIndex.reserve(photos.recordCount());
         int visited = 0;
         for (photos.first(); !photos.eof(); photos.next()) {
             if (visit)

@@ -31,6 +31,8 @@ public:
     double number(Field field) const;    // 0 for text fields
     // Whether the contact had a picture (`Thumbnail` not empty).
     bool hasPicture() const;
+    // Whether it holds no contact at all, as a default-made snapshot.
+    bool isEmpty() const { return m_values.isEmpty(); }
     // The snapshot's fields as a contact; the key, pictures, notes, name parts, nickname and
     // directory are left empty.
     Contact toContact() const;
@@ -39,17 +41,25 @@ private:
     RecordValues m_values; // shares the row's packed values
 };
 
-// Snapshots by contact key (`Ordem`); a key holds one snapshot.
+// Snapshots by contact key (`Ordem`); a key holds one snapshot. What find() answers stays
+// valid until the next insert.
 class ContactSnapshotIndex {
 public:
     const TmeuPhotosData* find(qint64 ordem) const;
-    void insert(qint64 ordem, const TmeuPhotosData& snapshot) { m_snapshots.insert(ordem, snapshot); }
-    void clear() { m_snapshots.clear(); }
-    void reserve(int count) { m_snapshots.reserve(count); }
-    int count() const { return int(m_snapshots.size()); }
+    void insert(qint64 ordem, const TmeuPhotosData& snapshot);
+    void clear();
+    void reserve(int count) { m_byKey.reserve(size_t(count) + 1); }
+    int count() const { return m_count; }
 
 private:
-    QHash<qint64, TmeuPhotosData> m_snapshots;
+    bool placedByKey(qint64 ordem) const;
+
+    // The table hands out keys in sequence, so nearly every key is a place in a vector: a
+    // million look-ups while the index is built cost no hashing. A key far beyond the count
+    // of contacts goes into the hash instead.
+    std::vector<TmeuPhotosData> m_byKey; // empty snapshots where no contact has the key
+    QHash<qint64, TmeuPhotosData> m_far;
+    int m_count = 0;
 };
 
 // Contacts by their origin text (`NameOriginal`); two contacts may share one, each with its
@@ -60,13 +70,17 @@ public:
     bool hasEntry(const QString& nameOriginal, qint64 ordem) const;
     QList<TmeuStringTobject> entries(const QString& nameOriginal) const;
     void add(const QString& nameOriginal, qint64 ordem);
+    // Adds the entry unless it is there already.
+    void addOnce(const QString& nameOriginal, qint64 ordem);
     // Removes the entry of this contact under that name; answers whether there was one.
     bool removeEntry(const QString& nameOriginal, qint64 ordem);
     void clear();
+    void reserve(int names) { m_keys.reserve(names); }
     int count() const { return m_count; }
 
 private:
-    QHash<QString, std::vector<qint64>> m_keys; // each name's contact keys, ascending
+    using Keys = std::vector<qint64>;
+    QHash<QString, Keys> m_keys; // each name's contact keys, ascending
     int m_count = 0;
 };
 

@@ -132,15 +132,6 @@ ContactTables::ContactTables(const QString& dataDirectory)
     ClientDataSetPhotosPeople.setLookupTable(QStringLiteral("Name People"), &ClientDataSetPeople);
 }
 
-void ContactTables::openCreatingFile(Table& table)
-{
-    if (!QFileInfo::exists(table.fileName())) {
-        table.createDataSet();
-        table.close(); // writes the empty table to its file at once
-    }
-    table.open();
-}
-
 void ContactTables::openCreatingInMemory(Table& table)
 {
     if (QFileInfo::exists(table.fileName()))
@@ -152,8 +143,13 @@ void ContactTables::openCreatingInMemory(Table& table)
 void ContactTables::openContactTables()
 {
     mendUnfinishedBatch();
-    openCreatingFile(ClientDataSetPhotos);
-    openCreatingFile(ClientDataSetNamesGroups);
+    // The two files are read side by side: together they are most of a start-up.
+    for (Table* table : {&ClientDataSetPhotos, &ClientDataSetNamesGroups})
+        if (!table->isActive() && !QFileInfo::exists(table->fileName())) {
+            table->createDataSet();
+            table->close(); // writes the empty table to its file at once
+        }
+    Table::openTogether({&ClientDataSetPhotos, &ClientDataSetNamesGroups});
 }
 
 void ContactTables::openPeopleTables()

@@ -54,7 +54,6 @@ public:
     void closeAll();
 
 private:
-    static void openCreatingFile(Table& table);
     static void openCreatingInMemory(Table& table);
     void mendUnfinishedBatch();
 };

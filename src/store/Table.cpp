@@ -5,6 +5,8 @@
 #include "TableFile.h"
 
 #include <QFileInfo>
+#include <exception>
+#include <future>
 #include <utility>
 
 Table::Table(QString name, FieldList fields) : m_name(std::move(name))
@@ -37,16 +39,21 @@ Table::~Table()
 int Table::fieldIndex(const QString& fieldName) const
 {
     // Most callers name fields with literals, whose text stays at one address: what a name at
-    // that address found last time, checked against the name, spares hashing it.
-    RecentName& recent =
-        m_recentNames[(quintptr(fieldName.constData()) / sizeof(QChar)) % m_recentNames.size()];
-    if (recent.text == fieldName.constData() && m_fields[recent.index].name == fieldName)
+    // that address found last time, checked against the name, spares hashing it. The address
+    // is mixed before it picks a place, as literals a few bytes apart would otherwise keep
+    // evicting each other in loops over every row.
+    const QChar* text = fieldName.constData();
+    const size_t place = size_t((quint64(quintptr(text)) * 0x9E3779B97F4A7C15ull) >> 58);
+    static_assert(std::tuple_size_v<decltype(m_recentNames)> == 64);
+    RecentName& recent = m_recentNames[place];
+    if (recent.text == text && recent.size == fieldName.size() &&
+        m_fields[recent.index].name == fieldName)
         return recent.index;
     // Names are matched regardless of case; most callers spell them exactly.
     const auto exact = m_fieldIndexByExactName.constFind(fieldName);
     if (exact == m_fieldIndexByExactName.cend())
         return m_fieldIndexByName.value(fieldName.toLower(), -1);
-    recent = {fieldName.constData(), exact.value()};
+    recent = {text, fieldName.size(), exact.value()};
     return exact.value();
 }
 
@@ -192,12 +199,61 @@ void Table::loadFile()
     else
         file->checkFields(m_fields);
     clearRows();
-    file->loadRows(m_layout, [this](qint64 key, RecordValues&& values) {
-        Row* row = new Row{key, std::move(values)};
-        m_rowsByKey.add(row);
-        m_ordered.push_back(row); // arrives in key order
-    });
+    const auto [first, last] = file->keyRange();
+    if (last - first < KeysReadByTwoThreads || !loadHalvesTogether(*file, first, last)) {
+        clearRows();
+        file->loadRows(m_layout, [this](qint64 key, RecordValues&& values) {
+            m_ordered.push_back(m_rowsByKey.add(key, std::move(values))); // arrives in key order
+        });
+    }
     m_file = std::move(file);
+}
+
+// A big table is read in two halves of its keys at once, the upper half through a connection
+// of its own. Answers false when another connection wrote to the file meanwhile, as the halves
+// may then not fit together.
+bool Table::loadHalvesTogether(TableFile& file, qint64 first, qint64 last)
+{
+    using Half = std::vector<std::pair<qint64, RecordValues>>;
+    const qint64 middle = first + (last - first) / 2;
+    const auto collect = [](Half& rows) {
+        return [&rows](qint64 key, RecordValues&& values) {
+            rows.emplace_back(key, std::move(values));
+        };
+    };
+    Half upper;
+    std::unique_ptr<TableFile> other;
+    std::future<void> upperRead = std::async(std::launch::async, [&] {
+        other = std::make_unique<TableFile>(m_fileName, true);
+        other->loadRows(m_layout, middle + 1, last, collect(upper));
+    });
+    Half lower;
+    std::exception_ptr failure;
+    try {
+        file.loadRows(m_layout, first, middle, collect(lower));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        upperRead.get();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    // Each connection notices a write made after it began reading; both look once both
+    // have read.
+    if (file.changedElsewhere() || other->changedElsewhere()) {
+        qCInfo(lcStore) << "The table" << m_name << "changed while it was read; reading it again.";
+        return false;
+    }
+    m_rowsByKey.reserve(lower.size() + upper.size());
+    m_ordered.reserve(lower.size() + upper.size());
+    for (Half* half : {&lower, &upper})
+        for (auto& [key, values] : *half) // in key order, the lower half first
+            m_ordered.push_back(m_rowsByKey.add(key, std::move(values)));
+    return true;
 }
 
 void Table::open()
@@ -215,6 +271,40 @@ void Table::open()
     }
     buildOrdering();
     showRows();
+}
+
+void Table::openTogether(const std::vector<Table*>& tables)
+{
+    std::vector<Table*> opening;
+    for (Table* table : tables)
+        if (!table->isActive())
+            opening.push_back(table);
+    for (Table* table : opening)
+        if (table->beforeOpen)
+            table->beforeOpen(*table);
+    // Reading a file touches nothing but its own table.
+    std::vector<std::future<void>> reads;
+    for (Table* table : opening)
+        reads.push_back(std::async(std::launch::async, [table] { table->loadFile(); }));
+    std::exception_ptr failure;
+    for (size_t i = 0; i < opening.size(); ++i) {
+        Table& table = *opening[i];
+        try {
+            reads[i].get();
+            if (!failure) {
+                table.buildOrdering();
+                table.showRows();
+                continue;
+            }
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+        table.clearRows();
+        table.m_file.reset();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void Table::showRows()

@@ -92,6 +92,13 @@ public:
     // Writes this table's rows to a new file of that name.
     void saveToFile(const QString& path);
     void open();
+    // Opens these tables as open() would, each in turn, but reads their files side by side on
+    // threads of their own first. When a file cannot be read, the tables before it are open
+    // and the rest stay closed.
+    static void openTogether(const std::vector<Table*>& tables);
+    // A file whose keys span at least this many is read by two threads, each half of its keys
+    // through a connection of its own.
+    static inline qint64 KeysReadByTwoThreads = 50000;
     void close();
     // Closes and opens the table, reading its file again only when another connection has
     // changed it.
@@ -230,6 +237,7 @@ private:
     void setPosition(int position);
     void clearRows();
     void loadFile();
+    bool loadHalvesTogether(TableFile& file, qint64 first, qint64 last);
     void showRows(); // the end of opening, once the rows are in their ordering
     void closed();   // the end of closing, once the rows are gone
     void reloadAfterRollback();
@@ -252,6 +260,9 @@ private:
     QVariant calculatedValue(const RecordContext& context, int fieldIndex) const;
     QVariant lookupValue(const RecordContext& context, int fieldIndex) const;
     QVariant fieldValue(const RecordContext& context, int fieldIndex) const;
+    // For reads that skip the QVariant: whether the field's value comes from a row's packed
+    // values (or from no row at all) rather than the edit buffer, and that row.
+    bool readsPackedRow(int fieldIndex, const Row*& row) const;
     QVariant converted(int fieldIndex, const QVariant& value) const;
     RecordValues packBuffer() const;
     void savePost();
@@ -263,9 +274,10 @@ private:
     QHash<QString, int> m_fieldIndexByExactName;
     struct RecentName {
         const QChar* text = nullptr;
+        qsizetype size = 0;
         int index = -1;
     };
-    mutable std::array<RecentName, 32> m_recentNames;
+    mutable std::array<RecentName, 64> m_recentNames;
     RecordLayout m_layout;
     int m_keyField = -1;
 

@@ -99,8 +99,7 @@ void Table::savePost()
     int shownBefore = -1;
     if (m_state == TableState::Insert) {
         const qint64 key = file.insertRow(m_layout, values, m_bufferBlobs);
-        row = new Row{key, std::move(values)};
-        m_rowsByKey.add(row);
+        row = m_rowsByKey.add(key, std::move(values));
     } else {
         file.updateRow(m_layout, row->key, values, m_bufferBlobs);
         shownBefore = unplaceRow(row);

@@ -134,9 +134,28 @@ bool Table::isNull(const QString& fieldName) const
     return value(index).isNull();
 }
 
+bool Table::readsPackedRow(int fieldIndex, const Row*& row) const
+{
+    requireActive();
+    if (m_fields[fieldIndex].kind != FieldKind::Data)
+        return false;
+    const RecordContext context = currentContext();
+    row = context.row;
+    return !context.buffer;
+}
+
+// The two readers below give what value() would, without building a QVariant: filters and
+// index builds call them for every row.
 QString Table::asString(const QString& fieldName) const
 {
     const int index = existingFieldIndex(fieldName);
+    const Row* row = nullptr;
+    if (m_fields[index].isText() && readsPackedRow(index, row)) {
+        const int slot = m_layout.slotOfField(index);
+        if (!row || row->values.isNull(m_layout, slot))
+            return {};
+        return row->values.text(m_layout, slot).toString();
+    }
     const QVariant v = value(index);
     if (v.isNull())
         return {};
@@ -154,7 +173,19 @@ QString Table::asString(const QString& fieldName) const
 
 qint64 Table::asInteger(const QString& fieldName) const
 {
-    return value(fieldName).toLongLong();
+    const int index = existingFieldIndex(fieldName);
+    const FieldType type = m_fields[index].type;
+    const Row* row = nullptr;
+    const bool whole = type == FieldType::Integer || type == FieldType::AutoInc;
+    if ((whole || type == FieldType::LargeInt) && readsPackedRow(index, row)) {
+        if (!row)
+            return 0;
+        const qint64 number = index == m_keyField
+                                  ? row->key
+                                  : row->values.integer(m_layout, m_layout.slotOfField(index));
+        return whole ? qint64(int(number)) : number; // as the QVariant would hold it
+    }
+    return value(index).toLongLong();
 }
 
 double Table::asDate(const QString& fieldName) const

@@ -2,6 +2,7 @@
 #include "TableError.h"
 
 #include <QFileInfo>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -307,14 +308,37 @@ TableFile::Statement& TableFile::cached(const QString& sql)
 void TableFile::loadRows(const RecordLayout& layout,
                          const std::function<void(qint64, RecordValues&&)>& take)
 {
+    loadRows(layout, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
+             take);
+}
+
+std::pair<qint64, qint64> TableFile::keyRange()
+{
+    settle();
+    const QString key = keyColumn(m_fields);
+    // Each in a query of its own, which SQLite answers from the ends of the key's b-tree; the
+    // two in one query would read every row.
+    Statement query(*this, QStringLiteral("SELECT ifnull((SELECT min(%1) FROM data), 1), "
+                                          "ifnull((SELECT max(%1) FROM data), 0)")
+                               .arg(key));
+    if (!query.step())
+        return {1, 0};
+    return {sqlite3_column_int64(query.get(), 0), sqlite3_column_int64(query.get(), 1)};
+}
+
+void TableFile::loadRows(const RecordLayout& layout, qint64 from, qint64 to,
+                         const std::function<void(qint64, RecordValues&&)>& take)
+{
     settle();
     QStringList columns{keyColumn(m_fields)};
     for (int slot = 0; slot < layout.slotCount(); ++slot)
         columns << quoted(m_fields[layout.slot(slot).fieldIndex].name);
     m_loadedVersion = dataVersion();
-    Statement query(*this, QStringLiteral("SELECT %1 FROM data ORDER BY 1")
-                               .arg(columns.join(QStringLiteral(", "))));
+    Statement query(*this, QStringLiteral("SELECT %1 FROM data WHERE %2 BETWEEN ?1 AND ?2 ORDER BY 1")
+                               .arg(columns.join(QStringLiteral(", ")), keyColumn(m_fields)));
     sqlite3_stmt* s = query.get();
+    sqlite3_bind_int64(s, 1, from);
+    sqlite3_bind_int64(s, 2, to);
     RecordValues::Builder builder(layout);
     while (query.step()) {
         for (int slot = 0; slot < layout.slotCount(); ++slot) {

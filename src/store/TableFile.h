@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -38,6 +39,11 @@ public:
 
     void loadRows(const RecordLayout& layout,
                   const std::function<void(qint64 key, RecordValues&& values)>& take);
+    // The same for the rows whose keys lie from `from` to `to`, both included.
+    void loadRows(const RecordLayout& layout, qint64 from, qint64 to,
+                  const std::function<void(qint64 key, RecordValues&& values)>& take);
+    // The smallest and the largest key; the smallest is the larger when there are no rows.
+    std::pair<qint64, qint64> keyRange();
     // Whether another connection has committed to the file since the rows were loaded; saves
     // through this one do not count.
     bool changedElsewhere();

@@ -63,13 +63,16 @@ int Table::positionOf(const Row* row) const
 
 void Table::buildOrdering()
 {
-    // Rows arrive in key order, which is already the key ordering.
-    if (!m_ordering.fields.empty())
-        std::sort(m_ordered.begin(), m_ordered.end(),
-                  [this](const Row* a, const Row* b) { return rowLess(a, b); });
-    else
-        std::sort(m_ordered.begin(), m_ordered.end(),
-                  [](const Row* a, const Row* b) { return a->key < b->key; });
+    // Rows arrive in key order, which is already the key ordering: a check spares sorting a
+    // million rows that are in order.
+    const auto less = [this](const Row* a, const Row* b) { return rowLess(a, b); };
+    const auto byKey = [](const Row* a, const Row* b) { return a->key < b->key; };
+    if (!m_ordering.fields.empty()) {
+        if (!std::is_sorted(m_ordered.begin(), m_ordered.end(), less))
+            std::sort(m_ordered.begin(), m_ordered.end(), less);
+    } else if (!std::is_sorted(m_ordered.begin(), m_ordered.end(), byKey)) {
+        std::sort(m_ordered.begin(), m_ordered.end(), byKey);
+    }
 }
 
 void Table::buildView()

@@ -135,6 +135,52 @@ private slots:
         QVERIFY(!m_store->snapshots.originalNameIndex.hasEntry("/photos/same.jpg", bruno));
     }
 
+    // Snapshots sit by key in a vector, a key far beyond the others in a hash: either way a
+    // key holds one snapshot, and a key no contact has finds nothing.
+    void snapshotIndexHoldsNearAndFarKeys()
+    {
+        addContact("Ana");
+        addContact("Bruno");
+        Table& photos = m_store->tables.ClientDataSetPhotos;
+        photos.first();
+        const TmeuPhotosData ana(photos);
+        photos.next();
+        const TmeuPhotosData bruno(photos);
+        const auto nameAt = [](const ContactSnapshotIndex& index, qint64 key) {
+            const TmeuPhotosData* found = index.find(key);
+            return found ? found->text(TmeuPhotosData::Name).toString() : QStringLiteral("none");
+        };
+        ContactSnapshotIndex index;
+        index.insert(3, ana);
+        index.insert(9'000'000'000, bruno);
+        index.insert(-5, bruno);
+        QCOMPARE(index.count(), 3);
+        QCOMPARE(nameAt(index, 3), QStringLiteral("Ana"));
+        QCOMPARE(nameAt(index, 9'000'000'000), QStringLiteral("Bruno"));
+        QCOMPARE(nameAt(index, -5), QStringLiteral("Bruno"));
+        for (qint64 missing : {0LL, 2LL, 4LL, 8'999'999'999LL})
+            QCOMPARE(nameAt(index, missing), QStringLiteral("none"));
+
+        index.insert(3, bruno); // replaces
+        QCOMPARE(index.count(), 3);
+        QCOMPARE(nameAt(index, 3), QStringLiteral("Bruno"));
+        index.insert(3, TmeuPhotosData()); // an empty snapshot is found as one
+        QCOMPARE(index.count(), 3);
+        QVERIFY(index.find(3) && index.find(3)->isEmpty());
+
+        // A key first kept in the hash stays one entry once the vector reaches it.
+        index.insert(10'000, ana);
+        for (qint64 key = 100; key < 4000; ++key)
+            index.insert(key, ana);
+        const int count = index.count();
+        index.insert(10'000, bruno);
+        QCOMPARE(index.count(), count);
+        QCOMPARE(nameAt(index, 10'000), QStringLiteral("Bruno"));
+        index.clear();
+        QCOMPARE(index.count(), 0);
+        QCOMPARE(nameAt(index, 100), QStringLiteral("none"));
+    }
+
     void rebuildSnapshotsVisitsEveryContactAndKeepsTheRow()
     {
         addContact("Ana");

@@ -852,6 +852,91 @@ private slots:
         QCOMPARE(namesInOrder(other), QStringList({"Ana"}));
     }
 
+    // A big file is read in two halves of its keys at once; what shows must be what reading
+    // it whole shows: every row once, in order, gaps in the keys and nulls included.
+    void readingByTwoThreadsShowsWhatOneReadingShows()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"Porto", "Ana", 1}, {"Braga", "Bruno", 2}, {"Faro", "Carla", 3},
+                          {"Beja", "Duarte", 4}, {"Viseu", "Eva", 5}, {"Tomar", "Filipe", 6}});
+        table.first();
+        table.deleteRecord(); // the keys start at 2
+        table.setIndexFieldNames(QStringLiteral("Name"));
+        goTo(table, "Duarte");
+        table.deleteRecord(); // and skip 4, in the lower half
+        goTo(table, "Filipe");
+        table.edit();
+        table.clearField("City");
+        table.setString("Notes", QStringLiteral("a note that only the last row has"));
+        table.post();
+        table.close();
+        const auto rows = [this] {
+            Table reader(QStringLiteral("reader"), sampleFields());
+            reader.setFileName(path());
+            reader.open();
+            QStringList shown;
+            for (reader.first(); !reader.eof(); reader.next())
+                shown << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                             .arg(reader.asInteger("Id"))
+                             .arg(reader.isNull("City") ? QStringLiteral("null")
+                                                        : reader.asString("City"),
+                                  reader.asString("Name"))
+                             .arg(reader.asInteger("Age"))
+                             .arg(reader.asString("Notes"))
+                             .arg(reader.recordCount());
+            return shown;
+        };
+        const qint64 usual = Table::KeysReadByTwoThreads;
+        const QStringList whole = rows();
+        Table::KeysReadByTwoThreads = 1;
+        const QStringList halves = rows();
+        Table::KeysReadByTwoThreads = usual;
+        QCOMPARE(whole.size(), 4);
+        QCOMPARE(whole.last(), QStringLiteral("6 null Filipe 6 a note that only the last row has 4"));
+        QCOMPARE(halves, whole);
+    }
+
+    // Files read side by side open in the order given; an unreadable one leaves the tables
+    // before it open and the rest closed.
+    void tablesOpenedTogetherStopAtAnUnreadableFile()
+    {
+        addPeople(*m_table, {{"Porto", "Ana", 1}, {"Braga", "Bruno", 2}});
+        m_table->close();
+        const QString copy = path(QStringLiteral("together.txt"));
+        const QString bad = path(QStringLiteral("unreadable.txt"));
+        QVERIFY(QFile::copy(path(), copy));
+        QFile garbage(bad);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a table at all");
+        garbage.close();
+        Table first(QStringLiteral("first"), sampleFields()), second(QStringLiteral("second"), sampleFields()),
+            third(QStringLiteral("third"), sampleFields());
+        QStringList opened;
+        for (Table* table : {&first, &second, &third}) {
+            table->afterOpen = [&opened](Table& t) { opened << t.name(); };
+            table->setFileName(copy);
+        }
+        Table::openTogether({&first, &second});
+        QCOMPARE(opened, QStringList({"first", "second"}));
+        QCOMPARE(namesInOrder(second), QStringList({"Ana", "Bruno"}));
+
+        first.close();
+        second.close();
+        second.setFileName(bad);
+        opened.clear();
+        try {
+            Table::openTogether({&first, &second, &third});
+            QFAIL("an unreadable file must stop the opening");
+        } catch (const TableError& error) {
+            QVERIFY2(error.message().contains(bad), qPrintable(error.message()));
+        }
+        QCOMPARE(opened, QStringList({"first"}));
+        QCOMPARE(namesInOrder(first), QStringList({"Ana", "Bruno"}));
+        QVERIFY(!second.isActive());
+        QVERIFY(!third.isActive());
+        QCOMPARE(third.recordCount(), 0);
+    }
+
 private:
     int openTableViewCount()
     {
