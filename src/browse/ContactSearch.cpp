@@ -153,8 +153,11 @@ void ContactSearch::BuildSearchIndex(Table& namesGroups, const std::function<voi
     m_build = nullptr;
     // The contacts' texts are folded on another core while the keys are sorted.
     std::future<void> folded = std::async(std::launch::async, [this, &build] {
+        std::vector<const TmeuPhotosData*> snapshots;
+        snapshots.reserve(build.unfolded.size());
         for (const TmeuPhotosData& snapshot : build.unfolded)
-            m_index.contacts().add(&snapshot);
+            snapshots.push_back(&snapshot);
+        m_index.contacts().addAll(snapshots);
     });
     lists.MembershipKeys.sort();
     folded.get();
@@ -176,7 +179,7 @@ bool ContactSearch::RunSearch(const SearchCriteria& criteria)
     m_result.clear();
     m_criteria = criteria;
     CompiledCriteria compiled(m_criteria, m_index.contacts());
-    compiled.settleContactCriteria();
+    compiled.settleContactCriteria(m_lastTextMatches);
     const std::vector<std::uint8_t>& contactVerdicts = compiled.contactVerdicts();
     const bool everyContact = contactVerdicts.empty();
     const bool judgesRows = compiled.judgesRows();

@@ -90,6 +90,7 @@ private:
     std::vector<SearchResultEntry> m_result;
     std::vector<std::uint8_t> m_shown; // by contact key: whether m_result shows that contact
     SearchCriteria m_criteria;    // of the last search
+    TextMatches m_lastTextMatches;
     qint32 m_highWater = 0;
     bool m_running = false;
     // During a build, each contact is folded once: its slot by contact key, and the contacts

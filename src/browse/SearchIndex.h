@@ -6,15 +6,16 @@
 #include <QString>
 #include <QStringView>
 #include <array>
-#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TmeuPhotosData;
 
-// Contacts' values as the search compares them: texts folded a to z, dates in whole days and
-// whether each has a picture. Kept column by column, so a search over one field reads one
-// contiguous block of text.
+// Contacts' values as the search compares them: texts folded a to z (in the bytes of
+// foldedBytes()), dates in whole days and whether each has a picture. Kept column by column,
+// so a search over one field reads one contiguous block of text. Slots are only ever added
+// until the whole is cleared; a contact saved again gets a new slot.
 class FoldedContacts {
 public:
     enum Text {
@@ -22,38 +23,39 @@ public:
         ZipCode, Street, City, StateProvince, CountryRegion, TextCount
     };
 
+    FoldedContacts() { clear(); }
     // Adds a contact (no snapshot gives empty values) and answers its slot.
     int add(const TmeuPhotosData* snapshot);
+    // Adds the contacts in this order, their columns filled side by side on the cores.
+    void addAll(const std::vector<const TmeuPhotosData*>& snapshots);
     void clear();
     void reserve(int contacts);
-    QStringView text(int slot, Text which) const
-    {
-        const Column& column = m_columns[which];
-        const quint32 begin = slot == 0 ? 0 : column.ends[size_t(slot) - 1];
-        return QStringView(column.text.data() + begin, qsizetype(column.ends[size_t(slot)] - begin));
-    }
+    std::string_view text(int slot, Text which) const { return column(which).slotText(slot); }
     // The whole column, for searching every contact at once.
     FoldedColumnView column(Text which) const
     {
         const Column& column = m_columns[which];
-        return {std::u16string_view(column.text), column.ends.data(), int(column.ends.size())};
+        return {column.text.data(), column.ends.data(), int(column.ends.size())};
     }
     int count() const { return int(m_dates.size()); }
     qint64 date(int slot) const { return m_dates[size_t(slot)]; }
     bool hasPicture(int slot) const { return m_pictures[size_t(slot)]; }
+    // Changes whenever slots stop meaning what they meant, so that what was learnt about them
+    // can be told apart from what holds now.
+    quint64 generation() const { return m_generation; }
 
 private:
     struct Column {
-        std::u16string text;
+        std::string text; // followed by FoldedColumnView::ScanPadding bytes of padding
         std::vector<quint32> ends;
     };
-    // Appends the parts joined by the separator, folded, as the contact's text in that column.
-    void append(Text which, std::initializer_list<QStringView> parts,
-                QLatin1String separator = QLatin1String());
+    void appendTexts(const TmeuPhotosData* snapshot, int firstColumn, int endColumn);
+    void appendOthers(const TmeuPhotosData* snapshot);
 
     std::array<Column, TextCount> m_columns;
     std::vector<qint64> m_dates;
     std::vector<bool> m_pictures;
+    quint64 m_generation = 0;
 };
 
 // One entry of the search index: a membership row with its contact's values.

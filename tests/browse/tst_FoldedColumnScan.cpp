@@ -2,6 +2,7 @@
 // occurrence that runs from one contact's text into the next, whatever the slot sizes and
 // wherever the vectorised and the plain parts of the search meet.
 #include "FoldedColumnScan.h"
+#include "TextFold.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -9,25 +10,26 @@
 namespace {
 
 struct Column {
-    std::u16string text;
+    std::string text;
     std::vector<quint32> ends;
 
-    explicit Column(const std::vector<std::u16string>& texts)
+    explicit Column(const std::vector<std::string>& texts)
     {
-        for (const std::u16string& t : texts) {
+        for (const std::string& t : texts) {
             text += t;
             ends.push_back(quint32(text.size()));
         }
+        text.append(FoldedColumnView::ScanPadding, '\0');
     }
-    FoldedColumnView view() const { return {text, ends.data(), int(ends.size())}; }
+    FoldedColumnView view() const { return {text.data(), ends.data(), int(ends.size())}; }
 };
 
-std::vector<std::uint8_t> slotBySlot(const std::vector<std::u16string>& texts,
-                                     const std::u16string& needle)
+std::vector<std::uint8_t> slotBySlot(const std::vector<std::string>& texts,
+                                     const std::string& needle)
 {
     std::vector<std::uint8_t> marks;
-    for (const std::u16string& t : texts)
-        marks.push_back(t.find(needle) != std::u16string::npos);
+    for (const std::string& t : texts)
+        marks.push_back(t.find(needle) != std::string::npos);
     return marks;
 }
 
@@ -58,39 +60,59 @@ private slots:
             << QStringList{"JOSÉ", "JOSE"} << "JOSÉ" << "10";
         QTest::newRow("long slots, match past the first block")
             << QStringList{"AAAAAAAAAAAAAAAAAAAAAAAAB", "AAAAAAAAAAAAAAAAAAAAAAAAAA"} << "AAB" << "10";
+        QTest::newRow("wide characters match whole")
+            << QStringList{"中文", "文", "攵", "ÉVORA"} << "文" << "1100";
+        QTest::newRow("a wide character's tail is no character") << QStringList{"É", "ÉÉ"}
+                                                                    << QString(QChar(0x89)) << "00";
     }
+    // Both ways of looking: over the whole column, and slot by slot among marked slots.
     void marksTheSlotsHoldingTheNeedle()
     {
         QFETCH(QStringList, texts);
         QFETCH(QString, needle);
         QFETCH(QString, marks);
-        std::vector<std::u16string> slotTexts;
+        std::vector<std::string> slotTexts;
         for (const QString& t : texts)
-            slotTexts.push_back(t.toStdU16String());
+            slotTexts.push_back(unfoldedBytes(t));
         const Column column(slotTexts);
         std::vector<std::uint8_t> found(slotTexts.size(), 0);
-        markAllSlotsHolding(column.view(), needle.toStdU16String(), found);
+        markAllSlotsHolding(column.view(), unfoldedBytes(needle), found);
         QCOMPARE(shown(found), marks);
+        std::vector<std::uint8_t> kept(slotTexts.size(), 1);
+        unmarkSlotsLacking(column.view(), unfoldedBytes(needle), kept);
+        QCOMPARE(shown(kept), marks);
     }
 
     // Many random short texts over a small alphabet, so that near-misses and occurrences across
-    // slot borders are common; large enough to be split between threads.
+    // slot borders are common; large enough to be split between threads. Each needle is also
+    // looked for only among the slots holding the one before, as a narrowed search does.
     void agreesWithSlotBySlotSearch()
     {
         QRandomGenerator random(7);
-        std::vector<std::u16string> texts;
-        for (int n = 0; n < 60000; ++n) {
-            std::u16string t;
-            const int length = random.bounded(0, 24);
+        std::vector<std::string> texts;
+        for (int n = 0; n < 300000; ++n) {
+            std::string t;
+            const int length = random.bounded(0, 40);
             for (int c = 0; c < length; ++c)
-                t.push_back(char16_t(u'A' + random.bounded(4)));
+                t.push_back(char('A' + random.bounded(4)));
             texts.push_back(t);
         }
         const Column column(texts);
-        for (const std::u16string needle : {u"A", u"AB", u"DCB", u"ABCDA", u"AAAAAAAAAA"}) {
+        std::vector<std::uint8_t> narrowed(texts.size(), 1);
+        std::string previous;
+        for (const std::string needle : {"A", "AB", "ABCDA", "DCB", "DDCBA", "AAAAAAAAAA",
+                                         "AAAAAAAAAAAAAAAAAAA"}) {
+            const QString expected = shown(slotBySlot(texts, needle));
             std::vector<std::uint8_t> found(texts.size(), 0);
             markAllSlotsHolding(column.view(), needle, found);
-            QCOMPARE(shown(found), shown(slotBySlot(texts, needle)));
+            QCOMPARE(shown(found), expected);
+            if (needle.find(previous) != std::string::npos) {
+                unmarkSlotsLacking(column.view(), needle, narrowed);
+                QCOMPARE(shown(narrowed), expected);
+            } else {
+                narrowed = found;
+            }
+            previous = needle;
         }
     }
 };
