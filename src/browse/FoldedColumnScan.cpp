@@ -66,35 +66,62 @@ inline size_t findNeedle(const char* data, size_t at, size_t to, const Needle& n
 #endif
 }
 
-// Runs work(first, end) over parts of [0, slotCount), one per core, when there is enough work
-// to be worth a thread.
-template <typename Work>
-void splitBetweenCores(int slotCount, bool worthSplitting, const Work& work)
+// How many parts to split work into: one per core when there is enough to be worth a thread.
+int partsFor(bool worthSplitting)
 {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    if (cores == 1 || !worthSplitting) {
-        work(0, slotCount);
-        return;
-    }
-    const int parts = int(std::min(cores, 8u));
+    return worthSplitting ? int(std::min(cores, 8u)) : 1;
+}
+
+// Runs work(part, first, end) over `parts` parts of [0, count), the first on this thread.
+template <typename Work>
+void runInParts(int parts, size_t count, const Work& work)
+{
     std::vector<std::future<void>> others;
     for (int part = 1; part < parts; ++part) {
-        const int first = int(qint64(slotCount) * part / parts);
-        const int end = int(qint64(slotCount) * (part + 1) / parts);
-        others.push_back(std::async(std::launch::async, [&work, first, end] { work(first, end); }));
+        const size_t first = count * size_t(part) / size_t(parts);
+        const size_t end = count * size_t(part + 1) / size_t(parts);
+        others.push_back(
+            std::async(std::launch::async, [&work, part, first, end] { work(part, first, end); }));
     }
-    work(0, int(qint64(slotCount) / parts));
+    work(0, size_t(0), count / size_t(parts));
     for (std::future<void>& other : others)
         other.get();
 }
 
-// Below this many bytes or slots a second thread costs more than it saves.
-constexpr size_t ParallelFrom = 1 << 18;
+// Below this many bytes of text, or listed slots, a second thread costs more than it saves.
+constexpr size_t ParallelFromBytes = 1 << 18;
+constexpr size_t ParallelFromSlots = 1 << 15;
+
+// Keeps the slots of slots[first, end) whose text holds the needle, writing them from `first` on;
+// answers where the kept ones end.
+size_t keepHolding(const FoldedColumnView& column, const Needle& needle, int* slots, size_t first,
+                   size_t end)
+{
+    // Texts are fetched this many slots ahead, their bounds twice as far: the listed slots are
+    // scattered over a column far larger than the caches.
+    constexpr size_t Ahead = 8;
+    const quint32* ends = column.ends;
+    const auto begin = [ends](int slot) { return slot == 0 ? 0 : ends[slot - 1]; };
+    size_t kept = first;
+    for (size_t i = first; i < end; ++i) {
+        if (i + 2 * Ahead < end)
+            __builtin_prefetch(ends + slots[i + 2 * Ahead]);
+        if (i + Ahead < end)
+            __builtin_prefetch(column.text + begin(slots[i + Ahead]));
+        const int slot = slots[i];
+        const size_t from = begin(slot);
+        const size_t length = ends[slot] - from;
+        if (findNeedle(column.text + from, 0, length, needle) != length)
+            slots[kept++] = slot;
+    }
+    return kept;
+}
 
 } // namespace
 
-void markSlotsHolding(const FoldedColumnView& column, std::string_view needle, int firstSlot,
-                      int endSlot, std::vector<std::uint8_t>& marks)
+void appendSlotsHolding(const FoldedColumnView& column, std::string_view needle, int firstSlot,
+                        int endSlot, std::vector<int>& slots)
 {
     if (needle.empty() || firstSlot >= endSlot)
         return;
@@ -110,8 +137,8 @@ void markSlotsHolding(const FoldedColumnView& column, std::string_view needle, i
         while (ends[slot] <= found)
             ++slot;
         if (found + needle.size() <= ends[slot]) {
-            marks[size_t(slot)] = 1;
-            from = ends[slot]; // the rest of this slot's text cannot change its mark
+            slots.push_back(slot);
+            from = ends[slot]; // the rest of this slot's text cannot add it again
             ++slot;
         } else {
             from = found + 1; // the occurrence runs on into the next slot's text
@@ -119,34 +146,42 @@ void markSlotsHolding(const FoldedColumnView& column, std::string_view needle, i
     }
 }
 
-void markAllSlotsHolding(const FoldedColumnView& column, std::string_view needle,
-                         std::vector<std::uint8_t>& marks)
+std::vector<int> slotsHolding(const FoldedColumnView& column, std::string_view needle)
 {
     const int slotCount = column.slotCount;
     const size_t bytes = slotCount ? column.ends[slotCount - 1] : 0;
-    splitBetweenCores(slotCount, bytes >= ParallelFrom, [&](int first, int end) {
-        markSlotsHolding(column, needle, first, end, marks);
+    const int parts = partsFor(bytes >= ParallelFromBytes);
+    std::vector<std::vector<int>> found{size_t(parts)};
+    runInParts(parts, size_t(slotCount), [&](int part, size_t first, size_t end) {
+        appendSlotsHolding(column, needle, int(first), int(end), found[size_t(part)]);
     });
+    std::vector<int> slots = std::move(found.front());
+    for (int part = 1; part < parts; ++part)
+        slots.insert(slots.end(), found[size_t(part)].begin(), found[size_t(part)].end());
+    return slots;
 }
 
-void unmarkSlotsLacking(const FoldedColumnView& column, std::string_view needle,
-                        std::vector<std::uint8_t>& marks)
+void keepSlotsHolding(const FoldedColumnView& column, std::string_view needle,
+                      std::vector<int>& slots)
 {
     if (needle.empty())
         return;
-    const int slotCount = std::min(column.slotCount, int(marks.size()));
-    splitBetweenCores(slotCount, size_t(slotCount) >= ParallelFrom / 4, [&](int first, int end) {
-        const Needle prepared(needle);
-        const quint32* ends = column.ends;
-        for (int slot = first; slot < end; ++slot) {
-            if (!marks[size_t(slot)])
-                continue;
-            const size_t begin = slot == 0 ? 0 : ends[slot - 1];
-            const size_t length = ends[slot] - begin;
-            if (findNeedle(column.text + begin, 0, length, prepared) == length)
-                marks[size_t(slot)] = 0;
-        }
+    const Needle prepared(needle);
+    const int parts = partsFor(slots.size() >= ParallelFromSlots);
+    std::vector<size_t> keptEnds(static_cast<size_t>(parts)), firsts(static_cast<size_t>(parts));
+    runInParts(parts, slots.size(), [&](int part, size_t first, size_t end) {
+        firsts[size_t(part)] = first;
+        keptEnds[size_t(part)] = keepHolding(column, prepared, slots.data(), first, end);
     });
+    // Each part kept its slots at its own start: close the gaps between them.
+    size_t kept = keptEnds.front();
+    for (int part = 1; part < parts; ++part) {
+        const size_t first = firsts[size_t(part)], end = keptEnds[size_t(part)];
+        std::copy(slots.begin() + qsizetype(first), slots.begin() + qsizetype(end),
+                  slots.begin() + qsizetype(kept));
+        kept += end - first;
+    }
+    slots.resize(kept);
 }
 
 bool slotHolds(const FoldedColumnView& column, int slot, std::string_view needle)

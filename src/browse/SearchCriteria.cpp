@@ -3,6 +3,7 @@
 #include "TextFold.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -61,11 +62,13 @@ bool CompiledCriteria::judgesContacts() const
 void CompiledCriteria::settleContactCriteria(TextMatches& last)
 {
     m_settled = true;
-    if (!judgesContacts())
+    m_everyContact = !judgesContacts();
+    if (m_everyContact)
         return;
     const int slotCount = m_contacts.count();
     if (m_texts.empty()) {
-        m_contactVerdicts.assign(size_t(slotCount), 1);
+        m_passing.resize(size_t(slotCount));
+        std::iota(m_passing.begin(), m_passing.end(), 0);
     } else {
         if (!narrowLastMatches(last))
             matchTextsOnAllContacts();
@@ -76,14 +79,25 @@ void CompiledCriteria::settleContactCriteria(TextMatches& last)
             needle.clear();
         for (const auto& [field, needle] : m_texts)
             last.needles[size_t(field)] = needle;
-        last.marks = m_contactVerdicts;
+        last.matching = m_passing;
     }
     const SearchCriteria& c = m_criteria;
     if (c.photos != SearchCriteria::PhotoMode::All || !m_treatments.empty() ||
         !m_genders.empty() || c.dateMode != SearchCriteria::DateMode::None)
-        for (int slot = 0; slot < slotCount; ++slot)
-            if (m_contactVerdicts[size_t(slot)] && !acceptsContactBesidesTexts(slot))
-                m_contactVerdicts[size_t(slot)] = 0;
+        m_passing.erase(std::remove_if(m_passing.begin(), m_passing.end(),
+                                       [this](int slot) { return !acceptsContactBesidesTexts(slot); }),
+                        m_passing.end());
+}
+
+std::vector<std::uint8_t> CompiledCriteria::contactVerdicts() const
+{
+    std::vector<std::uint8_t> verdicts;
+    if (m_everyContact)
+        return verdicts;
+    verdicts.assign(size_t(m_contacts.count()), 0);
+    for (int slot : m_passing)
+        verdicts[size_t(slot)] = 1;
+    return verdicts;
 }
 
 void CompiledCriteria::matchTextsOnAllContacts()
@@ -93,13 +107,11 @@ void CompiledCriteria::matchTextsOnAllContacts()
     std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
         return a.second.size() > b.second.size();
     });
-    std::vector<std::uint8_t>& matches = m_contactVerdicts;
-    matches.assign(size_t(m_contacts.count()), 0);
-    markAllSlotsHolding(m_contacts.column(FoldedContacts::Text(texts.front().first)),
-                        texts.front().second, matches);
+    m_passing = slotsHolding(m_contacts.column(FoldedContacts::Text(texts.front().first)),
+                             texts.front().second);
     for (size_t t = 1; t < texts.size(); ++t)
-        unmarkSlotsLacking(m_contacts.column(FoldedContacts::Text(texts[t].first)),
-                           texts[t].second, matches);
+        keepSlotsHolding(m_contacts.column(FoldedContacts::Text(texts[t].first)),
+                         texts[t].second, m_passing);
 }
 
 bool CompiledCriteria::narrowLastMatches(TextMatches& last)
@@ -114,19 +126,18 @@ bool CompiledCriteria::narrowLastMatches(TextMatches& last)
     for (size_t field = 0; field < needles.size(); ++field)
         if (needles[field].find(last.needles[field]) == std::string_view::npos)
             return false;
-    std::vector<std::uint8_t>& matches = m_contactVerdicts;
-    matches = std::move(last.marks);
+    m_passing = std::move(last.matching);
     last.valid = false;
     for (const auto& [field, needle] : m_texts)
         if (needle != last.needles[size_t(field)])
-            unmarkSlotsLacking(m_contacts.column(FoldedContacts::Text(field)), needle, matches);
+            keepSlotsHolding(m_contacts.column(FoldedContacts::Text(field)), needle, m_passing);
     // Contacts saved since then are looked at in full.
-    const int slotCount = m_contacts.count();
-    for (int slot = int(matches.size()); slot < slotCount; ++slot) {
+    for (int slot = last.slotCount; slot < m_contacts.count(); ++slot) {
         bool holds = true;
         for (const auto& [field, needle] : m_texts)
             holds = holds && slotHolds(m_contacts.column(FoldedContacts::Text(field)), slot, needle);
-        matches.push_back(holds);
+        if (holds)
+            m_passing.push_back(slot);
     }
     return true;
 }
@@ -161,7 +172,7 @@ bool CompiledCriteria::acceptsInGroupView(const valoresDeTabelas& entry) const
 bool CompiledCriteria::acceptsContact(int contact) const
 {
     if (m_settled)
-        return m_contactVerdicts.empty() || m_contactVerdicts[size_t(contact)];
+        return m_everyContact || std::binary_search(m_passing.begin(), m_passing.end(), contact);
     for (const auto& [field, needle] : m_texts)
         if (!contains(m_contacts.text(contact, FoldedContacts::Text(field)), needle))
             return false;

@@ -42,7 +42,7 @@ struct TextMatches {
     quint64 generation = 0; // of the folded contacts
     int slotCount = 0;      // the slots there were
     std::array<std::string, FoldedContacts::TextCount> needles; // folded; empty when not asked
-    std::vector<std::uint8_t> marks; // by slot: whether every needle was found
+    std::vector<int> matching; // slots, ascending: those where every needle was found
 };
 
 // The criteria prepared once per search: texts folded, empty ones dropped. Some depend on the
@@ -57,9 +57,12 @@ public:
     // held at the last search and more, only among the contacts that search matched; `last`
     // then takes what this search matched.
     void settleContactCriteria(TextMatches& last);
-    // After settleContactCriteria(): by contact slot, whether the contact passes the criteria
-    // of the contact alone; empty when every contact does.
-    const std::vector<std::uint8_t>& contactVerdicts() const { return m_contactVerdicts; }
+    // After settleContactCriteria(): whether every contact passes the criteria of the contact
+    // alone, and if not, the slots of those that do, in ascending order.
+    bool everyContactPasses() const { return m_everyContact; }
+    const std::vector<int>& passingContacts() const { return m_passing; }
+    // The same by slot, for a search that asks about every row: empty when every contact passes.
+    std::vector<std::uint8_t> contactVerdicts() const;
     // Whether a row whose contact passes may still be refused for itself.
     bool judgesRows() const { return m_judgesRows; }
     // The criteria of the row itself.
@@ -87,5 +90,6 @@ private:
     QSet<QString> m_folders;
     bool m_judgesRows = false;
     bool m_settled = false;
-    std::vector<std::uint8_t> m_contactVerdicts; // by contact slot, once settled
+    bool m_everyContact = true;
+    std::vector<int> m_passing; // once settled
 };

@@ -14,41 +14,61 @@ constexpr size_t Padding = FoldedColumnView::ScanPadding;
 
 } // namespace
 
-void FoldedContacts::appendTexts(const TmeuPhotosData* snapshot, int firstColumn, int endColumn)
+void FoldedContacts::appendText(std::string& text, Text which, const TmeuPhotosData* snapshot)
 {
     using S = TmeuPhotosData;
     static constexpr S::Field plainField[TextCount] = {
         S::Name, S::Treatment, S::Code, S::Company, S::NameOriginal, S::FieldCount, S::Fax,
         S::Pager, S::EmailAddress, S::Gender, S::ZipCode, S::FieldCount, S::City,
         S::StateProvince, S::CountryRegion};
+    const auto add = [&](S::Field field) {
+        if (snapshot)
+            appendFoldedBytes(text, snapshot->text(field));
+    };
+    // The joined fields keep their separators even when empty, so that a search may span
+    // them as it would span the texts shown side by side.
+    if (which == Phones) {
+        add(S::PhoneHome);
+        text.append("   ");
+        add(S::PhoneWork);
+        text.append("   ");
+        add(S::PhoneMobile);
+        text.append("   ");
+        add(S::PhoneIP);
+    } else if (which == Street) {
+        add(S::Address1);
+        text.append("  ");
+        add(S::Address2);
+    } else {
+        add(plainField[which]);
+    }
+}
+
+void FoldedContacts::appendTexts(const TmeuPhotosData* snapshot, int firstColumn, int endColumn)
+{
     for (int which = firstColumn; which < endColumn; ++which) {
         Column& column = m_columns[size_t(which)];
         std::string& text = column.text;
         text.resize(text.size() - Padding);
-        const auto add = [&](S::Field field) {
-            if (snapshot)
-                appendFoldedBytes(text, snapshot->text(field));
-        };
-        // The joined fields keep their separators even when empty, so that a search may span
-        // them as it would span the texts shown side by side.
-        if (which == Phones) {
-            add(S::PhoneHome);
-            text.append("   ");
-            add(S::PhoneWork);
-            text.append("   ");
-            add(S::PhoneMobile);
-            text.append("   ");
-            add(S::PhoneIP);
-        } else if (which == Street) {
-            add(S::Address1);
-            text.append("  ");
-            add(S::Address2);
-        } else {
-            add(plainField[which]);
-        }
+        appendText(text, Text(which), snapshot);
         column.ends.push_back(quint32(text.size()));
         text.append(Padding, '\0');
     }
+}
+
+bool FoldedContacts::holdsAsFolded(int slot, const TmeuPhotosData* snapshot) const
+{
+    if (date(slot) != (snapshot ? qint64(std::trunc(snapshot->number(TmeuPhotosData::Date))) : 0) ||
+        hasPicture(slot) != (snapshot && snapshot->hasPicture()))
+        return false;
+    std::string text;
+    for (int which = 0; which < TextCount; ++which) {
+        text.clear();
+        appendText(text, Text(which), snapshot);
+        if (text != this->text(slot, Text(which)))
+            return false;
+    }
+    return true;
 }
 
 void FoldedContacts::appendOthers(const TmeuPhotosData* snapshot)
@@ -113,6 +133,8 @@ void SearchIndex::clear()
     m_keys.clear();
     m_contacts.clear();
     m_maxOrderPhotos = 0;
+    m_maxOrder = 0;
+    ++m_version;
 }
 
 void SearchIndex::append(valoresDeTabelas entry)
@@ -122,6 +144,8 @@ void SearchIndex::append(valoresDeTabelas entry)
         m_keys.reserve(m_entries.capacity());
     }
     m_maxOrderPhotos = std::max(m_maxOrderPhotos, entry.OrderPhotos);
+    m_maxOrder = std::max(m_maxOrder, entry.Order);
+    ++m_version;
     m_keys.push_back({entry.Order, entry.OrderPhotos, entry.contact});
     m_entries.push_back(std::move(entry));
 }
@@ -137,6 +161,8 @@ int SearchIndex::findOrder(qint32 order) const
 void SearchIndex::replace(int index, valoresDeTabelas entry)
 {
     m_maxOrderPhotos = std::max(m_maxOrderPhotos, entry.OrderPhotos);
+    m_maxOrder = std::max(m_maxOrder, entry.Order);
+    ++m_version;
     m_keys[size_t(index)] = {entry.Order, entry.OrderPhotos, entry.contact};
     m_entries[size_t(index)] = std::move(entry);
 }

@@ -26,6 +26,8 @@ public:
     FoldedContacts() { clear(); }
     // Adds a contact (no snapshot gives empty values) and answers its slot.
     int add(const TmeuPhotosData* snapshot);
+    // Whether the slot holds what adding the contact would hold.
+    bool holdsAsFolded(int slot, const TmeuPhotosData* snapshot) const;
     // Adds the contacts in this order, their columns filled side by side on the cores.
     void addAll(const std::vector<const TmeuPhotosData*>& snapshots);
     void clear();
@@ -49,6 +51,7 @@ private:
         std::string text; // followed by FoldedColumnView::ScanPadding bytes of padding
         std::vector<quint32> ends;
     };
+    static void appendText(std::string& text, Text which, const TmeuPhotosData* snapshot);
     void appendTexts(const TmeuPhotosData* snapshot, int firstColumn, int endColumn);
     void appendOthers(const TmeuPhotosData* snapshot);
 
@@ -99,6 +102,9 @@ public:
     FoldedContacts& contacts() { return m_contacts; }
     const FoldedContacts& contacts() const { return m_contacts; }
     qint32 maxOrderPhotos() const { return m_maxOrderPhotos; }
+    qint32 maxOrder() const { return m_maxOrder; }
+    // Changes whenever an entry is added, rewritten or removed.
+    quint64 version() const { return m_version; }
 
     void clear();
     // Room for that many entries at once, for a build that knows how many are coming.
@@ -114,6 +120,7 @@ public:
     void replace(int index, valoresDeTabelas entry);
     void removeAt(int index)
     {
+        ++m_version;
         m_entries.erase(m_entries.begin() + index);
         m_keys.erase(m_keys.begin() + index);
     }
@@ -123,4 +130,6 @@ private:
     std::vector<EntryKeys> m_keys; // the same rows' keys
     FoldedContacts m_contacts;
     qint32 m_maxOrderPhotos = 0;
+    qint32 m_maxOrder = 0;
+    quint64 m_version = 0;
 };

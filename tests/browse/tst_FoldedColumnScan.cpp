@@ -1,4 +1,4 @@
-// The column search must mark exactly the slots a slot-by-slot search would: never through an
+// The column search must mark exactly the found a slot-by-slot search would: never through an
 // occurrence that runs from one contact's text into the next, whatever the slot sizes and
 // wherever the vectorised and the plain parts of the search meet.
 #include "FoldedColumnScan.h"
@@ -6,6 +6,7 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <numeric>
 
 namespace {
 
@@ -33,6 +34,21 @@ std::vector<std::uint8_t> slotBySlot(const std::vector<std::string>& texts,
     return marks;
 }
 
+std::vector<std::uint8_t> marksOf(const std::vector<int>& found, size_t count)
+{
+    std::vector<std::uint8_t> marks(count, 0);
+    for (int slot : found)
+        marks[size_t(slot)] = 1;
+    return marks;
+}
+
+std::vector<int> everySlot(size_t count)
+{
+    std::vector<int> found(count);
+    std::iota(found.begin(), found.end(), 0);
+    return found;
+}
+
 QString shown(const std::vector<std::uint8_t>& marks)
 {
     QString text;
@@ -52,20 +68,20 @@ private slots:
         QTest::addColumn<QString>("needle");
         QTest::addColumn<QString>("marks");
         QTest::newRow("one letter") << QStringList{"ANA", "RUI", "", "MARTA"} << "A" << "1001";
-        QTest::newRow("across two slots") << QStringList{"SILV", "A", "SILVA"} << "SILVA" << "001";
+        QTest::newRow("across two found") << QStringList{"SILV", "A", "SILVA"} << "SILVA" << "001";
         QTest::newRow("across an empty slot") << QStringList{"MAR", "", "TA"} << "MARTA" << "000";
         QTest::newRow("last characters") << QStringList{"JOSE MARIA SOUSA", "X"} << "SOUSA" << "10";
         QTest::newRow("needle longer than every slot") << QStringList{"AB", "CD"} << "ABCD" << "00";
         QTest::newRow("accented letters stay as they are")
             << QStringList{"JOSÉ", "JOSE"} << "JOSÉ" << "10";
-        QTest::newRow("long slots, match past the first block")
+        QTest::newRow("long found, match past the first block")
             << QStringList{"AAAAAAAAAAAAAAAAAAAAAAAAB", "AAAAAAAAAAAAAAAAAAAAAAAAAA"} << "AAB" << "10";
         QTest::newRow("wide characters match whole")
             << QStringList{"中文", "文", "攵", "ÉVORA"} << "文" << "1100";
         QTest::newRow("a wide character's tail is no character") << QStringList{"É", "ÉÉ"}
                                                                     << QString(QChar(0x89)) << "00";
     }
-    // Both ways of looking: over the whole column, and slot by slot among marked slots.
+    // Both ways of looking: over the whole column, and slot by slot among marked found.
     void marksTheSlotsHoldingTheNeedle()
     {
         QFETCH(QStringList, texts);
@@ -75,17 +91,16 @@ private slots:
         for (const QString& t : texts)
             slotTexts.push_back(unfoldedBytes(t));
         const Column column(slotTexts);
-        std::vector<std::uint8_t> found(slotTexts.size(), 0);
-        markAllSlotsHolding(column.view(), unfoldedBytes(needle), found);
-        QCOMPARE(shown(found), marks);
-        std::vector<std::uint8_t> kept(slotTexts.size(), 1);
-        unmarkSlotsLacking(column.view(), unfoldedBytes(needle), kept);
-        QCOMPARE(shown(kept), marks);
+        const std::vector<int> found = slotsHolding(column.view(), unfoldedBytes(needle));
+        QCOMPARE(shown(marksOf(found, slotTexts.size())), marks);
+        std::vector<int> kept = everySlot(slotTexts.size());
+        keepSlotsHolding(column.view(), unfoldedBytes(needle), kept);
+        QCOMPARE(kept, found);
     }
 
     // Many random short texts over a small alphabet, so that near-misses and occurrences across
     // slot borders are common; large enough to be split between threads. Each needle is also
-    // looked for only among the slots holding the one before, as a narrowed search does.
+    // looked for only among the found holding the one before, as a narrowed search does.
     void agreesWithSlotBySlotSearch()
     {
         QRandomGenerator random(7);
@@ -98,17 +113,16 @@ private slots:
             texts.push_back(t);
         }
         const Column column(texts);
-        std::vector<std::uint8_t> narrowed(texts.size(), 1);
+        std::vector<int> narrowed = everySlot(texts.size());
         std::string previous;
         for (const std::string needle : {"A", "AB", "ABCDA", "DCB", "DDCBA", "AAAAAAAAAA",
                                          "AAAAAAAAAAAAAAAAAAA"}) {
             const QString expected = shown(slotBySlot(texts, needle));
-            std::vector<std::uint8_t> found(texts.size(), 0);
-            markAllSlotsHolding(column.view(), needle, found);
-            QCOMPARE(shown(found), expected);
+            const std::vector<int> found = slotsHolding(column.view(), needle);
+            QCOMPARE(shown(marksOf(found, texts.size())), expected);
             if (needle.find(previous) != std::string::npos) {
-                unmarkSlotsLacking(column.view(), needle, narrowed);
-                QCOMPARE(shown(narrowed), expected);
+                keepSlotsHolding(column.view(), needle, narrowed);
+                QCOMPARE(narrowed, found);
             } else {
                 narrowed = found;
             }
