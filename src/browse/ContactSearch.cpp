@@ -63,9 +63,10 @@ valoresDeTabelas ContactSearch::entryFor(const Table& namesGroups)
         const auto other = std::find_if(keys.begin(), keys.end(), [&entry](const EntryKeys& k) {
             return k.OrderPhotos == entry.OrderPhotos;
         });
-        entry.contact = other != keys.end() && m_index.contacts().holdsAsFolded(other->contact, snapshot)
-                            ? other->contact
-                            : m_index.contacts().add(snapshot);
+        entry.contact =
+            other != keys.end() && m_index.contacts().holdsAsFolded(other->contact, snapshot)
+                ? other->contact
+                : m_index.contacts().add(snapshot);
         return entry;
     }
     const auto cached = m_build->slotOf.constFind(entry.OrderPhotos);
@@ -251,7 +252,8 @@ void ContactSearch::refreshFirstRows()
     const int slotCount = m_index.contacts().count();
     std::vector<SearchResultEntry>& ofSlot = m_firstRows.ofSlot;
     ofSlot.assign(size_t(slotCount), {0, -1});
-    std::vector<qint32> slotOfContact(size_t(std::max<qint32>(m_index.maxOrderPhotos(), 0)) + 1, -1);
+    std::vector<qint32> slotOfContact(size_t(std::max<qint32>(m_index.maxOrderPhotos(), 0)) + 1,
+                                      -1);
     bool oneSlotEach = true;
     for (const EntryKeys& entry : m_index.keys()) {
         if (entry.contact < 0 || entry.contact >= slotCount || entry.OrderPhotos < 0) {
@@ -314,7 +316,8 @@ bool ContactSearch::RunSearch(const SearchCriteria& criteria)
     // and only the passing contacts need a look; otherwise every row is asked.
     m_shown.assign(size_t(std::max<qint32>(m_index.maxOrderPhotos(), 0)) + 1, 0);
     refreshFirstRows();
-    if (!compiled.judgesRows() && m_firstRows.oneSlotEach)
+    if (!compiled.judgesRows() && m_firstRows.oneSlotEach &&
+        int(m_firstRows.ofSlot.size()) == m_index.contacts().count())
         showFirstRows(compiled);
     else
         walkEveryRow(compiled);

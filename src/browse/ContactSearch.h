@@ -82,9 +82,9 @@ private:
     void insertIntoResult(const SearchResultEntry& entry);
     // Appends rows [first, end) of the index that the criteria accept and whose contact is not
     // shown yet, showing it.
-    void walkRows(const CompiledCriteria& compiled, const std::vector<std::uint8_t>& contactVerdicts,
-                  size_t first, size_t end, std::vector<std::uint8_t>& shown,
-                  std::vector<SearchResultEntry>& accepted) const;
+    void walkRows(const CompiledCriteria& compiled,
+                  const std::vector<std::uint8_t>& contactVerdicts, size_t first, size_t end,
+                  std::vector<std::uint8_t>& shown, std::vector<SearchResultEntry>& accepted) const;
     // The result from every row of the index.
     void walkEveryRow(const CompiledCriteria& compiled);
     // The result from the first row of every passing contact's slot.

@@ -74,8 +74,7 @@ int partsFor(bool worthSplitting)
 }
 
 // Runs work(part, first, end) over `parts` parts of [0, count), the first on this thread.
-template <typename Work>
-void runInParts(int parts, size_t count, const Work& work)
+template <typename Work> void runInParts(int parts, size_t count, const Work& work)
 {
     std::vector<std::future<void>> others;
     for (int part = 1; part < parts; ++part) {

@@ -82,11 +82,12 @@ void CompiledCriteria::settleContactCriteria(TextMatches& last)
         last.matching = m_passing;
     }
     const SearchCriteria& c = m_criteria;
-    if (c.photos != SearchCriteria::PhotoMode::All || !m_treatments.empty() ||
-        !m_genders.empty() || c.dateMode != SearchCriteria::DateMode::None)
-        m_passing.erase(std::remove_if(m_passing.begin(), m_passing.end(),
-                                       [this](int slot) { return !acceptsContactBesidesTexts(slot); }),
-                        m_passing.end());
+    if (c.photos != SearchCriteria::PhotoMode::All || !m_treatments.empty() || !m_genders.empty() ||
+        c.dateMode != SearchCriteria::DateMode::None)
+        m_passing.erase(
+            std::remove_if(m_passing.begin(), m_passing.end(),
+                           [this](int slot) { return !acceptsContactBesidesTexts(slot); }),
+            m_passing.end());
 }
 
 std::vector<std::uint8_t> CompiledCriteria::contactVerdicts() const
@@ -110,8 +111,8 @@ void CompiledCriteria::matchTextsOnAllContacts()
     m_passing = slotsHolding(m_contacts.column(FoldedContacts::Text(texts.front().first)),
                              texts.front().second);
     for (size_t t = 1; t < texts.size(); ++t)
-        keepSlotsHolding(m_contacts.column(FoldedContacts::Text(texts[t].first)),
-                         texts[t].second, m_passing);
+        keepSlotsHolding(m_contacts.column(FoldedContacts::Text(texts[t].first)), texts[t].second,
+                         m_passing);
 }
 
 bool CompiledCriteria::narrowLastMatches(TextMatches& last)
@@ -135,7 +136,8 @@ bool CompiledCriteria::narrowLastMatches(TextMatches& last)
     for (int slot = last.slotCount; slot < m_contacts.count(); ++slot) {
         bool holds = true;
         for (const auto& [field, needle] : m_texts)
-            holds = holds && slotHolds(m_contacts.column(FoldedContacts::Text(field)), slot, needle);
+            holds =
+                holds && slotHolds(m_contacts.column(FoldedContacts::Text(field)), slot, needle);
         if (holds)
             m_passing.push_back(slot);
     }

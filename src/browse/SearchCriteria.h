@@ -39,8 +39,8 @@ struct SearchCriteria {
 // types mostly asks for a longer text, need look only at the contacts that matched before.
 struct TextMatches {
     bool valid = false;
-    quint64 generation = 0; // of the folded contacts
-    int slotCount = 0;      // the slots there were
+    quint64 generation = 0;                                     // of the folded contacts
+    int slotCount = 0;                                          // the slots there were
     std::array<std::string, FoldedContacts::TextCount> needles; // folded; empty when not asked
     std::vector<int> matching; // slots, ascending: those where every needle was found
 };

@@ -18,9 +18,9 @@ void FoldedContacts::appendText(std::string& text, Text which, const TmeuPhotosD
 {
     using S = TmeuPhotosData;
     static constexpr S::Field plainField[TextCount] = {
-        S::Name, S::Treatment, S::Code, S::Company, S::NameOriginal, S::FieldCount, S::Fax,
-        S::Pager, S::EmailAddress, S::Gender, S::ZipCode, S::FieldCount, S::City,
-        S::StateProvince, S::CountryRegion};
+        S::Name,       S::Treatment,  S::Code,  S::Company,       S::NameOriginal,
+        S::FieldCount, S::Fax,        S::Pager, S::EmailAddress,  S::Gender,
+        S::ZipCode,    S::FieldCount, S::City,  S::StateProvince, S::CountryRegion};
     const auto add = [&](S::Field field) {
         if (snapshot)
             appendFoldedBytes(text, snapshot->text(field));

@@ -11,8 +11,7 @@ QString foldAZ(QStringView text)
 
 namespace {
 
-template <bool Fold>
-void appendBytes(std::string& bytes, QStringView text)
+template <bool Fold> void appendBytes(std::string& bytes, QStringView text)
 {
     const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
     for (qsizetype i = 0, size = text.size(); i < size; ++i) {

@@ -68,18 +68,25 @@ private slots:
         QTest::addColumn<QString>("needle");
         QTest::addColumn<QString>("marks");
         QTest::newRow("one letter") << QStringList{"ANA", "RUI", "", "MARTA"} << "A" << "1001";
-        QTest::newRow("across two found") << QStringList{"SILV", "A", "SILVA"} << "SILVA" << "001";
+        QTest::newRow("across two found") << QStringList{"SILV", "A", "SILVA"} << "SILVA"
+                                          << "001";
         QTest::newRow("across an empty slot") << QStringList{"MAR", "", "TA"} << "MARTA" << "000";
         QTest::newRow("last characters") << QStringList{"JOSE MARIA SOUSA", "X"} << "SOUSA" << "10";
         QTest::newRow("needle longer than every slot") << QStringList{"AB", "CD"} << "ABCD" << "00";
         QTest::newRow("accented letters stay as they are")
             << QStringList{"JOSÉ", "JOSE"} << "JOSÉ" << "10";
         QTest::newRow("long found, match past the first block")
-            << QStringList{"AAAAAAAAAAAAAAAAAAAAAAAAB", "AAAAAAAAAAAAAAAAAAAAAAAAAA"} << "AAB" << "10";
+            << QStringList{"AAAAAAAAAAAAAAAAAAAAAAAAB", "AAAAAAAAAAAAAAAAAAAAAAAAAA"} << "AAB"
+            << "10";
+        QTest::newRow("long texts, found past their first words")
+            << QStringList{QString(100, 'B') + "AB", QString(130, 'B'), QString(70, 'B') + "A"}
+            << "BA"
+            << "101";
         QTest::newRow("wide characters match whole")
-            << QStringList{"中文", "文", "攵", "ÉVORA"} << "文" << "1100";
-        QTest::newRow("a wide character's tail is no character") << QStringList{"É", "ÉÉ"}
-                                                                    << QString(QChar(0x89)) << "00";
+            << QStringList{"中文", "文", "攵", "ÉVORA"} << "文"
+            << "1100";
+        QTest::newRow("a wide character's tail is no character")
+            << QStringList{"É", "ÉÉ"} << QString(QChar(0x89)) << "00";
     }
     // Both ways of looking: over the whole column, and slot by slot among marked found.
     void marksTheSlotsHoldingTheNeedle()
@@ -115,8 +122,8 @@ private slots:
         const Column column(texts);
         std::vector<int> narrowed = everySlot(texts.size());
         std::string previous;
-        for (const std::string needle : {"A", "AB", "ABCDA", "DCB", "DDCBA", "AAAAAAAAAA",
-                                         "AAAAAAAAAAAAAAAAAAA"}) {
+        for (const std::string needle :
+             {"A", "AB", "ABCDA", "DCB", "DDCBA", "AAAAAAAAAA", "AAAAAAAAAAAAAAAAAAA"}) {
             const QString expected = shown(slotBySlot(texts, needle));
             const std::vector<int> found = slotsHolding(column.view(), needle);
             QCOMPARE(shown(marksOf(found, texts.size())), expected);

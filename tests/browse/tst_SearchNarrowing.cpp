@@ -15,9 +15,9 @@ struct Person {
 };
 
 const Person people[] = {
-    {"Ana Lee", "Porto", true},       {"Anabela Reis", "Lisboa"},   {"Joana Dias", "Porto"},
-    {"Bruno Silva", "Faro", true},    {"Mariana Costa", "Portimão"}, {"Nana Banana", "Lisboa", true},
-    {"Luana Nunes", "Braga"},         {"Diana Santos", "Porto", true},
+    {"Ana Lee", "Porto", true},    {"Anabela Reis", "Lisboa"},      {"Joana Dias", "Porto"},
+    {"Bruno Silva", "Faro", true}, {"Mariana Costa", "Portimão"},   {"Nana Banana", "Lisboa", true},
+    {"Luana Nunes", "Braga"},      {"Diana Santos", "Porto", true},
 };
 
 } // namespace
@@ -148,7 +148,9 @@ private slots:
         remove(ananias);
         type("ananias");
         type("ana");
+        world().join(m_keys[2], "GROUP:\\Friends"); // Joana, shown once all the same
         type("anan");
+        type("ana");
     }
 
     void rebuildBetweenKeystrokes()
