@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <future>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #if defined(__SSE2__)
@@ -66,27 +69,51 @@ inline size_t findNeedle(const char* data, size_t at, size_t to, const Needle& n
 #endif
 }
 
-// How many parts to split work into: one per core when there is enough to be worth a thread.
-int partsFor(bool worthSplitting)
+// The cores to share work between: all of them when there is enough to be worth a thread.
+int coresFor(bool worthSplitting)
 {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     return worthSplitting ? int(std::min(cores, 8u)) : 1;
 }
 
-// Runs work(part, first, end) over `parts` parts of [0, count), the first on this thread.
-template <typename Work> void runInParts(int parts, size_t count, const Work& work)
+// Runs work(part, first, end) over `parts` consecutive parts of [0, count) on `cores` threads,
+// this one among them. Each part goes to whichever thread asks first, so a helper that the
+// system starts late, on a busy machine, leaves its parts to this thread instead of keeping
+// it waiting; only parts a helper has begun are waited for.
+template <typename Work> void runInParts(int cores, int parts, size_t count, const Work& work)
 {
-    std::vector<std::future<void>> others;
-    for (int part = 1; part < parts; ++part) {
-        const size_t first = count * size_t(part) / size_t(parts);
-        const size_t end = count * size_t(part + 1) / size_t(parts);
-        others.push_back(
-            std::async(std::launch::async, [&work, part, first, end] { work(part, first, end); }));
+    if (cores <= 1 || parts <= 1) {
+        for (int part = 0; part < parts; ++part)
+            work(part, count * size_t(part) / size_t(parts),
+                 count * size_t(part + 1) / size_t(parts));
+        return;
     }
-    work(0, size_t(0), count / size_t(parts));
-    for (std::future<void>& other : others)
-        other.get();
+    struct Shared {
+        std::atomic<int> next{0};
+        int done = 0; // under the mutex
+        std::mutex mutex;
+        std::condition_variable allDone;
+    };
+    const auto shared = std::make_shared<Shared>();
+    // A late helper finds every part taken and touches nothing but the shared counters.
+    const auto takeParts = [shared, parts, count, &work] {
+        for (int part; (part = shared->next.fetch_add(1)) < parts;) {
+            work(part, count * size_t(part) / size_t(parts),
+                 count * size_t(part + 1) / size_t(parts));
+            const std::lock_guard<std::mutex> lock(shared->mutex);
+            if (++shared->done == parts)
+                shared->allDone.notify_all();
+        }
+    };
+    for (int helper = 1; helper < cores; ++helper)
+        std::thread([takeParts] { takeParts(); }).detach();
+    takeParts();
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    shared->allDone.wait(lock, [&] { return shared->done == parts; });
 }
+
+// Work is cut into this many parts a core, for the cores to share out as they come.
+constexpr int PartsPerCore = 4;
 
 // Below this many bytes of text, or listed slots, a second thread costs more than it saves.
 constexpr size_t ParallelFromBytes = 1 << 18;
@@ -149,9 +176,10 @@ std::vector<int> slotsHolding(const FoldedColumnView& column, std::string_view n
 {
     const int slotCount = column.slotCount;
     const size_t bytes = slotCount ? column.ends[slotCount - 1] : 0;
-    const int parts = partsFor(bytes >= ParallelFromBytes);
+    const int cores = coresFor(bytes >= ParallelFromBytes);
+    const int parts = cores * PartsPerCore;
     std::vector<std::vector<int>> found{size_t(parts)};
-    runInParts(parts, size_t(slotCount), [&](int part, size_t first, size_t end) {
+    runInParts(cores, parts, size_t(slotCount), [&](int part, size_t first, size_t end) {
         appendSlotsHolding(column, needle, int(first), int(end), found[size_t(part)]);
     });
     std::vector<int> slots = std::move(found.front());
@@ -166,9 +194,10 @@ void keepSlotsHolding(const FoldedColumnView& column, std::string_view needle,
     if (needle.empty())
         return;
     const Needle prepared(needle);
-    const int parts = partsFor(slots.size() >= ParallelFromSlots);
+    const int cores = coresFor(slots.size() >= ParallelFromSlots);
+    const int parts = cores * PartsPerCore;
     std::vector<size_t> keptEnds(static_cast<size_t>(parts)), firsts(static_cast<size_t>(parts));
-    runInParts(parts, slots.size(), [&](int part, size_t first, size_t end) {
+    runInParts(cores, parts, slots.size(), [&](int part, size_t first, size_t end) {
         firsts[size_t(part)] = first;
         keptEnds[size_t(part)] = keepHolding(column, prepared, slots.data(), first, end);
     });
