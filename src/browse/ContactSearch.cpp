@@ -10,6 +10,7 @@
 #include <QSet>
 #include <algorithm>
 #include <future>
+#include <thread>
 
 namespace {
 
@@ -56,7 +57,16 @@ valoresDeTabelas ContactSearch::entryFor(const Table& namesGroups)
     if (snapshot) // as the membership row's computed name shows it
         entry.Name = snapshot->text(TmeuPhotosData::Name).left(80).toString();
     if (!m_build) {
-        entry.contact = m_index.contacts().add(snapshot);
+        // Another row of the contact that searches the same values shares its slot, so that
+        // each contact keeps one slot between rebuilds.
+        const std::vector<EntryKeys>& keys = m_index.keys();
+        const auto other = std::find_if(keys.begin(), keys.end(), [&entry](const EntryKeys& k) {
+            return k.OrderPhotos == entry.OrderPhotos;
+        });
+        entry.contact =
+            other != keys.end() && m_index.contacts().holdsAsFolded(other->contact, snapshot)
+                ? other->contact
+                : m_index.contacts().add(snapshot);
         return entry;
     }
     const auto cached = m_build->slotOf.constFind(entry.OrderPhotos);
@@ -153,8 +163,11 @@ void ContactSearch::BuildSearchIndex(Table& namesGroups, const std::function<voi
     m_build = nullptr;
     // The contacts' texts are folded on another core while the keys are sorted.
     std::future<void> folded = std::async(std::launch::async, [this, &build] {
+        std::vector<const TmeuPhotosData*> snapshots;
+        snapshots.reserve(build.unfolded.size());
         for (const TmeuPhotosData& snapshot : build.unfolded)
-            m_index.contacts().add(&snapshot);
+            snapshots.push_back(&snapshot);
+        m_index.contacts().addAll(snapshots);
     });
     lists.MembershipKeys.sort();
     folded.get();
@@ -168,6 +181,126 @@ void ContactSearch::BuildSearchIndex(Table& namesGroups, const std::function<voi
     }
 }
 
+namespace {
+
+// Rows below this many are walked on one core.
+constexpr size_t SplitWalkFrom = 1 << 17;
+
+const auto byOrder = [](const SearchResultEntry& a, const SearchResultEntry& b) {
+    return a.Order < b.Order;
+};
+
+} // namespace
+
+void ContactSearch::walkRows(const CompiledCriteria& compiled,
+                             const std::vector<std::uint8_t>& contactVerdicts, size_t first,
+                             size_t end, std::vector<std::uint8_t>& shown,
+                             std::vector<SearchResultEntry>& accepted) const
+{
+    const bool everyContact = contactVerdicts.empty();
+    const bool judgesRows = compiled.judgesRows();
+    const EntryKeys* keys = m_index.keys().data();
+    std::uint8_t* shownContacts = shown.data();
+    for (size_t row = first; row < end; ++row) {
+        const EntryKeys& entry = keys[row];
+        if (!everyContact && !contactVerdicts[size_t(entry.contact)])
+            continue;
+        const size_t contact = size_t(std::max<qint32>(entry.OrderPhotos, 0));
+        if (shownContacts[contact])
+            continue;
+        if (judgesRows && !compiled.acceptsRow(m_index.at(int(row))))
+            continue;
+        shownContacts[contact] = 1;
+        accepted.push_back({entry.Order, entry.OrderPhotos});
+    }
+}
+
+void ContactSearch::walkEveryRow(const CompiledCriteria& compiled)
+{
+    // The rows are walked in two halves on two cores, the later half remembering its own first
+    // rows; those whose contact the earlier half showed already then give way.
+    const std::vector<std::uint8_t> verdicts = compiled.contactVerdicts();
+    const size_t rows = m_index.keys().size();
+    if (rows < SplitWalkFrom || std::thread::hardware_concurrency() < 2) {
+        walkRows(compiled, verdicts, 0, rows, m_shown, m_result);
+        return;
+    }
+    const size_t half = rows / 2;
+    std::future<void> later = std::async(std::launch::async, [&] {
+        m_laterShown.assign(m_shown.size(), 0);
+        m_laterRows.clear();
+        walkRows(compiled, verdicts, half, rows, m_laterShown, m_laterRows);
+    });
+    walkRows(compiled, verdicts, 0, half, m_shown, m_result);
+    later.get();
+    for (const SearchResultEntry& entry : m_laterRows) {
+        std::uint8_t& shown = m_shown[size_t(std::max<qint32>(entry.OrderPhotos, 0))];
+        if (!shown) {
+            shown = 1;
+            m_result.push_back(entry);
+        }
+    }
+}
+
+void ContactSearch::refreshFirstRows()
+{
+    if (m_firstRows.version == m_index.version() &&
+        m_firstRows.generation == m_index.contacts().generation())
+        return;
+    m_firstRows.version = m_index.version();
+    m_firstRows.generation = m_index.contacts().generation();
+    const int slotCount = m_index.contacts().count();
+    std::vector<SearchResultEntry>& ofSlot = m_firstRows.ofSlot;
+    ofSlot.assign(size_t(slotCount), {0, -1});
+    std::vector<qint32> slotOfContact(size_t(std::max<qint32>(m_index.maxOrderPhotos(), 0)) + 1,
+                                      -1);
+    bool oneSlotEach = true;
+    for (const EntryKeys& entry : m_index.keys()) {
+        if (entry.contact < 0 || entry.contact >= slotCount || entry.OrderPhotos < 0) {
+            oneSlotEach = false;
+            break;
+        }
+        SearchResultEntry& first = ofSlot[size_t(entry.contact)];
+        if (first.OrderPhotos < 0)
+            first = {entry.Order, entry.OrderPhotos};
+        else if (first.OrderPhotos != entry.OrderPhotos)
+            oneSlotEach = false; // two contacts searched through one slot
+        qint32& slot = slotOfContact[size_t(entry.OrderPhotos)];
+        if (slot < 0)
+            slot = entry.contact;
+        else if (slot != entry.contact)
+            oneSlotEach = false; // a contact whose rows search different values
+    }
+    m_firstRows.oneSlotEach = oneSlotEach;
+}
+
+void ContactSearch::showFirstRows(const CompiledCriteria& compiled)
+{
+    const SearchResultEntry* ofSlot = m_firstRows.ofSlot.data();
+    std::uint8_t* shown = m_shown.data();
+    const auto show = [&](int slot) {
+        const SearchResultEntry& first = ofSlot[slot];
+        if (first.OrderPhotos < 0) // a slot no row searches any more
+            return;
+        shown[first.OrderPhotos] = 1;
+        m_result.push_back(first);
+    };
+    if (compiled.everyContactPasses()) {
+        for (int slot = 0; slot < int(m_firstRows.ofSlot.size()); ++slot)
+            show(slot);
+        return;
+    }
+    // The passing slots are scattered: their rows are fetched ahead of need.
+    constexpr size_t Ahead = 16;
+    const std::vector<int>& passing = compiled.passingContacts();
+    m_result.reserve(passing.size());
+    for (size_t i = 0; i < passing.size(); ++i) {
+        if (i + Ahead < passing.size())
+            __builtin_prefetch(ofSlot + passing[i + Ahead]);
+        show(passing[i]);
+    }
+}
+
 bool ContactSearch::RunSearch(const SearchCriteria& criteria)
 {
     if (m_running || ProgramState::StartupInProgress)
@@ -175,32 +308,26 @@ bool ContactSearch::RunSearch(const SearchCriteria& criteria)
     m_running = true;
     m_result.clear();
     m_criteria = criteria;
+    m_highWater = std::max(m_highWater, m_index.maxOrder());
     CompiledCriteria compiled(m_criteria, m_index.contacts());
-    compiled.settleContactCriteria();
-    const std::vector<std::uint8_t>& contactVerdicts = compiled.contactVerdicts();
-    const bool everyContact = contactVerdicts.empty();
-    const bool judgesRows = compiled.judgesRows();
-    // Each contact appears once, through its first accepted row.
+    compiled.settleContactCriteria(m_lastTextMatches);
+    // Each contact appears once, through its first accepted row. When the criteria judge
+    // contacts alone and every contact searches one slot, that row is its slot's first row,
+    // and only the passing contacts need a look; otherwise every row is asked.
     m_shown.assign(size_t(std::max<qint32>(m_index.maxOrderPhotos(), 0)) + 1, 0);
-    const std::vector<EntryKeys>& keys = m_index.keys();
-    for (size_t row = 0; row < keys.size(); ++row) {
-        const EntryKeys& entry = keys[row];
-        m_highWater = std::max(m_highWater, entry.Order);
-        if (!everyContact && !contactVerdicts[size_t(entry.contact)])
-            continue;
-        if (contactShown(entry.OrderPhotos))
-            continue;
-        if (judgesRows && !compiled.acceptsRow(m_index.at(int(row))))
-            continue;
-        setContactShown(entry.OrderPhotos, true);
-        m_result.push_back({entry.Order, entry.OrderPhotos});
+    refreshFirstRows();
+    if (!compiled.judgesRows() && m_firstRows.oneSlotEach &&
+        int(m_firstRows.ofSlot.size()) == m_index.contacts().count())
+        showFirstRows(compiled);
+    else
+        walkEveryRow(compiled);
+    // The rows come in index order, or slot order, which is `Order` order but for the few
+    // rows filed or contacts saved since the index was built: those are sorted in.
+    const auto unsorted = std::is_sorted_until(m_result.begin(), m_result.end(), byOrder);
+    if (unsorted != m_result.end()) {
+        std::sort(unsorted, m_result.end(), byOrder);
+        std::inplace_merge(m_result.begin(), unsorted, m_result.end(), byOrder);
     }
-    // The rows are kept in `Order` order but for the few filed since the index was built.
-    const auto byOrder = [](const SearchResultEntry& a, const SearchResultEntry& b) {
-        return a.Order < b.Order;
-    };
-    if (!std::is_sorted(m_result.begin(), m_result.end(), byOrder))
-        std::sort(m_result.begin(), m_result.end(), byOrder);
     m_running = false;
     return true;
 }

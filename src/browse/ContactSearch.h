@@ -80,6 +80,16 @@ private:
     // Takes the entry's text out of `MembershipKeys`; answers where it stood, or -1.
     int removeMembershipKey(const valoresDeTabelas& entry);
     void insertIntoResult(const SearchResultEntry& entry);
+    // Appends rows [first, end) of the index that the criteria accept and whose contact is not
+    // shown yet, showing it.
+    void walkRows(const CompiledCriteria& compiled,
+                  const std::vector<std::uint8_t>& contactVerdicts, size_t first, size_t end,
+                  std::vector<std::uint8_t>& shown, std::vector<SearchResultEntry>& accepted) const;
+    // The result from every row of the index.
+    void walkEveryRow(const CompiledCriteria& compiled);
+    // The result from the first row of every passing contact's slot.
+    void showFirstRows(const CompiledCriteria& compiled);
+    void refreshFirstRows();
     bool contactShown(qint32 orderPhotos) const;
     void setContactShown(qint32 orderPhotos, bool shown);
     // Shows a contact that lost its shown row through its next row the last search accepts.
@@ -89,7 +99,20 @@ private:
     SearchIndex m_index;
     std::vector<SearchResultEntry> m_result;
     std::vector<std::uint8_t> m_shown; // by contact key: whether m_result shows that contact
+    // The later half of a walk split between two cores: its first rows and their contacts.
+    std::vector<std::uint8_t> m_laterShown;
+    std::vector<SearchResultEntry> m_laterRows;
+    // Each slot's first row in the index (`OrderPhotos` -1: none), as of the index's version,
+    // and whether every contact is searched through one slot that no other contact shares.
+    struct FirstRows {
+        quint64 version = ~quint64(0);
+        quint64 generation = ~quint64(0);
+        std::vector<SearchResultEntry> ofSlot;
+        bool oneSlotEach = false;
+    };
+    FirstRows m_firstRows;
     SearchCriteria m_criteria;    // of the last search
+    TextMatches m_lastTextMatches;
     qint32 m_highWater = 0;
     bool m_running = false;
     // During a build, each contact is folded once: its slot by contact key, and the contacts

@@ -3,15 +3,14 @@
 #include "TextFold.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
 // Plain substring search; both sides are already folded.
-bool contains(QStringView haystack, const std::u16string& needle)
+bool contains(std::string_view haystack, std::string_view needle)
 {
-    const std::u16string_view text(reinterpret_cast<const char16_t*>(haystack.utf16()),
-                                   size_t(haystack.size()));
-    return text.find(needle) != std::u16string_view::npos;
+    return haystack.find(needle) != std::string_view::npos;
 }
 
 } // namespace
@@ -36,8 +35,9 @@ CompiledCriteria::CompiledCriteria(const SearchCriteria& criteria, const FoldedC
         {FoldedContacts::CountryRegion, &criteria.region}};
     for (const auto& [field, text] : texts)
         if (!text->isEmpty())
-            m_texts.emplace_back(field, foldAZ(*text).toStdU16String());
-    m_treatments = foldAZ(criteria.TreatmentSelection);
+            m_texts.emplace_back(field, foldedBytes(*text));
+    m_treatments = foldedBytes(criteria.TreatmentSelection);
+    m_genders = unfoldedBytes(criteria.GenderSelection);
     // Each selected folder is enclosed in asterisks; a row matches one of them as a whole
     // path. Looking for "*" + group + "*" in the text would let the empty folder match the
     // "**" between any two selected folders.
@@ -55,55 +55,93 @@ bool CompiledCriteria::judgesContacts() const
     const SearchCriteria& c = m_criteria;
     return c.searchView && !c.groupView &&
            (!m_texts.empty() || c.photos != SearchCriteria::PhotoMode::All ||
-            !m_treatments.isEmpty() || !c.GenderSelection.isEmpty() ||
+            !m_treatments.empty() || !m_genders.empty() ||
             c.dateMode != SearchCriteria::DateMode::None);
 }
 
-void CompiledCriteria::settleContactCriteria()
+void CompiledCriteria::settleContactCriteria(TextMatches& last)
 {
     m_settled = true;
-    if (!judgesContacts())
+    m_everyContact = !judgesContacts();
+    if (m_everyContact)
         return;
     const int slotCount = m_contacts.count();
-    if (m_texts.empty())
-        m_contactVerdicts.assign(size_t(slotCount), 1);
-    else
-        matchTextsOnAllContacts();
+    if (m_texts.empty()) {
+        m_passing.resize(size_t(slotCount));
+        std::iota(m_passing.begin(), m_passing.end(), 0);
+    } else {
+        if (!narrowLastMatches(last))
+            matchTextsOnAllContacts();
+        last.valid = true;
+        last.generation = m_contacts.generation();
+        last.slotCount = slotCount;
+        for (std::string& needle : last.needles)
+            needle.clear();
+        for (const auto& [field, needle] : m_texts)
+            last.needles[size_t(field)] = needle;
+        last.matching = m_passing;
+    }
     const SearchCriteria& c = m_criteria;
-    if (c.photos != SearchCriteria::PhotoMode::All || !m_treatments.isEmpty() ||
-        !c.GenderSelection.isEmpty() || c.dateMode != SearchCriteria::DateMode::None)
-        for (int slot = 0; slot < slotCount; ++slot)
-            if (m_contactVerdicts[size_t(slot)] && !acceptsContactBesidesTexts(slot))
-                m_contactVerdicts[size_t(slot)] = 0;
+    if (c.photos != SearchCriteria::PhotoMode::All || !m_treatments.empty() || !m_genders.empty() ||
+        c.dateMode != SearchCriteria::DateMode::None)
+        m_passing.erase(
+            std::remove_if(m_passing.begin(), m_passing.end(),
+                           [this](int slot) { return !acceptsContactBesidesTexts(slot); }),
+            m_passing.end());
+}
+
+std::vector<std::uint8_t> CompiledCriteria::contactVerdicts() const
+{
+    std::vector<std::uint8_t> verdicts;
+    if (m_everyContact)
+        return verdicts;
+    verdicts.assign(size_t(m_contacts.count()), 0);
+    for (int slot : m_passing)
+        verdicts[size_t(slot)] = 1;
+    return verdicts;
 }
 
 void CompiledCriteria::matchTextsOnAllContacts()
 {
     // The longest text first: it leaves the fewest contacts for the others to look at.
-    std::vector<std::pair<int, std::u16string>> texts = m_texts;
+    std::vector<std::pair<int, std::string>> texts = m_texts;
     std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
         return a.second.size() > b.second.size();
     });
-    const int slotCount = m_contacts.count();
-    std::vector<std::uint8_t>& matches = m_contactVerdicts;
-    matches.assign(size_t(slotCount), 0);
-    markAllSlotsHolding(m_contacts.column(FoldedContacts::Text(texts.front().first)),
-                        texts.front().second, matches);
-    for (size_t t = 1; t < texts.size(); ++t) {
-        const auto& [field, needle] = texts[t];
-        const auto left = std::count(matches.begin(), matches.end(), 1);
-        if (left * 16 < slotCount) { // few enough to look at one by one
-            for (int slot = 0; slot < slotCount; ++slot)
-                if (matches[size_t(slot)] &&
-                    !contains(m_contacts.text(slot, FoldedContacts::Text(field)), needle))
-                    matches[size_t(slot)] = 0;
-            continue;
-        }
-        std::vector<std::uint8_t> also(size_t(slotCount), 0);
-        markAllSlotsHolding(m_contacts.column(FoldedContacts::Text(field)), needle, also);
-        for (size_t slot = 0; slot < size_t(slotCount); ++slot)
-            matches[slot] &= also[slot];
+    m_passing = slotsHolding(m_contacts.column(FoldedContacts::Text(texts.front().first)),
+                             texts.front().second);
+    for (size_t t = 1; t < texts.size(); ++t)
+        keepSlotsHolding(m_contacts.column(FoldedContacts::Text(texts[t].first)), texts[t].second,
+                         m_passing);
+}
+
+bool CompiledCriteria::narrowLastMatches(TextMatches& last)
+{
+    if (!last.valid || last.generation != m_contacts.generation() ||
+        last.slotCount > m_contacts.count())
+        return false;
+    std::array<std::string_view, FoldedContacts::TextCount> needles{};
+    for (const auto& [field, needle] : m_texts)
+        needles[size_t(field)] = needle;
+    // A contact whose text holds the longer needle holds the shorter one inside it too.
+    for (size_t field = 0; field < needles.size(); ++field)
+        if (needles[field].find(last.needles[field]) == std::string_view::npos)
+            return false;
+    m_passing = std::move(last.matching);
+    last.valid = false;
+    for (const auto& [field, needle] : m_texts)
+        if (needle != last.needles[size_t(field)])
+            keepSlotsHolding(m_contacts.column(FoldedContacts::Text(field)), needle, m_passing);
+    // Contacts saved since then are looked at in full.
+    for (int slot = last.slotCount; slot < m_contacts.count(); ++slot) {
+        bool holds = true;
+        for (const auto& [field, needle] : m_texts)
+            holds =
+                holds && slotHolds(m_contacts.column(FoldedContacts::Text(field)), slot, needle);
+        if (holds)
+            m_passing.push_back(slot);
     }
+    return true;
 }
 
 bool CompiledCriteria::accepts(const valoresDeTabelas& entry) const
@@ -136,7 +174,7 @@ bool CompiledCriteria::acceptsInGroupView(const valoresDeTabelas& entry) const
 bool CompiledCriteria::acceptsContact(int contact) const
 {
     if (m_settled)
-        return m_contactVerdicts.empty() || m_contactVerdicts[size_t(contact)];
+        return m_everyContact || std::binary_search(m_passing.begin(), m_passing.end(), contact);
     for (const auto& [field, needle] : m_texts)
         if (!contains(m_contacts.text(contact, FoldedContacts::Text(field)), needle))
             return false;
@@ -150,14 +188,14 @@ bool CompiledCriteria::acceptsContactBesidesTexts(int contact) const
         return false;
     if (m_criteria.photos == SearchCriteria::PhotoMode::WithoutPhotos && hasPicture)
         return false;
-    if (!m_treatments.isEmpty()) {
-        const QStringView treatment = m_contacts.text(contact, FoldedContacts::Treatment);
-        if (treatment.isEmpty() || !QStringView(m_treatments).contains(treatment))
+    if (!m_treatments.empty()) {
+        const std::string_view treatment = m_contacts.text(contact, FoldedContacts::Treatment);
+        if (treatment.empty() || !contains(m_treatments, treatment))
             return false;
     }
-    if (!m_criteria.GenderSelection.isEmpty()) {
-        const QStringView gender = m_contacts.text(contact, FoldedContacts::Gender);
-        if (gender.isEmpty() || !QStringView(m_criteria.GenderSelection).contains(gender))
+    if (!m_genders.empty()) {
+        const std::string_view gender = m_contacts.text(contact, FoldedContacts::Gender);
+        if (gender.empty() || !contains(m_genders, gender))
             return false;
     }
     return MatchesDate(m_contacts.date(contact));

@@ -1,72 +1,121 @@
 #include "SearchIndex.h"
 
 #include "ContactSnapshot.h"
+#include "TextFold.h"
 
 #include <QStringBuilder>
 #include <algorithm>
 #include <cmath>
+#include <future>
 
-void FoldedContacts::append(Text which, std::initializer_list<QStringView> parts,
-                            QLatin1String separator)
+namespace {
+
+constexpr size_t Padding = FoldedColumnView::ScanPadding;
+
+} // namespace
+
+void FoldedContacts::appendText(std::string& text, Text which, const TmeuPhotosData* snapshot)
 {
-    std::u16string& text = m_columns[which].text;
-    const size_t start = text.size();
-    bool first = true;
-    for (QStringView part : parts) {
-        if (!first)
-            for (char c : separator)
-                text.push_back(char16_t(c));
-        text.append(reinterpret_cast<const char16_t*>(part.utf16()), size_t(part.size()));
-        first = false;
+    using S = TmeuPhotosData;
+    static constexpr S::Field plainField[TextCount] = {
+        S::Name,       S::Treatment,  S::Code,  S::Company,       S::NameOriginal,
+        S::FieldCount, S::Fax,        S::Pager, S::EmailAddress,  S::Gender,
+        S::ZipCode,    S::FieldCount, S::City,  S::StateProvince, S::CountryRegion};
+    const auto add = [&](S::Field field) {
+        if (snapshot)
+            appendFoldedBytes(text, snapshot->text(field));
+    };
+    // The joined fields keep their separators even when empty, so that a search may span
+    // them as it would span the texts shown side by side.
+    if (which == Phones) {
+        add(S::PhoneHome);
+        text.append("   ");
+        add(S::PhoneWork);
+        text.append("   ");
+        add(S::PhoneMobile);
+        text.append("   ");
+        add(S::PhoneIP);
+    } else if (which == Street) {
+        add(S::Address1);
+        text.append("  ");
+        add(S::Address2);
+    } else {
+        add(plainField[which]);
     }
-    for (auto c = text.begin() + qsizetype(start); c != text.end(); ++c)
-        if (*c >= u'a' && *c <= u'z')
-            *c = char16_t(*c - (u'a' - u'A'));
-    m_columns[which].ends.push_back(quint32(text.size()));
+}
+
+void FoldedContacts::appendTexts(const TmeuPhotosData* snapshot, int firstColumn, int endColumn)
+{
+    for (int which = firstColumn; which < endColumn; ++which) {
+        Column& column = m_columns[size_t(which)];
+        std::string& text = column.text;
+        text.resize(text.size() - Padding);
+        appendText(text, Text(which), snapshot);
+        column.ends.push_back(quint32(text.size()));
+        text.append(Padding, '\0');
+    }
+}
+
+bool FoldedContacts::holdsAsFolded(int slot, const TmeuPhotosData* snapshot) const
+{
+    if (date(slot) != (snapshot ? qint64(std::trunc(snapshot->number(TmeuPhotosData::Date))) : 0) ||
+        hasPicture(slot) != (snapshot && snapshot->hasPicture()))
+        return false;
+    std::string text;
+    for (int which = 0; which < TextCount; ++which) {
+        text.clear();
+        appendText(text, Text(which), snapshot);
+        if (text != this->text(slot, Text(which)))
+            return false;
+    }
+    return true;
+}
+
+void FoldedContacts::appendOthers(const TmeuPhotosData* snapshot)
+{
+    m_dates.push_back(snapshot ? qint64(std::trunc(snapshot->number(TmeuPhotosData::Date))) : 0);
+    m_pictures.push_back(snapshot && snapshot->hasPicture());
 }
 
 int FoldedContacts::add(const TmeuPhotosData* snapshot)
 {
-    using S = TmeuPhotosData;
-    const auto field = [snapshot](S::Field f) { return snapshot ? snapshot->text(f) : QStringView(); };
-    append(Name, {field(S::Name)});
-    append(Treatment, {field(S::Treatment)});
-    append(Code, {field(S::Code)});
-    append(Company, {field(S::Company)});
-    append(NameOriginal, {field(S::NameOriginal)});
-    append(Phones,
-           {field(S::PhoneHome), field(S::PhoneWork), field(S::PhoneMobile), field(S::PhoneIP)},
-           QLatin1String("   "));
-    append(Fax, {field(S::Fax)});
-    append(Pager, {field(S::Pager)});
-    append(Email, {field(S::EmailAddress)});
-    append(Gender, {field(S::Gender)});
-    append(ZipCode, {field(S::ZipCode)});
-    append(Street, {field(S::Address1), field(S::Address2)}, QLatin1String("  "));
-    append(City, {field(S::City)});
-    append(StateProvince, {field(S::StateProvince)});
-    append(CountryRegion, {field(S::CountryRegion)});
-    m_dates.push_back(snapshot ? qint64(std::trunc(snapshot->number(S::Date))) : 0);
-    m_pictures.push_back(snapshot && snapshot->hasPicture());
+    appendTexts(snapshot, 0, TextCount);
+    appendOthers(snapshot);
     return int(m_dates.size()) - 1;
+}
+
+void FoldedContacts::addAll(const std::vector<const TmeuPhotosData*>& snapshots)
+{
+    // Half the columns on another core.
+    constexpr int Half = Phones + 1;
+    std::future<void> others = std::async(std::launch::async, [&] {
+        for (const TmeuPhotosData* snapshot : snapshots)
+            appendTexts(snapshot, Half, TextCount);
+    });
+    for (const TmeuPhotosData* snapshot : snapshots) {
+        appendTexts(snapshot, 0, Half);
+        appendOthers(snapshot);
+    }
+    others.get();
 }
 
 void FoldedContacts::clear()
 {
     for (Column& column : m_columns) {
-        column.text.clear();
+        column.text.assign(Padding, '\0');
         column.ends.clear();
     }
     m_dates.clear();
     m_pictures.clear();
+    ++m_generation;
 }
 
 void FoldedContacts::reserve(int contacts)
 {
-    // Texts are short; room for a dozen characters each spares most of the regrowing, and
-    // memory that is reserved but never written costs no more than its addresses.
+    // Texts are short; room for a dozen bytes each spares most of the regrowing, and memory
+    // that is reserved but never written costs no more than its addresses.
     for (Column& column : m_columns) {
-        column.text.reserve(size_t(contacts) * 12);
+        column.text.reserve(size_t(contacts) * 12 + Padding);
         column.ends.reserve(size_t(contacts));
     }
     m_dates.reserve(size_t(contacts));
@@ -84,6 +133,8 @@ void SearchIndex::clear()
     m_keys.clear();
     m_contacts.clear();
     m_maxOrderPhotos = 0;
+    m_maxOrder = 0;
+    ++m_version;
 }
 
 void SearchIndex::append(valoresDeTabelas entry)
@@ -93,6 +144,8 @@ void SearchIndex::append(valoresDeTabelas entry)
         m_keys.reserve(m_entries.capacity());
     }
     m_maxOrderPhotos = std::max(m_maxOrderPhotos, entry.OrderPhotos);
+    m_maxOrder = std::max(m_maxOrder, entry.Order);
+    ++m_version;
     m_keys.push_back({entry.Order, entry.OrderPhotos, entry.contact});
     m_entries.push_back(std::move(entry));
 }
@@ -108,6 +161,8 @@ int SearchIndex::findOrder(qint32 order) const
 void SearchIndex::replace(int index, valoresDeTabelas entry)
 {
     m_maxOrderPhotos = std::max(m_maxOrderPhotos, entry.OrderPhotos);
+    m_maxOrder = std::max(m_maxOrder, entry.Order);
+    ++m_version;
     m_keys[size_t(index)] = {entry.Order, entry.OrderPhotos, entry.contact};
     m_entries[size_t(index)] = std::move(entry);
 }

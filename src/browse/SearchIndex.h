@@ -6,15 +6,16 @@
 #include <QString>
 #include <QStringView>
 #include <array>
-#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TmeuPhotosData;
 
-// Contacts' values as the search compares them: texts folded a to z, dates in whole days and
-// whether each has a picture. Kept column by column, so a search over one field reads one
-// contiguous block of text.
+// Contacts' values as the search compares them: texts folded a to z (in the bytes of
+// foldedBytes()), dates in whole days and whether each has a picture. Kept column by column,
+// so a search over one field reads one contiguous block of text. Slots are only ever added
+// until the whole is cleared; a contact saved again gets a new slot.
 class FoldedContacts {
 public:
     enum Text {
@@ -22,38 +23,42 @@ public:
         ZipCode, Street, City, StateProvince, CountryRegion, TextCount
     };
 
+    FoldedContacts() { clear(); }
     // Adds a contact (no snapshot gives empty values) and answers its slot.
     int add(const TmeuPhotosData* snapshot);
+    // Whether the slot holds what adding the contact would hold.
+    bool holdsAsFolded(int slot, const TmeuPhotosData* snapshot) const;
+    // Adds the contacts in this order, their columns filled side by side on the cores.
+    void addAll(const std::vector<const TmeuPhotosData*>& snapshots);
     void clear();
     void reserve(int contacts);
-    QStringView text(int slot, Text which) const
-    {
-        const Column& column = m_columns[which];
-        const quint32 begin = slot == 0 ? 0 : column.ends[size_t(slot) - 1];
-        return QStringView(column.text.data() + begin, qsizetype(column.ends[size_t(slot)] - begin));
-    }
+    std::string_view text(int slot, Text which) const { return column(which).slotText(slot); }
     // The whole column, for searching every contact at once.
     FoldedColumnView column(Text which) const
     {
         const Column& column = m_columns[which];
-        return {std::u16string_view(column.text), column.ends.data(), int(column.ends.size())};
+        return {column.text.data(), column.ends.data(), int(column.ends.size())};
     }
     int count() const { return int(m_dates.size()); }
     qint64 date(int slot) const { return m_dates[size_t(slot)]; }
     bool hasPicture(int slot) const { return m_pictures[size_t(slot)]; }
+    // Changes whenever slots stop meaning what they meant, so that what was learnt about them
+    // can be told apart from what holds now.
+    quint64 generation() const { return m_generation; }
 
 private:
     struct Column {
-        std::u16string text;
+        std::string text; // followed by FoldedColumnView::ScanPadding bytes of padding
         std::vector<quint32> ends;
     };
-    // Appends the parts joined by the separator, folded, as the contact's text in that column.
-    void append(Text which, std::initializer_list<QStringView> parts,
-                QLatin1String separator = QLatin1String());
+    static void appendText(std::string& text, Text which, const TmeuPhotosData* snapshot);
+    void appendTexts(const TmeuPhotosData* snapshot, int firstColumn, int endColumn);
+    void appendOthers(const TmeuPhotosData* snapshot);
 
     std::array<Column, TextCount> m_columns;
     std::vector<qint64> m_dates;
     std::vector<bool> m_pictures;
+    quint64 m_generation = 0;
 };
 
 // One entry of the search index: a membership row with its contact's values.
@@ -97,6 +102,9 @@ public:
     FoldedContacts& contacts() { return m_contacts; }
     const FoldedContacts& contacts() const { return m_contacts; }
     qint32 maxOrderPhotos() const { return m_maxOrderPhotos; }
+    qint32 maxOrder() const { return m_maxOrder; }
+    // Changes whenever an entry is added, rewritten or removed.
+    quint64 version() const { return m_version; }
 
     void clear();
     // Room for that many entries at once, for a build that knows how many are coming.
@@ -112,6 +120,7 @@ public:
     void replace(int index, valoresDeTabelas entry);
     void removeAt(int index)
     {
+        ++m_version;
         m_entries.erase(m_entries.begin() + index);
         m_keys.erase(m_keys.begin() + index);
     }
@@ -121,4 +130,6 @@ private:
     std::vector<EntryKeys> m_keys; // the same rows' keys
     FoldedContacts m_contacts;
     qint32 m_maxOrderPhotos = 0;
+    qint32 m_maxOrder = 0;
+    quint64 m_version = 0;
 };
