@@ -1,6 +1,7 @@
 #include "SortedStringList.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -24,13 +25,27 @@ bool SortedStringList::add(const QString& text)
 void SortedStringList::sort()
 {
     // Folding each text once and comparing the folded forms orders as the case-insensitive
-    // comparison does, at a fraction of its cost on large lists.
-    std::vector<std::pair<QString, QString>> keyed;
-    keyed.reserve(m_items.size());
-    for (QString& item : m_items)
-        keyed.emplace_back(item.toCaseFolded(), std::move(item));
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // comparison does, at a fraction of its cost on large lists. A large list is folded and
+    // sorted in two halves side by side, then merged; the merge keeps equal texts in the order
+    // they were appended, as one stable sort would.
+    using Keyed = std::pair<QString, QString>;
+    std::vector<Keyed> keyed(m_items.size());
+    const auto foldAndSort = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            keyed[i] = {m_items[i].toCaseFolded(), std::move(m_items[i])};
+        std::stable_sort(keyed.begin() + from, keyed.begin() + to,
+                         [](const Keyed& a, const Keyed& b) { return a.first < b.first; });
+    };
+    if (keyed.size() >= SortedInTwoHalvesFrom) {
+        const size_t half = keyed.size() / 2;
+        std::thread upper(foldAndSort, half, keyed.size());
+        foldAndSort(0, half);
+        upper.join();
+        std::inplace_merge(keyed.begin(), keyed.begin() + half, keyed.end(),
+                           [](const Keyed& a, const Keyed& b) { return a.first < b.first; });
+    } else {
+        foldAndSort(0, keyed.size());
+    }
     m_items.clear();
     for (size_t i = 0; i < keyed.size(); ++i) {
         if (m_duplicates == Duplicates::Ignore && i > 0 && keyed[i].first == keyed[i - 1].first)

@@ -14,6 +14,8 @@ public:
     bool add(const QString& text);
     void appendUnsorted(const QString& text) { m_items.push_back(text); }
     void sort();
+    // A list this long is sorted by two threads.
+    static constexpr size_t SortedInTwoHalvesFrom = 20000;
 
     int indexOf(const QString& text) const; // first equal entry, or -1
     bool contains(const QString& text) const { return indexOf(text) >= 0; }

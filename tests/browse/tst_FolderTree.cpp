@@ -1,7 +1,9 @@
 #include "FolderTree.h"
 #include "SortedStringList.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +44,48 @@ class FolderTreeTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A list sorted once after a bulk load, by two threads when it is long, comes out as one
+    // stable case-insensitive sort puts it: equal texts in the order appended, the first of
+    // them alone when duplicates are ignored.
+    void bulkSortIsOneStableCaseInsensitiveSort_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("ignoreDuplicates");
+        const int large = int(SortedStringList::SortedInTwoHalvesFrom) + 5001;
+        QTest::newRow("short, duplicates kept") << 500 << false;
+        QTest::newRow("long, duplicates kept") << large << false;
+        QTest::newRow("long, duplicates ignored") << large << true;
+    }
+    void bulkSortIsOneStableCaseInsensitiveSort()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, ignoreDuplicates);
+        QRandomGenerator random(11);
+        const QString letters = QStringLiteral("aAbBéÉçÇ ");
+        std::vector<QString> texts;
+        SortedStringList list(ignoreDuplicates ? SortedStringList::Duplicates::Ignore
+                                               : SortedStringList::Duplicates::Keep);
+        for (int n = 0; n < count; ++n) {
+            QString text;
+            for (int length = int(random.bounded(1, 5)); length > 0; --length)
+                text += letters.at(int(random.bounded(letters.size())));
+            texts.push_back(text + QLatin1Char('#') + QString::number(n)); // tells copies apart
+            list.appendUnsorted(text);
+        }
+        list.sort();
+
+        const auto textOf = [](const QString& numbered) { return numbered.section('#', 0, 0); };
+        std::stable_sort(texts.begin(), texts.end(), [&](const QString& a, const QString& b) {
+            return QString::compare(textOf(a), textOf(b), Qt::CaseInsensitive) < 0;
+        });
+        QStringList expected;
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (!ignoreDuplicates || i == 0 ||
+                QString::compare(textOf(texts[i]), textOf(texts[i - 1]), Qt::CaseInsensitive) != 0)
+                expected << textOf(texts[i]);
+        QCOMPARE(QStringList(list.items().begin(), list.items().end()), expected);
+    }
+
     void treeAndList_data()
     {
         QTest::addColumn<QStringList>("groups");
