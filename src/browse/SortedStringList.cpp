@@ -29,20 +29,19 @@ void SortedStringList::sort()
     // sorted in two halves side by side, then merged; the merge keeps equal texts in the order
     // they were appended, as one stable sort would.
     using Keyed = std::pair<QString, QString>;
+    const auto byFolded = [](const Keyed& a, const Keyed& b) { return a.first < b.first; };
     std::vector<Keyed> keyed(m_items.size());
     const auto foldAndSort = [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i)
             keyed[i] = {m_items[i].toCaseFolded(), std::move(m_items[i])};
-        std::stable_sort(keyed.begin() + from, keyed.begin() + to,
-                         [](const Keyed& a, const Keyed& b) { return a.first < b.first; });
+        std::stable_sort(keyed.begin() + from, keyed.begin() + to, byFolded);
     };
     if (keyed.size() >= SortedInTwoHalvesFrom) {
         const size_t half = keyed.size() / 2;
         std::thread upper(foldAndSort, half, keyed.size());
         foldAndSort(0, half);
         upper.join();
-        std::inplace_merge(keyed.begin(), keyed.begin() + half, keyed.end(),
-                           [](const Keyed& a, const Keyed& b) { return a.first < b.first; });
+        std::inplace_merge(keyed.begin(), keyed.begin() + half, keyed.end(), byFolded);
     } else {
         foldAndSort(0, keyed.size());
     }
