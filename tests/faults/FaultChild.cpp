@@ -7,7 +7,8 @@
 //   fault_child backup          a backup to the program's "backup": "shown <message>"
 //   fault_child restore         "restoring", then a restore from the program's "backup":
 //                               "shown <message>"
-//   fault_child start           what the program does with the data directory as it starts
+//   fault_child start           what the program does with the data directory and the
+//                               tables as it starts
 //   fault_child settings TEXT   the settings file written with TEXT as the last harvested
 //                               message: "written" or "not written"
 //   fault_child sync URL USER PASSWORD
@@ -162,9 +163,10 @@ int main(int argc, char* argv[])
         return 0;
     }
     ContactsVeltrano::ensureDataDirectory();
+    // The tables open as at the program's start, mending what a process killed half way left.
+    ContactsWithRules contacts(ProgramDirectory::dataDirectory());
     if (operation == QLatin1String("start"))
         return 0;
-    ContactsWithRules contacts(ProgramDirectory::dataDirectory());
     if (operation == QLatin1String("save"))
         return saveContacts(contacts);
     if (operation == QLatin1String("import"))

@@ -109,8 +109,14 @@ QStringList namesAtTheNextStart()
     });
     queryTableFile(dataFile(ContactTables::NamesGroupsFile), R"(SELECT "OrderPhotos" FROM data)",
                    [&](const TableFileRow& row) { onRows.insert(row.integer(0)); });
-    if (contacts != onRows)
-        QTest::qFail("contacts and membership rows do not match", __FILE__, __LINE__);
+    if (contacts != onRows) {
+        const QSet<qint64> withoutRows = contacts - onRows, withoutContact = onRows - contacts;
+        QTest::qFail(qPrintable(QStringLiteral("contacts and membership rows do not match: %1 "
+                                               "contacts without rows, %2 rows without a contact")
+                                    .arg(withoutRows.size())
+                                    .arg(withoutContact.size())),
+                     __FILE__, __LINE__);
+    }
     return names;
 }
 
