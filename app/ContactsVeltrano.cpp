@@ -19,6 +19,7 @@
 #include "FormSyncMLsettings.h"
 #include "FormTakePicture.h"
 #include "FormViRiDaDe.h"
+#include "FreedMemory.h"
 #include "FormTranslate.h"
 #include "IntranetServerPanel.h"
 #include "InternetPage.h"
@@ -44,10 +45,6 @@
 #include <QLoggingCategory>
 #include <QScreen>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 Q_LOGGING_CATEGORY(lcStartup, "veltrano.startup")
 
 namespace {
@@ -61,16 +58,6 @@ DamagedDataRestore restoreFromOwnBackup()
 void removeCrashMarker()
 {
     QDir(ProgramDirectory::path()).rmdir(ProgramDirectory::StartingUpName);
-}
-
-// Reading the tables and building the indexes leave much freed memory behind (sort buffers,
-// the build's own tables) that the allocator keeps in its free lists; the pages go back to the
-// system, so that the program's size is what it holds.
-void returnFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
 }
 
 } // namespace

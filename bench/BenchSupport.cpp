@@ -8,15 +8,30 @@
 
 namespace bench {
 
-double rssMb()
+namespace {
+
+// A memory figure of /proc/self/status, in MB; -1 when it cannot be read.
+double statusMb(const QByteArray& name)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').first().toDouble() / 1024.0;
     return -1;
+}
+
+} // namespace
+
+double rssMb()
+{
+    return statusMb("VmRSS");
+}
+
+double peakRssMb()
+{
+    return statusMb("VmHWM");
 }
 
 std::optional<PythonAnswer> runPythonReference(const char* script, const QString& file)

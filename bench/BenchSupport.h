@@ -11,8 +11,9 @@
 
 namespace bench {
 
-// Resident memory of this process in megabytes.
+// Resident memory of this process in megabytes: now, and the most it has held.
 double rssMb();
+double peakRssMb();
 
 // Milliseconds taken by one run of the work.
 double timeMs(const std::function<void()>& work);

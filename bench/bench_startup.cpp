@@ -7,6 +7,8 @@
 #include "Clock.h"
 #include "ContactTables.h"
 #include "ContactsVeltrano.h"
+#include "FormContactManager.h"
+#include "ContactLifecycle.h"
 #include "ProgramDirectory.h"
 #include "Prompter.h"
 #include "SplashScreenContacts.h"
@@ -42,7 +44,7 @@ class PrintingPrompter : public Prompter {
 
 // The child: the program's own start-up over the program directory VELTRANO_HOME names, the
 // splash dismissed as the user would, then "ready RSS_MB" once the event loop of the shown
-// main window answers.
+// main window answers, and "indexed RSS_MB PEAK_RSS_MB" once searches run.
 int startProgram(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -55,10 +57,18 @@ int startProgram(int argc, char* argv[])
         return 1;
     program.splash().close();
     program.showMainWindow();
-    QTimer::singleShot(0, &app, [&app] {
+    QTimer::singleShot(0, &app, [&] {
         std::printf("ready %.1f\n", bench::rssMb());
         std::fflush(stdout);
-        app.quit();
+        auto* indexed = new QTimer(&app);
+        QObject::connect(indexed, &QTimer::timeout, &app, [&] {
+            if (program.mainWindow().lifecycle().indexBuildPending())
+                return;
+            std::printf("indexed %.1f %.1f\n", bench::rssMb(), bench::peakRssMb());
+            std::fflush(stdout);
+            app.quit();
+        });
+        indexed->start(5);
     });
     return app.exec();
 }
@@ -66,6 +76,9 @@ int startProgram(int argc, char* argv[])
 struct Start {
     double ms = 0;
     double rssMb = 0;
+    double indexedMs = 0;
+    double indexedRssMb = 0;
+    double peakRssMb = 0;
 };
 
 // One start of the program in a process of its own, timed from launch to "ready".
@@ -85,15 +98,20 @@ std::optional<Start> timeStart(const QString& programDirectory)
     Start start;
     while (child.waitForReadyRead(120000) || child.canReadLine()) {
         const QByteArray line = child.readLine().trimmed();
-        if (line.startsWith("ready ")) {
+        const QList<QByteArray> figures = line.split(' ');
+        if (figures.first() == "ready") {
             start.ms = double(clock.nsecsElapsed()) / 1e6;
-            start.rssMb = line.mid(6).toDouble();
+            start.rssMb = figures.value(1).toDouble();
+        } else if (figures.first() == "indexed") {
+            start.indexedMs = double(clock.nsecsElapsed()) / 1e6;
+            start.indexedRssMb = figures.value(1).toDouble();
+            start.peakRssMb = figures.value(2).toDouble();
             break;
         }
     }
     child.waitForFinished(120000);
     std::fputs(child.readAllStandardError().constData(), stderr);
-    if (start.ms == 0 || child.exitCode() != 0) {
+    if (start.ms == 0 || start.indexedMs == 0 || child.exitCode() != 0) {
         std::fprintf(stderr, "the program did not start (exit code %d)\n", child.exitCode());
         return std::nullopt;
     }
@@ -112,14 +130,17 @@ int measure(const QString& directory)
         std::fprintf(stderr, "cannot set up the program directory %s\n", qPrintable(program.path()));
         return 1;
     }
-    std::vector<double> starts, reference;
-    double rss = 0;
+    std::vector<double> starts, indexed, reference;
+    Start most;
     for (int run = 0; run < 3; ++run) {
         const std::optional<Start> start = timeStart(program.path());
         if (!start)
             return 1;
         starts.push_back(start->ms);
-        rss = std::max(rss, start->rssMb);
+        indexed.push_back(start->indexedMs);
+        most.rssMb = std::max(most.rssMb, start->rssMb);
+        most.indexedRssMb = std::max(most.indexedRssMb, start->indexedRssMb);
+        most.peakRssMb = std::max(most.peakRssMb, start->peakRssMb);
         qint64 checksum = 0;
         reference.push_back(bench::timeMs([&] {
             checksum += bench::selectAll(QDir(directory).filePath(ContactTables::PhotosFile));
@@ -129,7 +150,10 @@ int measure(const QString& directory)
             return 1;
     }
     bench::report("startup_to_window_ms", bench::median(starts), "ms");
-    bench::report("rss_mb", rss, "MB");
+    bench::report("rss_mb", most.rssMb, "MB");
+    bench::report("startup_to_indexed_ms", bench::median(indexed), "ms");
+    bench::report("rss_mb_indexed", most.indexedRssMb, "MB");
+    bench::report("peak_rss_mb", most.peakRssMb, "MB");
     bench::report("sqlite_select_all_ms", bench::median(reference), "ms");
     bench::report("startup_vs_select_all", bench::median(starts) / bench::median(reference), "x");
     return 0;
@@ -150,6 +174,10 @@ int main(int argc, char* argv[])
          QStringLiteral("  startup_to_window_ms            launch to an answering main window "
                         "(median of 3)\n"
                         "  rss_mb                          the program's resident memory then\n"
+                        "  startup_to_indexed_ms           launch to the search index built "
+                        "(median)\n"
+                        "  rss_mb_indexed                  the resident memory then\n"
+                        "  peak_rss_mb                     the most resident memory until then\n"
                         "  sqlite_select_all_ms            sqlite3 reading every row (median)\n"
                         "  startup_vs_select_all           the start against the reading")},
         measure);

@@ -1,5 +1,6 @@
 #include "ContactLifecycle.h"
 
+#include "BackgroundIndexBuild.h"
 #include "BrowseLog.h"
 #include "Clock.h"
 #include "Contact.h"
@@ -10,9 +11,11 @@
 #include "ControlsDetached.h"
 #include "DayNumber.h"
 #include "FolderTree.h"
+#include "FreedMemory.h"
 #include "TextHelpers.h"
 #include "TranslateText.h"
 
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -28,6 +31,8 @@ ContactLifecycle::ContactLifecycle(ContactTables& tables, ContactSnapshots& snap
       m_saveCounter(saveCounter)
 {
 }
+
+ContactLifecycle::~ContactLifecycle() = default;
 
 void ContactLifecycle::install()
 {
@@ -66,6 +71,7 @@ void ContactLifecycle::installContactHandlers()
             memberships.edit();
     };
     photos.beforePost = [this](Table& t) {
+        adoptIndexBuild();
         if (t.asString(UIDField).isEmpty())
             t.setString(UIDField, NewGuidText());
         t.setValue(QStringLiteral("ModificationTime"), DayNumber::fromDateTime(m_clock.now()));
@@ -85,6 +91,7 @@ void ContactLifecycle::installContactHandlers()
             m_view->UpdateStatusLine();
     };
     photos.beforeDelete = [this](Table& t) {
+        adoptIndexBuild();
         // Only this contact's entry goes: another contact may share the origin text.
         m_snapshots.originalNameIndex.removeEntry(t.asString(QStringLiteral("NameOriginal")),
                                                   t.asInteger(QStringLiteral("Ordem")));
@@ -113,6 +120,7 @@ void ContactLifecycle::installMembershipHandlers()
     };
     memberships.afterEdit = [this](Table&) { editingCaptions(); };
     memberships.beforePost = [this, &photos](Table& t) {
+        adoptIndexBuild();
         m_savingNewRow = t.state() == TableState::Insert;
         if (photos.isEditing()) {
             m_contactPosted = false;
@@ -143,7 +151,10 @@ void ContactLifecycle::installMembershipHandlers()
         }
     };
     memberships.afterCancel = [this](Table&) { restingCaptions(); };
-    memberships.beforeDelete = [this](Table& t) { m_deletion = m_search.rememberDeletion(t); };
+    memberships.beforeDelete = [this](Table& t) {
+        adoptIndexBuild();
+        m_deletion = m_search.rememberDeletion(t);
+    };
     memberships.afterDelete = [this, &photos](Table&) {
         const ContactSearch::AfterDelete outcome = m_search.forgetDeletedRow(m_deletion);
         m_deletionShowsAnotherRow =
@@ -281,6 +292,8 @@ void ContactLifecycle::cancelCurrentContact()
 
 void ContactLifecycle::runSearch()
 {
+    if (m_indexBuild)
+        return; // the search runs once the index is there
     if (m_search.RunSearch(m_view ? m_view->searchCriteria() : SearchCriteria()) && m_view)
         m_view->searchFinished();
 }
@@ -300,17 +313,85 @@ void ContactLifecycle::FillSearchLists()
     m_listsRebuilding = false;
 }
 
+void ContactLifecycle::rebuildIndexData()
+{
+    m_search.RebuildSnapshots(m_tables.ClientDataSetPhotos);
+    m_search.BuildSearchIndex(m_tables.ClientDataSetNamesGroups);
+}
+
 void ContactLifecycle::RebuildIndexes()
 {
-    const auto pump = [this] {
-        if (m_view)
-            m_view->letEventsThrough();
-    };
-    m_search.RebuildSnapshots(m_tables.ClientDataSetPhotos, pump);
-    m_search.BuildSearchIndex(m_tables.ClientDataSetNamesGroups, pump);
+    m_indexBuild.reset(); // what it would bring is out of date
+    m_viewsFollowIndex = false;
+    rebuildIndexData();
     FillSearchLists();
     runSearch();
     ReopenTable(m_tables.ClientDataSetNamesGroups);
+}
+
+void ContactLifecycle::RebuildIndexesInBackground()
+{
+    Table& photos = m_tables.ClientDataSetPhotos;
+    Table& memberships = m_tables.ClientDataSetNamesGroups;
+    m_indexBuild.reset();
+    StoredRows membershipRows = memberships.storedRows();
+    StoredRows photoRows = photos.storedRows();
+    if (int(membershipRows.size()) < BuildInBackgroundFrom) {
+        rebuildIndexData();
+        FillSearchLists();
+        return;
+    }
+    try {
+        m_snapshots.contactSnapshotIndex.rebuild(photoRows);
+    } catch (const TableError& error) {
+        qCWarning(lcBrowse) << "The contacts could not be shown:" << error.message();
+        return;
+    }
+    m_snapshots.originalNameIndex.clear();
+    m_search.showEveryContact(membershipRows);
+    m_indexedPhotos = photos.rowsVersion();
+    m_indexedMemberships = memberships.rowsVersion();
+    m_indexBuild = std::make_unique<BackgroundIndexBuild>(
+        std::move(photoRows), std::move(membershipRows), [this] {
+            QMetaObject::invokeMethod(
+                &m_indexBuildReceiver, [this] { indexBuildFinished(); }, Qt::QueuedConnection);
+        });
+}
+
+void ContactLifecycle::adoptIndexBuild()
+{
+    if (!m_indexBuild)
+        return;
+    std::unique_ptr<BackgroundIndexBuild> build = std::move(m_indexBuild);
+    build->wait();
+    if (m_tables.ClientDataSetPhotos.rowsVersion() != m_indexedPhotos ||
+        m_tables.ClientDataSetNamesGroups.rowsVersion() != m_indexedMemberships) {
+        qCInfo(lcBrowse) << "The contacts changed while they were indexed; they are indexed again.";
+        rebuildIndexData();
+    } else {
+        m_snapshots.originalNameIndex = std::move(build->snapshots.originalNameIndex);
+        m_search.takeIndexFrom(build->search);
+    }
+    m_viewsFollowIndex = true;
+    build.reset(); // with the rows it held
+    returnFreedMemory();
+}
+
+void ContactLifecycle::indexBuildFinished()
+{
+    adoptIndexBuild();
+    if (!m_viewsFollowIndex)
+        return;
+    // A contact being edited keeps its row where it is; the views follow once it is done.
+    Table& memberships = m_tables.ClientDataSetNamesGroups;
+    if (RefreshSuspendCount != 0 || memberships.isEditing() ||
+        m_tables.ClientDataSetPhotos.isEditing()) {
+        QTimer::singleShot(200, &m_indexBuildReceiver, [this] { indexBuildFinished(); });
+        return;
+    }
+    m_viewsFollowIndex = false;
+    FillSearchLists();
+    ReopenTable(memberships); // the search runs as it opens
 }
 
 void ContactLifecycle::ReapplyFilter()

@@ -4,8 +4,12 @@
 #include "Table.h"
 
 #include <QDate>
+#include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
+
+class BackgroundIndexBuild;
 
 class Clock;
 class ContactSnapshots;
@@ -45,6 +49,7 @@ class ContactLifecycle {
 public:
     ContactLifecycle(ContactTables& tables, ContactSnapshots& snapshots, ContactSearch& search,
                      const Clock& clock, int& saveCounter);
+    ~ContactLifecycle();
 
     void setView(ContactLifecycleView* view) { m_view = view; }
     // Installs the handlers on both tables, the computed fields and the record filter.
@@ -73,6 +78,13 @@ public:
     void cancelCurrentContact();
     // The full rebuild after bulk changes.
     void RebuildIndexes();
+    // The rebuild of a start-up. The snapshots that the views show come at once; over many
+    // membership rows the rest is built on another thread, and searches wait for it. A save or
+    // delete meanwhile waits for it first.
+    void RebuildIndexesInBackground();
+    bool indexBuildPending() const { return m_indexBuild != nullptr; }
+    // Membership rows from which the start-up builds in the background.
+    static inline int BuildInBackgroundFrom = 50000;
     void FillSearchLists();
     // Runs the search again through a reopen of the membership table, then its first row.
     void ReapplyFilter();
@@ -94,6 +106,13 @@ private:
     void editingCaptions();
     void restingCaptions();
     void runSearch();
+    // The snapshots, the search index and the value lists, built here and now.
+    void rebuildIndexData();
+    // Waits for a background build and takes what it made, or builds here when the tables
+    // changed meanwhile.
+    void adoptIndexBuild();
+    // Once a background build is done: the lists, the search and the views follow it.
+    void indexBuildFinished();
 
     ContactTables& m_tables;
     ContactSnapshots& m_snapshots;
@@ -110,4 +129,12 @@ private:
     bool m_deletionShowsAnotherRow = false;
     bool m_listsRebuilding = false;
     bool m_followingScroll = false;
+    // The background build, and the tables' row versions its copies were taken at. It tells
+    // the window's thread it is done through the receiver, which outlives it.
+    QObject m_indexBuildReceiver;
+    std::unique_ptr<BackgroundIndexBuild> m_indexBuild;
+    quint64 m_indexedPhotos = 0;
+    quint64 m_indexedMemberships = 0;
+    // What a background build made is in place, but the lists and views do not show it yet.
+    bool m_viewsFollowIndex = false;
 };

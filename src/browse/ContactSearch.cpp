@@ -5,12 +5,14 @@
 #include "ContactSnapshot.h"
 #include "ControlsDetached.h"
 #include "ProgramState.h"
+#include "StoredRows.h"
 #include "Table.h"
 
 #include <QSet>
 #include <algorithm>
 #include <future>
 #include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -19,9 +21,41 @@ QString withTrailingBackslash(const QString& group)
     return group.endsWith(QLatin1Char('\\')) ? group : group + QLatin1Char('\\');
 }
 
+// Rows share a handful of groups: each distinct text is kept once and shared by every entry.
+class SharedTexts {
+public:
+    const QString& of(QStringView text)
+    {
+        auto found = m_texts.find(text);
+        if (found == m_texts.end()) {
+            QString copy = text.toString();
+            const QStringView key = copy; // the copy's characters, which the map keeps
+            found = m_texts.emplace(key, std::move(copy)).first;
+        }
+        return found->second;
+    }
+
+private:
+    struct Hash {
+        size_t operator()(QStringView text) const { return qHash(text); }
+    };
+    std::unordered_map<QStringView, QString, Hash> m_texts;
+};
+
 } // namespace
 
-void ContactSearch::RebuildSnapshots(Table& photos, const std::function<void()>& pump)
+void ContactSearch::RebuildSnapshots(Table& photos)
+{
+    try {
+        if (!photos.isActive())
+            photos.open();
+        RebuildSnapshots(photos.storedRows());
+    } catch (const TableError& error) {
+        qCWarning(lcBrowse) << "The contact snapshots could not be rebuilt:" << error.message();
+    }
+}
+
+void ContactSearch::RebuildSnapshots(const StoredRows& photos)
 {
     snapshotsStale = false;
     lists.TreatmentValues.clear();
@@ -34,25 +68,28 @@ void ContactSearch::RebuildSnapshots(Table& photos, const std::function<void()>&
         if (seen.size() != before)
             list.appendUnsorted(value);
     };
-    m_snapshots.RebuildSnapshots(
-        photos,
-        [&](const Table& contact) {
-            addOnce(treatments, lists.TreatmentValues,
-                    contact.asString(QStringLiteral("Treatment")));
-            addOnce(genders, lists.GenderValues,
-                    foldAZ(contact.asString(QStringLiteral("Gender"))));
-        },
-        ProgramState::StartupInProgress ? pump : std::function<void()>());
+    m_snapshots.RebuildSnapshots(photos, [&](const TmeuPhotosData& contact) {
+        addOnce(treatments, lists.TreatmentValues,
+                contact.text(TmeuPhotosData::Treatment).toString());
+        addOnce(genders, lists.GenderValues, foldAZ(contact.text(TmeuPhotosData::Gender).toString()));
+    });
     lists.TreatmentValues.sort();
     lists.GenderValues.sort();
 }
 
 valoresDeTabelas ContactSearch::entryFor(const Table& namesGroups)
 {
+    return entryFor(qint32(namesGroups.asInteger(QStringLiteral("Order"))),
+                    qint32(namesGroups.asInteger(QStringLiteral("OrderPhotos"))),
+                    namesGroups.asString(QStringLiteral("Group")));
+}
+
+valoresDeTabelas ContactSearch::entryFor(qint32 order, qint32 orderPhotos, QString group)
+{
     valoresDeTabelas entry;
-    entry.Order = qint32(namesGroups.asInteger(QStringLiteral("Order")));
-    entry.OrderPhotos = qint32(namesGroups.asInteger(QStringLiteral("OrderPhotos")));
-    entry.Group = namesGroups.asString(QStringLiteral("Group"));
+    entry.Order = order;
+    entry.OrderPhotos = orderPhotos;
+    entry.Group = std::move(group);
     const TmeuPhotosData* snapshot = m_snapshots.contactSnapshotIndex.find(entry.OrderPhotos);
     if (snapshot) // as the membership row's computed name shows it
         entry.Name = snapshot->text(TmeuPhotosData::Name).left(80).toString();
@@ -101,7 +138,11 @@ void ContactSearch::addToLists(const valoresDeTabelas& entry, bool bulk)
 
 void ContactSearch::AddIndexEntry(const Table& namesGroups)
 {
-    valoresDeTabelas entry = entryFor(namesGroups);
+    addIndexEntry(entryFor(namesGroups));
+}
+
+void ContactSearch::addIndexEntry(valoresDeTabelas entry)
+{
     addToLists(entry, m_build != nullptr);
     m_index.append(std::move(entry));
 }
@@ -135,31 +176,49 @@ void ContactSearch::UpdateIndexEntry(const Table& namesGroups)
     m_index.replace(index, std::move(entry));
 }
 
-void ContactSearch::BuildSearchIndex(Table& namesGroups, const std::function<void()>& pump)
+void ContactSearch::BuildSearchIndex(Table& namesGroups)
+{
+    BuildSearchIndex(namesGroups.storedRows());
+    // The rows the last search did not show are hidden again; the current row stays current
+    // when it is shown.
+    const Bookmark current = namesGroups.bookmark();
+    const ControlsDetached detached(namesGroups);
+    try {
+        namesGroups.setFiltered(false);
+        namesGroups.last();
+        namesGroups.setFiltered(true);
+        if (namesGroups.bookmarkValid(current))
+            namesGroups.gotoBookmark(current);
+    } catch (const TableError& error) {
+        qCWarning(lcBrowse) << "The membership rows could not be filtered again:"
+                            << error.message();
+    }
+}
+
+void ContactSearch::BuildSearchIndex(const StoredRows& namesGroups)
 {
     lists.FolderSet.clear();
     lists.MembershipKeys.clear();
     m_index.clear();
     Build build;
     m_build = &build;
-    const Bookmark current = namesGroups.bookmark();
-    const ControlsDetached detached(namesGroups);
-    try {
-        namesGroups.setFiltered(false);
-        m_index.reserve(namesGroups.recordCount());
-        build.slotOf.reserve(namesGroups.recordCount());
-        build.unfolded.reserve(size_t(namesGroups.recordCount()));
-        int visited = 0;
-        for (namesGroups.first(); !namesGroups.eof(); namesGroups.next()) {
-            AddIndexEntry(namesGroups);
-            // During start-up the window stays responsive; every 100 rows is often enough.
-            if (ProgramState::StartupInProgress && pump && ++visited % 100 == 0)
-                pump();
-        }
-    } catch (const TableError& error) {
-        // the index keeps what was built so far
-        qCWarning(lcBrowse) << "The search index stopped early:" << error.message();
+    const size_t rows = namesGroups.size();
+    m_index.reserve(int(rows));
+    build.slotOf.reserve(qsizetype(rows));
+    build.unfolded.reserve(rows);
+    const int contactSlot = namesGroups.slotOf(QStringLiteral("OrderPhotos"));
+    const int groupSlot = namesGroups.slotOf(QStringLiteral("Group"));
+    if (contactSlot < 0 || groupSlot < 0 || namesGroups.keyField < 0) {
+        if (rows > 0)
+            qCWarning(lcBrowse) << "The search index was not built: the rows are not membership rows.";
+        m_build = nullptr;
+        return;
     }
+    SharedTexts groups;
+    for (size_t row = 0; row < rows; ++row)
+        addIndexEntry(entryFor(qint32(namesGroups.keys[row]),
+                               qint32(namesGroups.integer(row, contactSlot)),
+                               groups.of(namesGroups.text(row, groupSlot))));
     m_build = nullptr;
     // The contacts' texts are folded on another core while the keys are sorted.
     std::future<void> folded = std::async(std::launch::async, [this, &build] {
@@ -171,14 +230,6 @@ void ContactSearch::BuildSearchIndex(Table& namesGroups, const std::function<voi
     });
     lists.MembershipKeys.sort();
     folded.get();
-    try {
-        namesGroups.setFiltered(true);
-        if (namesGroups.bookmarkValid(current))
-            namesGroups.gotoBookmark(current);
-    } catch (const TableError& error) {
-        qCWarning(lcBrowse) << "The membership rows could not be filtered again:"
-                            << error.message();
-    }
 }
 
 namespace {
@@ -448,4 +499,39 @@ bool ContactSearch::showThroughAnotherRow(qint32 orderPhotos)
         return true;
     }
     return false;
+}
+
+void ContactSearch::takeIndexFrom(ContactSearch& built)
+{
+    lists = std::move(built.lists);
+    m_index = std::move(built.m_index);
+    m_highWater = std::max(m_highWater, built.m_highWater);
+    snapshotsStale = false;
+    m_firstRows = {};
+    m_lastTextMatches = {};
+}
+
+void ContactSearch::showEveryContact(const StoredRows& namesGroups)
+{
+    lists = {};
+    m_index.clear();
+    m_firstRows = {};
+    m_lastTextMatches = {};
+    m_result.clear();
+    m_shown.clear();
+    m_criteria = {};
+    const int contactSlot = namesGroups.slotOf(QStringLiteral("OrderPhotos"));
+    if (contactSlot < 0)
+        return;
+    for (size_t row = 0; row < namesGroups.size(); ++row) {
+        const SearchResultEntry entry{qint32(namesGroups.keys[row]),
+                                      qint32(namesGroups.integer(row, contactSlot))};
+        m_highWater = std::max(m_highWater, entry.Order);
+        if (contactShown(entry.OrderPhotos))
+            continue;
+        setContactShown(entry.OrderPhotos, true);
+        m_result.push_back(entry);
+    }
+    if (!std::is_sorted(m_result.begin(), m_result.end(), byOrder))
+        std::sort(m_result.begin(), m_result.end(), byOrder);
 }

@@ -10,6 +10,7 @@
 class ContactSnapshots;
 class TmeuPhotosData;
 class Table;
+struct StoredRows;
 
 // One accepted membership row: its key and its contact's key, kept in `Order` order.
 struct SearchResultEntry {
@@ -27,9 +28,17 @@ public:
     bool snapshotsStale = false;
 
     // Rebuilds the contact snapshots and the treatment and gender lists from the contacts.
-    void RebuildSnapshots(Table& photos, const std::function<void()>& pump = {});
+    void RebuildSnapshots(Table& photos);
+    void RebuildSnapshots(const StoredRows& photos);
     // Rebuilds the index and the folder and membership lists from every membership row.
-    void BuildSearchIndex(Table& namesGroups, const std::function<void()>& pump = {});
+    void BuildSearchIndex(Table& namesGroups);
+    void BuildSearchIndex(const StoredRows& namesGroups);
+    // Takes the index and every value list another search built from the same rows; the
+    // result stays until the next search.
+    void takeIndexFrom(ContactSearch& built);
+    // While the index is being built elsewhere: no index and no lists here, and the result of
+    // a search without criteria, every contact through its first membership row.
+    void showEveryContact(const StoredRows& namesGroups);
     // Adds an entry for the membership table's current row.
     void AddIndexEntry(const Table& namesGroups);
     // Rewrites the first entry of the current row's `Order` when the row now names another
@@ -75,7 +84,9 @@ public:
     AfterDelete forgetDeletedRow(const DeletionMemory& memory);
 
 private:
+    valoresDeTabelas entryFor(qint32 order, qint32 orderPhotos, QString group);
     valoresDeTabelas entryFor(const Table& namesGroups);
+    void addIndexEntry(valoresDeTabelas entry);
     void addToLists(const valoresDeTabelas& entry, bool bulk);
     // Takes the entry's text out of `MembershipKeys`; answers where it stood, or -1.
     int removeMembershipKey(const valoresDeTabelas& entry);

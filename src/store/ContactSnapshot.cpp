@@ -1,8 +1,6 @@
 #include "ContactSnapshot.h"
 #include "ContactFields.h"
 #include "ContactTables.h"
-#include "ControlsDetached.h"
-#include "CurrentRowKept.h"
 #include "DayNumber.h"
 #include "StoreLog.h"
 
@@ -65,8 +63,13 @@ QString TmeuPhotosData::fieldName(Field field)
 
 TmeuPhotosData::TmeuPhotosData(const Table& photos) : m_values(photos.currentRecordValues())
 {
-    if (photos.recordLayout().slotCount() != SnapshotLayout::instance().record.slotCount())
-        throw TableError(QStringLiteral("%1 is not a contacts table.").arg(photos.name()));
+    checkLayout(photos.recordLayout(), photos.name());
+}
+
+void TmeuPhotosData::checkLayout(const RecordLayout& layout, const QString& tableName)
+{
+    if (layout.slotCount() != SnapshotLayout::instance().record.slotCount())
+        throw TableError(QStringLiteral("%1 is not a contacts table.").arg(tableName));
 }
 
 QVariant TmeuPhotosData::value(Field field) const
@@ -247,30 +250,43 @@ void ContactSnapshots::RefreshSnapshot(const Table& photos)
     contactSnapshotIndex.insert(ordem, snapshot);
 }
 
-void ContactSnapshots::RebuildSnapshots(Table& photos, const std::function<void(const Table&)>& visit,
-                                        const std::function<void()>& pump)
+void ContactSnapshots::RebuildSnapshots(Table& photos, const Visit& visit)
 {
     try {
         if (!photos.isActive())
             photos.open();
-        const ControlsDetached detached(photos);
-        const CurrentRowKept kept(photos);
-        contactSnapshotIndex.clear();
-        contactSnapshotIndex.reserve(photos.recordCount());
-        originalNameIndex.clear();
-        originalNameIndex.reserve(photos.recordCount());
-        int visited = 0;
-        for (photos.first(); !photos.eof(); photos.next()) {
-            if (visit)
-                visit(photos);
-            RefreshSnapshot(photos);
-            if (pump && ++visited % 100 == 0)
-                pump();
-        }
+        RebuildSnapshots(photos.storedRows(), visit);
     } catch (const TableError& error) {
-        // the indexes keep what was rebuilt so far
-        qCWarning(lcStore) << "The contact snapshot stopped early:" << error.message();
+        contactSnapshotIndex.clear();
+        originalNameIndex.clear();
+        qCWarning(lcStore) << "The contact snapshots could not be rebuilt:" << error.message();
     }
+}
+
+void ContactSnapshots::RebuildSnapshots(const StoredRows& photos, const Visit& visit)
+{
+    TmeuPhotosData::checkLayout(photos.layout, ContactTables::PhotosFile);
+    contactSnapshotIndex.clear();
+    contactSnapshotIndex.reserve(int(photos.size()));
+    originalNameIndex.clear();
+    originalNameIndex.reserve(int(photos.size()));
+    for (size_t row = 0; row < photos.size(); ++row) {
+        const TmeuPhotosData snapshot(photos.values[row]);
+        if (visit)
+            visit(snapshot);
+        originalNameIndex.addOnce(snapshot.text(TmeuPhotosData::NameOriginal).toString(),
+                                  photos.keys[row]);
+        contactSnapshotIndex.insert(photos.keys[row], snapshot);
+    }
+}
+
+void ContactSnapshotIndex::rebuild(const StoredRows& photos)
+{
+    TmeuPhotosData::checkLayout(photos.layout, ContactTables::PhotosFile);
+    clear();
+    reserve(int(photos.size()));
+    for (size_t row = 0; row < photos.size(); ++row)
+        insert(photos.keys[row], TmeuPhotosData(photos.values[row]));
 }
 
 void ContactSnapshots::fillComputedFields(Table& namesGroups) const

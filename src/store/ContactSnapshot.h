@@ -25,6 +25,10 @@ public:
     TmeuPhotosData() = default;
     // Takes the snapshot fields of the contacts table's current row.
     explicit TmeuPhotosData(const Table& photos);
+    // Takes the snapshot fields of a contacts row's packed values.
+    explicit TmeuPhotosData(RecordValues values) : m_values(std::move(values)) {}
+    // Raises TableError unless rows of this layout are contacts rows.
+    static void checkLayout(const RecordLayout& layout, const QString& tableName);
 
     QVariant value(Field field) const;
     QStringView text(Field field) const; // empty for number fields
@@ -50,6 +54,8 @@ public:
     void clear();
     void reserve(int count) { m_byKey.reserve(size_t(count) + 1); }
     int count() const { return m_count; }
+    // Empties the index and takes every contact of the rows.
+    void rebuild(const StoredRows& photos);
 
 private:
     bool placedByKey(qint64 ordem) const;
@@ -92,11 +98,12 @@ public:
 
     // Updates both indexes for the contacts table's current row.
     void RefreshSnapshot(const Table& photos);
-    // Empties both indexes and refreshes every contact, from first to last, then returns to
-    // the row that was current. `visit` runs for each contact before its refresh; `pump` after
-    // every 100 contacts. An error ends the rebuild silently.
-    void RebuildSnapshots(Table& photos, const std::function<void(const Table&)>& visit = {},
-                          const std::function<void()>& pump = {});
+    // Empties both indexes and takes every contact of the table, or of its rows taken
+    // before, in their order. `visit` sees each contact's snapshot first. A table that cannot
+    // be read leaves the indexes empty, logged.
+    using Visit = std::function<void(const TmeuPhotosData&)>;
+    void RebuildSnapshots(Table& photos, const Visit& visit = {});
+    void RebuildSnapshots(const StoredRows& photos, const Visit& visit = {});
     // Fills the membership row's computed fields from its contact's snapshot; empty when the
     // contact has none. Install as the membership table's computed-fields hook.
     void fillComputedFields(Table& namesGroups) const;

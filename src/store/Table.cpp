@@ -155,6 +155,7 @@ void Table::removeObserver(TableObserver* observer)
 
 void Table::clearRows()
 {
+    ++m_rowsVersion;
     m_rowsByKey.clear();
     m_ordered.clear();
     m_view.clear();

@@ -3,6 +3,7 @@
 #include "FieldDef.h"
 #include "RecordValues.h"
 #include "RowsByKey.h"
+#include "StoredRows.h"
 #include "TableError.h"
 
 #include <QByteArray>
@@ -160,6 +161,10 @@ public:
     const RecordLayout& recordLayout() const { return m_layout; }
     // Reads a field of the visible row at a position without moving the cursor.
     QVariant valueAt(int position, int fieldIndex) const;
+    // Every row, visible or not, as stored, in the current ordering.
+    StoredRows storedRows() const;
+    // Changes whenever a row is saved or deleted, and whenever the rows are read again.
+    quint64 rowsVersion() const { return m_rowsVersion; }
 
     // Bookmarks.
     Bookmark bookmark() const;
@@ -287,6 +292,7 @@ private:
 
     TableState m_state = TableState::Inactive;
     RowsByKey<Row> m_rowsByKey;
+    quint64 m_rowsVersion = 0;
     std::vector<Row*> m_ordered;     // every row in the current ordering
     std::vector<Row*> m_view;        // the visible rows, same order
     int m_position = -1;

@@ -96,6 +96,7 @@ void Table::savePost()
     TableFile& file = ensureFile();
     RecordValues values = packBuffer();
     Row* row = m_editRow;
+    ++m_rowsVersion;
     int shownBefore = -1;
     if (m_state == TableState::Insert) {
         const qint64 key = file.insertRow(m_layout, values, m_bufferBlobs);
@@ -185,6 +186,7 @@ void Table::deleteRecord()
     const int position = m_position;
     unplaceRow(row);
     m_rowsByKey.remove(row);
+    ++m_rowsVersion;
     noteRowChange(RowChange::Removed, position);
     setPosition(position);
     m_bof = m_eof = m_view.empty();

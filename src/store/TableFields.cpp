@@ -117,6 +117,26 @@ RecordValues Table::currentRecordValues() const
     return context.row ? context.row->values : RecordValues();
 }
 
+StoredRows Table::storedRows() const
+{
+    StoredRows rows{m_fields, m_layout, m_keyField, {}, {}};
+    rows.keys.reserve(m_ordered.size());
+    rows.values.reserve(m_ordered.size());
+    for (const Row* row : m_ordered) {
+        rows.keys.push_back(row->key);
+        rows.values.push_back(row->values);
+    }
+    return rows;
+}
+
+int StoredRows::slotOf(const QString& fieldName) const
+{
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return layout.slotOfField(i);
+    return -1;
+}
+
 QVariant Table::valueAt(int position, int fieldIndex) const
 {
     requireActive();

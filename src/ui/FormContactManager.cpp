@@ -577,10 +577,7 @@ void TFormContactManager::firstPages()
 
 void TFormContactManager::LoadSettings(const StartupSeams& seams)
 {
-    const auto pump = [this] { letEventsThrough(); };
-    m_search.RebuildSnapshots(m_tables.ClientDataSetPhotos, pump);
-    m_search.BuildSearchIndex(m_tables.ClientDataSetNamesGroups, pump);
-    m_lifecycle.FillSearchLists();
+    m_lifecycle.RebuildIndexesInBackground();
     firstPages();
 
     m_settings.backupDirectory = ProgramDirectory::defaultBackupDirectory();

@@ -29,6 +29,34 @@ class LifecycleTest : public QObject {
         return false;
     }
 
+    // What a build of the indexes leaves: the value lists, the contacts under a shared origin
+    // name, and the rows a search for a name shows.
+    QStringList indexState(const QString& name)
+    {
+        const SearchLists& lists = world().search.lists;
+        QStringList state;
+        for (const SortedStringList* list : {&lists.FolderSet, &lists.MembershipKeys,
+                                             &lists.GroupNames, &lists.TreatmentValues,
+                                             &lists.GenderValues})
+            state << QStringList(list->items().cbegin(), list->items().cend()).join(u'|');
+        state << QString::number(world().snapshots.originalNameIndex.entries(SharedOrigin).size());
+        SearchCriteria criteria;
+        criteria.searchView = true;
+        criteria.name = name;
+        state << (world().search.RunSearch(criteria) ? "searched" : "not searched");
+        for (const SearchResultEntry& entry : world().search.SearchResult())
+            state << QStringLiteral("%1 %2").arg(entry.Order).arg(entry.OrderPhotos);
+        return state;
+    }
+    static inline const QString SharedOrigin = QStringLiteral("/photos/shared.jpg");
+
+    // Builds in the background from the first membership row on, as over a million rows.
+    struct EveryStartInTheBackground {
+        const int was = ContactLifecycle::BuildInBackgroundFrom;
+        EveryStartInTheBackground() { ContactLifecycle::BuildInBackgroundFrom = 0; }
+        ~EveryStartInTheBackground() { ContactLifecycle::BuildInBackgroundFrom = was; }
+    };
+
 private slots:
     void init() { m_world = std::make_unique<ContactWorld>(); }
     void cleanup() { m_world.reset(); }
@@ -149,6 +177,56 @@ private slots:
         memberships().next();
         QCOMPARE(photos().asInteger("Ordem"), bruno);
         QVERIFY(!world().lifecycle.SyncContactToMembership("999"));
+    }
+
+    // A start-up over many rows shows every contact once at once, its computed fields filled,
+    // while the rest is built on another thread; what that build brings is what a build here
+    // brings.
+    void aBuildInTheBackgroundEqualsABuildHere()
+    {
+        world().add(NewContact("Ana")
+                        .with(&Contact::nameOriginal, SharedOrigin)
+                        .with(&Contact::treatment, QStringLiteral("Dr."))
+                        .in("GROUP:\\Friends"));
+        world().add(NewContact("Bruno")
+                        .with(&Contact::nameOriginal, SharedOrigin)
+                        .with(&Contact::gender, QStringLiteral("M")));
+        world().add(NewContact("Carla").in("Work\\Porto"));
+        const EveryStartInTheBackground background;
+        world().lifecycle.RebuildIndexesInBackground();
+        QVERIFY(world().lifecycle.indexBuildPending());
+        QVERIFY(ReopenTable(memberships()));
+        QCOMPARE(memberships().recordCount(), 3);
+        memberships().first();
+        QCOMPARE(memberships().asString("Name"), QStringLiteral("Ana"));
+
+        QTRY_VERIFY(!world().lifecycle.indexBuildPending());
+        const QStringList built = indexState("r");
+        QCOMPARE(built.mid(built.indexOf("searched") + 1).size(), 2); // Bruno, Carla
+        world().lifecycle.RebuildIndexes();
+        QCOMPARE(indexState("r"), built);
+    }
+
+    // A save or a delete made during the build waits for it: a contact still dies with its
+    // last row, and nothing saved is missing from the indexes afterwards.
+    void savesDuringTheBuildWaitForIt()
+    {
+        const qint64 ana = addContact("Ana", SharedOrigin);
+        addContact("Bruno", SharedOrigin);
+        const EveryStartInTheBackground background;
+        world().lifecycle.RebuildIndexesInBackground();
+        QVERIFY(world().lifecycle.indexBuildPending());
+        QVERIFY(gotoMembership(ana, QString()));
+        QVERIFY(world().lifecycle.RemoveCurrentRow());
+        QVERIFY(!world().lifecycle.indexBuildPending());
+        QVERIFY(!photos().findKey({ana}));
+        addContact("Carla");
+
+        const QStringList afterwards = indexState("");
+        QCOMPARE(afterwards.mid(afterwards.indexOf("searched") + 1).size(), 2); // Bruno, Carla
+        QCOMPARE(afterwards.at(5), QStringLiteral("1")); // Bruno alone under the shared origin
+        world().lifecycle.RebuildIndexes();
+        QCOMPARE(indexState(""), afterwards);
     }
 
     void erasingAllContactsEmptiesTheTables()

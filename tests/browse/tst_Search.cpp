@@ -71,6 +71,7 @@ private slots:
         m_search = std::make_unique<ContactSearch>(m_store->snapshots);
         m_store->memberships().setOnFilterRecord(
             [this](Table& t) { return m_search->AcceptRow(t); });
+        m_store->memberships().setFiltered(true);
         for (const Person& person : people)
             m_keys.insert(QString::fromUtf8(person.name), m_store->add(contactOf(person)));
         m_search->RebuildSnapshots(m_store->photos());

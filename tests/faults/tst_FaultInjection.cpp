@@ -355,7 +355,8 @@ private slots:
             QVERIFY(child.readLine().startsWith("restoring"));
             QTest::qWait(int(QRandomGenerator::global()->bounded(0, 30)));
             child.kill();
-            QVERIFY(child.waitForFinished());
+            child.waitForFinished(); // false when the restore ended by itself before the kill
+            QCOMPARE(child.state(), QProcess::NotRunning);
             const QStringList names = namesAtTheNextStart();
             if (names == numbered("Earlier", 3))
                 return; // restored whole: nothing more to cut short
@@ -373,7 +374,8 @@ private slots:
         QVERIFY(child.readLine().startsWith("importing"));
         QTest::qWait(int(QRandomGenerator::global()->bounded(50, 400)));
         child.kill();
-        QVERIFY(child.waitForFinished());
+        child.waitForFinished(); // false when the import ended by itself before the kill
+        QCOMPARE(child.state(), QProcess::NotRunning);
         const QStringList names = namesAtTheNextStart();
         QVERIFY2(names == numbered("Earlier", 3) ||
                      names == numbered("Earlier", 3) + numbered("Imported", 60000),

@@ -191,7 +191,9 @@ private slots:
         photos.next();
         ContactSnapshots rebuilt;
         QStringList visited;
-        rebuilt.RebuildSnapshots(photos, [&visited](const Table& t) { visited << t.asString("Name"); });
+        rebuilt.RebuildSnapshots(photos, [&visited](const TmeuPhotosData& contact) {
+            visited << contact.text(TmeuPhotosData::Name).toString();
+        });
         QCOMPARE(visited, QStringList({"Ana", "Bruno", "Carla"}));
         QCOMPARE(rebuilt.contactSnapshotIndex.count(), 3);
         QCOMPARE(rebuilt.originalNameIndex.entries("/a.jpg").size(), 2);
