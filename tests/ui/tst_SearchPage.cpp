@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QListWidget>
@@ -117,6 +118,29 @@ private slots:
         w.type(qPrintable(edit), text);
         QVERIFY(w.find<QCheckBox>("CheckBoxSearches")->isChecked());
         QCOMPARE(w.shownNames(), shown);
+    }
+
+    // Over many rows the window shows every contact before the search index is built on
+    // another thread; a search typed meanwhile narrows the views once the index is there.
+    void aSearchTypedBeforeTheIndexIsBuiltNarrowsOnceItIs()
+    {
+        BrowsingWindow w;
+        w.add("Ann Lee");
+        w.add("Bob Ray", {}, "GROUP:\\Friends");
+        w.joinLastAdded({});
+        const int backgroundFrom = ContactLifecycle::BuildInBackgroundFrom;
+        ContactLifecycle::BuildInBackgroundFrom = 0;
+        w.main.lifecycle().RebuildIndexesInBackground();
+        ContactLifecycle::BuildInBackgroundFrom = backgroundFrom;
+        w.main.lifecycle().ReapplyFilter();
+        QVERIFY(w.main.lifecycle().indexBuildPending());
+        QCOMPARE(w.shownNames(), QStringList({"Ann Lee", "Bob Ray"}));
+
+        w.type("EditSearchName", "bob");
+        QTRY_VERIFY(!w.main.lifecycle().indexBuildPending());
+        QTRY_COMPARE(w.shownNames(), QStringList{"Bob Ray"});
+        QVERIFY(w.caption().startsWith(QStringLiteral("Veltrano Contact Manager - 1 of 1 contacts.")));
+        QVERIFY(w.find<QComboBox>("ComboBoxAlbums")->findText("Friends") >= 0);
     }
 
     void theCheckBoxSwitchesTheSearchOffAndOn()
