@@ -91,9 +91,11 @@ valoresDeTabelas ContactSearch::entryFor(qint32 order, qint32 orderPhotos, QStri
     entry.OrderPhotos = orderPhotos;
     entry.Group = std::move(group);
     const TmeuPhotosData* snapshot = m_snapshots.contactSnapshotIndex.find(entry.OrderPhotos);
-    if (snapshot) // as the membership row's computed name shows it
-        entry.Name = snapshot->text(TmeuPhotosData::Name).left(80).toString();
+    const auto nameOf = [snapshot] { // as the membership row's computed name shows it
+        return snapshot ? snapshot->text(TmeuPhotosData::Name).left(80).toString() : QString();
+    };
     if (!m_build) {
+        entry.Name = nameOf();
         // Another row of the contact that searches the same values shares its slot, so that
         // each contact keeps one slot between rebuilds.
         const std::vector<EntryKeys>& keys = m_index.keys();
@@ -112,8 +114,10 @@ valoresDeTabelas ContactSearch::entryFor(qint32 order, qint32 orderPhotos, QStri
     } else {
         entry.contact = int(m_build->unfolded.size()); // the build starts with no contacts
         m_build->unfolded.push_back(snapshot ? *snapshot : TmeuPhotosData());
+        m_build->names.push_back(nameOf());
         m_build->slotOf.insert(entry.OrderPhotos, entry.contact);
     }
+    entry.Name = m_build->names[size_t(entry.contact)]; // one text for all the contact's rows
     return entry;
 }
 
@@ -206,6 +210,7 @@ void ContactSearch::BuildSearchIndex(const StoredRows& namesGroups)
     m_index.reserve(int(rows));
     build.slotOf.reserve(qsizetype(rows));
     build.unfolded.reserve(rows);
+    build.names.reserve(rows);
     const int contactSlot = namesGroups.slotOf(QStringLiteral("OrderPhotos"));
     const int groupSlot = namesGroups.slotOf(QStringLiteral("Group"));
     if (contactSlot < 0 || groupSlot < 0 || namesGroups.keyField < 0) {

@@ -127,10 +127,11 @@ private:
     qint32 m_highWater = 0;
     bool m_running = false;
     // During a build, each contact is folded once: its slot by contact key, and the contacts
-    // to fold once the rows are read, in slot order.
+    // to fold once the rows are read, with their names, in slot order.
     struct Build {
         QHash<qint32, int> slotOf;
         std::vector<TmeuPhotosData> unfolded;
+        std::vector<QString> names;
     };
     Build* m_build = nullptr;
 };
