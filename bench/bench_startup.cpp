@@ -57,18 +57,24 @@ int startProgram(int argc, char* argv[])
         return 1;
     program.splash().close();
     program.showMainWindow();
+    // Polled every 5 ms once the window answers: the longest wait between two polls is how
+    // long the window could not answer while the index was built.
+    QTimer indexed;
+    QElapsedTimer sincePoll;
+    qint64 longestWait = 0;
+    QObject::connect(&indexed, &QTimer::timeout, &app, [&] {
+        longestWait = std::max(longestWait, sincePoll.restart());
+        if (program.mainWindow().lifecycle().indexBuildPending())
+            return;
+        std::printf("indexed %.1f %.1f %lld\n", bench::rssMb(), bench::peakRssMb(), longestWait);
+        std::fflush(stdout);
+        app.quit();
+    });
     QTimer::singleShot(0, &app, [&] {
         std::printf("ready %.1f\n", bench::rssMb());
         std::fflush(stdout);
-        auto* indexed = new QTimer(&app);
-        QObject::connect(indexed, &QTimer::timeout, &app, [&] {
-            if (program.mainWindow().lifecycle().indexBuildPending())
-                return;
-            std::printf("indexed %.1f %.1f\n", bench::rssMb(), bench::peakRssMb());
-            std::fflush(stdout);
-            app.quit();
-        });
-        indexed->start(5);
+        sincePoll.start();
+        indexed.start(5);
     });
     return app.exec();
 }
@@ -79,6 +85,7 @@ struct Start {
     double indexedMs = 0;
     double indexedRssMb = 0;
     double peakRssMb = 0;
+    double longestWaitMs = 0;
 };
 
 // One start of the program in a process of its own, timed from launch to "ready".
@@ -106,6 +113,7 @@ std::optional<Start> timeStart(const QString& programDirectory)
             start.indexedMs = double(clock.nsecsElapsed()) / 1e6;
             start.indexedRssMb = figures.value(1).toDouble();
             start.peakRssMb = figures.value(2).toDouble();
+            start.longestWaitMs = figures.value(3).toDouble();
             break;
         }
     }
@@ -141,6 +149,7 @@ int measure(const QString& directory)
         most.rssMb = std::max(most.rssMb, start->rssMb);
         most.indexedRssMb = std::max(most.indexedRssMb, start->indexedRssMb);
         most.peakRssMb = std::max(most.peakRssMb, start->peakRssMb);
+        most.longestWaitMs = std::max(most.longestWaitMs, start->longestWaitMs);
         qint64 checksum = 0;
         reference.push_back(bench::timeMs([&] {
             checksum += bench::selectAll(QDir(directory).filePath(ContactTables::PhotosFile));
@@ -154,6 +163,7 @@ int measure(const QString& directory)
     bench::report("startup_to_indexed_ms", bench::median(indexed), "ms");
     bench::report("rss_mb_indexed", most.indexedRssMb, "MB");
     bench::report("peak_rss_mb", most.peakRssMb, "MB");
+    bench::report("longest_wait_while_indexing_ms", most.longestWaitMs, "ms");
     bench::report("sqlite_select_all_ms", bench::median(reference), "ms");
     bench::report("startup_vs_select_all", bench::median(starts) / bench::median(reference), "x");
     return 0;
@@ -178,6 +188,8 @@ int main(int argc, char* argv[])
                         "(median)\n"
                         "  rss_mb_indexed                  the resident memory then\n"
                         "  peak_rss_mb                     the most resident memory until then\n"
+                        "  longest_wait_while_indexing_ms  the longest the window's event loop "
+                        "waited meanwhile\n"
                         "  sqlite_select_all_ms            sqlite3 reading every row (median)\n"
                         "  startup_vs_select_all           the start against the reading")},
         measure);
