@@ -335,17 +335,19 @@ void ContactLifecycle::RebuildIndexesInBackground()
     Table& memberships = m_tables.ClientDataSetNamesGroups;
     m_indexBuild.reset();
     StoredRows membershipRows = memberships.storedRows();
-    StoredRows photoRows = photos.storedRows();
-    if (int(membershipRows.size()) < BuildInBackgroundFrom) {
+    const auto buildHere = [this] {
         rebuildIndexData();
         FillSearchLists();
-        return;
-    }
+    };
+    if (int(membershipRows.size()) < BuildInBackgroundFrom)
+        return buildHere();
+    StoredRows photoRows = photos.storedRows();
     try {
         m_snapshots.contactSnapshotIndex.rebuild(photoRows);
     } catch (const TableError& error) {
-        qCWarning(lcBrowse) << "The contacts could not be shown:" << error.message();
-        return;
+        qCWarning(lcBrowse) << "The contacts could not be indexed in the background:"
+                            << error.message();
+        return buildHere(); // which says what it can of them
     }
     m_snapshots.originalNameIndex.clear();
     m_search.showEveryContact(membershipRows);
