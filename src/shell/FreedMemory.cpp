@@ -1,5 +1,6 @@
 #include "FreedMemory.h"
 
+#include <cstdlib> // says whether this is the GNU C library
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
