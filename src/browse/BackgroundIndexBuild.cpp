@@ -1,6 +1,7 @@
 #include "BackgroundIndexBuild.h"
 
 #include "BrowseLog.h"
+#include "FreedMemory.h"
 #include "TableError.h"
 
 BackgroundIndexBuild::BackgroundIndexBuild(StoredRows photos, StoredRows memberships,
@@ -17,6 +18,7 @@ BackgroundIndexBuild::BackgroundIndexBuild(StoredRows photos, StoredRows members
         // The copies go with the build: the rows they share may be gone from the tables.
         m_photos = {};
         m_memberships = {};
+        returnFreedMemory(); // here rather than on the window's thread, which it would hold up
         if (finished)
             finished();
     });

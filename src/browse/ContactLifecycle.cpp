@@ -11,7 +11,6 @@
 #include "ControlsDetached.h"
 #include "DayNumber.h"
 #include "FolderTree.h"
-#include "FreedMemory.h"
 #include "TextHelpers.h"
 #include "TranslateText.h"
 
@@ -364,7 +363,7 @@ void ContactLifecycle::adoptIndexBuild()
 {
     if (!m_indexBuild)
         return;
-    std::unique_ptr<BackgroundIndexBuild> build = std::move(m_indexBuild);
+    const std::unique_ptr<BackgroundIndexBuild> build = std::move(m_indexBuild);
     build->wait();
     if (m_tables.ClientDataSetPhotos.rowsVersion() != m_indexedPhotos ||
         m_tables.ClientDataSetNamesGroups.rowsVersion() != m_indexedMemberships) {
@@ -375,8 +374,6 @@ void ContactLifecycle::adoptIndexBuild()
         m_search.takeIndexFrom(build->search);
     }
     m_viewsFollowIndex = true;
-    build.reset(); // with the rows it held
-    returnFreedMemory();
 }
 
 void ContactLifecycle::indexBuildFinished()
