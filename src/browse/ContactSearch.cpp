@@ -46,16 +46,18 @@ private:
 
 void ContactSearch::RebuildSnapshots(Table& photos)
 {
-    try {
-        if (!photos.isActive())
-            photos.open();
-        RebuildSnapshots(photos.storedRows());
-    } catch (const TableError& error) {
-        qCWarning(lcBrowse) << "The contact snapshots could not be rebuilt:" << error.message();
-    }
+    rebuildSnapshotsAndLists(
+        [&](const ContactSnapshots::Visit& visit) { m_snapshots.RebuildSnapshots(photos, visit); });
 }
 
 void ContactSearch::RebuildSnapshots(const StoredRows& photos)
+{
+    rebuildSnapshotsAndLists(
+        [&](const ContactSnapshots::Visit& visit) { m_snapshots.RebuildSnapshots(photos, visit); });
+}
+
+void ContactSearch::rebuildSnapshotsAndLists(
+    const std::function<void(const ContactSnapshots::Visit&)>& rebuild)
 {
     snapshotsStale = false;
     lists.TreatmentValues.clear();
@@ -68,7 +70,7 @@ void ContactSearch::RebuildSnapshots(const StoredRows& photos)
         if (seen.size() != before)
             list.appendUnsorted(value);
     };
-    m_snapshots.RebuildSnapshots(photos, [&](const TmeuPhotosData& contact) {
+    rebuild([&](const TmeuPhotosData& contact) {
         addOnce(treatments, lists.TreatmentValues,
                 contact.text(TmeuPhotosData::Treatment).toString());
         addOnce(genders, lists.GenderValues, foldAZ(contact.text(TmeuPhotosData::Gender).toString()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContactSnapshot.h"
 #include "SearchCriteria.h"
 #include "SearchIndex.h"
 
@@ -7,8 +8,6 @@
 #include <functional>
 #include <vector>
 
-class ContactSnapshots;
-class TmeuPhotosData;
 class Table;
 struct StoredRows;
 
@@ -84,6 +83,10 @@ public:
     AfterDelete forgetDeletedRow(const DeletionMemory& memory);
 
 private:
+    // Empties the treatment and gender lists and fills them from each contact the rebuild of
+    // the snapshots visits.
+    void rebuildSnapshotsAndLists(
+        const std::function<void(const ContactSnapshots::Visit&)>& rebuild);
     valoresDeTabelas entryFor(qint32 order, qint32 orderPhotos, QString group);
     valoresDeTabelas entryFor(const Table& namesGroups);
     void addIndexEntry(valoresDeTabelas entry);
