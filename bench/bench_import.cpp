@@ -1,6 +1,6 @@
-// The text import of generated contacts through the contact rules, to the count message with
-// the indexes rebuilt, against the sqlite3 shell's ".import" of the same file into one table;
-// and the CSV export that wrote that file.
+// The text import of generated contacts through the contact rules, to the count message (the
+// contacts saved and shown), against the sqlite3 shell's ".import" of the same file into one
+// table; then until the search index is built too; and the CSV export that wrote that file.
 #include "BenchSupport.h"
 #include "ContactGenerator.h"
 #include "ContactImport.h"
@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -39,7 +40,8 @@ int main(int argc, char* argv[])
          {{QStringLiteral("rows"), QStringLiteral("N"),
            QStringLiteral("how many contacts to export and import"), QStringLiteral("100000")}},
          QStringLiteral("  export_rows_ms                  the CSV export\n"
-                        "  import_rows_ms                  the text import with the indexes rebuilt\n"
+                        "  import_rows_ms                  the text import, to its count message\n"
+                        "  import_indexed_ms               the same, until searches may run\n"
                         "  sqlite_import_ms                sqlite3's .import of the same file")});
     if (const auto exitCode = commandLine.read(app.arguments()))
         return *exitCode;
@@ -77,6 +79,8 @@ int main(int argc, char* argv[])
     ContactsWithRules target(dir.filePath(QStringLiteral("target")));
     SilentPrompter prompter;
     int imported = 0;
+    QElapsedTimer indexed;
+    indexed.start();
     const double importMs = bench::timeMs([&] {
         QString error;
         const auto source = ReadDelimitedText(file, error);
@@ -90,6 +94,10 @@ int main(int argc, char* argv[])
         imported = import.importRows(*source, targets, QStringLiteral("bench"));
     });
     bench::report("import_rows_ms", importMs, "ms");
+    // Over many rows the search index is built on another thread, which posts its end.
+    while (target.lifecycle.indexBuildPending())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    bench::report("import_indexed_ms", double(indexed.nsecsElapsed()) / 1e6, "ms");
     if (imported != rows) {
         qWarning("imported %d of %d rows", imported, rows);
         return 1;

@@ -320,33 +320,38 @@ void ContactLifecycle::rebuildIndexData()
 
 void ContactLifecycle::RebuildIndexes()
 {
-    m_indexBuild.reset(); // what it would bring is out of date
     m_viewsFollowIndex = false;
-    rebuildIndexData();
-    FillSearchLists();
-    runSearch();
+    if (!startIndexBuild()) {
+        rebuildIndexData();
+        FillSearchLists();
+        runSearch();
+    }
     ReopenTable(m_tables.ClientDataSetNamesGroups);
 }
 
 void ContactLifecycle::RebuildIndexesInBackground()
 {
+    if (startIndexBuild())
+        return;
+    rebuildIndexData();
+    FillSearchLists();
+}
+
+bool ContactLifecycle::startIndexBuild()
+{
     Table& photos = m_tables.ClientDataSetPhotos;
     Table& memberships = m_tables.ClientDataSetNamesGroups;
-    m_indexBuild.reset();
+    m_indexBuild.reset(); // what it would bring is out of date
     StoredRows membershipRows = memberships.storedRows();
-    const auto buildHere = [this] {
-        rebuildIndexData();
-        FillSearchLists();
-    };
     if (int(membershipRows.size()) < BuildInBackgroundFrom)
-        return buildHere();
+        return false;
     StoredRows photoRows = photos.storedRows();
     try {
         m_snapshots.contactSnapshotIndex.rebuild(photoRows);
     } catch (const TableError& error) {
         qCWarning(lcBrowse) << "The contacts could not be indexed in the background:"
                             << error.message();
-        return buildHere(); // which says what it can of them
+        return false; // the build here says what it can of them
     }
     m_snapshots.originalNameIndex.clear();
     m_search.showEveryContact(membershipRows);
@@ -357,6 +362,7 @@ void ContactLifecycle::RebuildIndexesInBackground()
             QMetaObject::invokeMethod(
                 &m_indexBuildReceiver, [this] { indexBuildFinished(); }, Qt::QueuedConnection);
         });
+    return true;
 }
 
 void ContactLifecycle::adoptIndexBuild()

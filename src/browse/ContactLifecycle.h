@@ -76,14 +76,15 @@ public:
     void ComposeName();
     // Discards the contact being added or edited, with its membership row.
     void cancelCurrentContact();
-    // The full rebuild after bulk changes.
+    // The full rebuild after bulk changes, then the search and the views follow. The snapshots
+    // that the views show come at once; over many membership rows the rest is built on another
+    // thread, and searches wait for it while every contact shows. A save or delete meanwhile
+    // waits for it first.
     void RebuildIndexes();
-    // The rebuild of a start-up. The snapshots that the views show come at once; over many
-    // membership rows the rest is built on another thread, and searches wait for it. A save or
-    // delete meanwhile waits for it first.
+    // The same for a start-up, whose opening of the tables runs the search and fills the views.
     void RebuildIndexesInBackground();
     bool indexBuildPending() const { return m_indexBuild != nullptr; }
-    // Membership rows from which the start-up builds in the background.
+    // Membership rows from which the rebuilds build in the background.
     static inline int BuildInBackgroundFrom = 50000;
     void FillSearchLists();
     // Runs the search again through a reopen of the membership table, then its first row.
@@ -108,6 +109,9 @@ private:
     void runSearch();
     // The snapshots, the search index and the value lists, built here and now.
     void rebuildIndexData();
+    // Over many membership rows: the snapshots and a result of every contact here, the rest on
+    // a thread of its own. Answers whether it started, leaving the build here to the caller.
+    bool startIndexBuild();
     // Waits for a background build and takes what it made, or builds here when the tables
     // changed meanwhile.
     void adoptIndexBuild();

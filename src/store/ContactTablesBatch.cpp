@@ -31,7 +31,8 @@ QString ContactTables::endBatch()
         return error.message();
     }
     try {
-        ClientDataSetPhotos.endBatch();
+        // The note's removal follows the membership file's commit at once.
+        ClientDataSetPhotos.endBatch(LogCopy::AfterNextSave);
     } catch (const TableError& error) {
         // Rows must not point at contacts that were never saved.
         ClientDataSetNamesGroups.rollbackBatch();

@@ -381,12 +381,12 @@ void Table::beginBatch()
     ensureFile().beginBatch();
 }
 
-void Table::endBatch()
+void Table::endBatch(LogCopy copy)
 {
     if (!m_file)
         return;
     try {
-        m_file->commitBatch();
+        m_file->commitBatch(copy);
     } catch (const TableError&) {
         reloadAfterRollback();
         throw;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldDef.h"
+#include "LogCopy.h"
 #include "RecordValues.h"
 #include "RowsByKey.h"
 #include "StoredRows.h"
@@ -131,8 +132,10 @@ public:
     void emptyDataSet();
     // Saves made between these two calls reach the file together, for bulk work. When they
     // cannot, endBatch reads the file again, so the rows shown are the rows stored, and throws.
+    // A batch that another save follows at once can leave copying its pages from the file's
+    // log to after that save.
     void beginBatch();
-    void endBatch();
+    void endBatch(LogCopy copy = LogCopy::Now);
     // Drops the saves made since beginBatch and reads the file again.
     void rollbackBatch();
     bool inBatch() const;

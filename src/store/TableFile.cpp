@@ -411,10 +411,12 @@ auto TableFile::saving(Work&& work)
     try {
         if constexpr (std::is_void_v<decltype(work())>) {
             work();
-            execute("COMMIT");
+            commit();
+            startLogCopy();
         } else {
             auto result = work();
-            execute("COMMIT");
+            commit();
+            startLogCopy();
             return result;
         }
     } catch (...) {
@@ -657,7 +659,7 @@ void TableFile::rollbackBatch()
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-void TableFile::commitBatch()
+void TableFile::commitBatch(LogCopy copy)
 {
     if (m_batchDepth == 0 || --m_batchDepth > 0)
         return;
@@ -671,11 +673,29 @@ void TableFile::commitBatch()
     }
     // Once committed the batch is safe in the log; copying its pages into the file is left to
     // a thread of its own.
+    m_logCopyDue = true;
+    commit();
+    if (copy == LogCopy::Now)
+        startLogCopy();
+}
+
+void TableFile::commit()
+{
+    if (!m_logCopyDue)
+        return execute("COMMIT");
+    // Not on the spot: a batch's pages are copied on a thread of their own.
     sqlite3_wal_autocheckpoint(m_db, 0);
     const int committed = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_wal_autocheckpoint(m_db, AutoCheckpointPages);
     if (committed != SQLITE_OK)
         fail(QStringLiteral("cannot commit"));
+}
+
+void TableFile::startLogCopy()
+{
+    if (!m_logCopyDue)
+        return;
+    m_logCopyDue = false;
     m_checkpoint = std::async(std::launch::async, [db = m_db] {
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     });

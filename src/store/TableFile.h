@@ -2,6 +2,7 @@
 
 #include "BatchWriter.h"
 #include "FieldDef.h"
+#include "LogCopy.h"
 #include "RecordValues.h"
 
 #include <QByteArray>
@@ -68,7 +69,7 @@ public:
     // the file by another after the commit; anything else done with the file waits for them,
     // and an error storing a row is raised by the next such call.
     void beginBatch();
-    void commitBatch();
+    void commitBatch(LogCopy copy = LogCopy::Now);
     // Drops the batch's saves: none of them reaches the file.
     void rollbackBatch();
     bool inBatch() const { return m_batchDepth > 0; }
@@ -84,6 +85,10 @@ private:
                     const QHash<int, QByteArray>& blobs, qint64 key);
     void storeRows(const std::vector<BatchWriter::Row>& rows);
     void settle(); // waits for the batch's rows to be stored and its pages copied
+    // Commits the open transaction; pages of a batch waiting to be copied from the log are
+    // left to startLogCopy, which copies them on a thread of its own.
+    void commit();
+    void startLogCopy();
     // The statements that save rows; their text depends only on the fields, so it is made once
     // (the insert is prepared once too: bulk saves would feel even a look-up of its text).
     Statement& insertStatement(const RecordLayout& layout, int rows);
@@ -100,6 +105,7 @@ private:
     std::unique_ptr<BatchWriter> m_writer; // while a batch is open
     qint64 m_nextKey = 1;                  // the key a batch's next new row takes
     std::future<void> m_checkpoint;        // after a batch
+    bool m_logCopyDue = false;             // a batch left its copy to the next save
     qint64 m_loadedVersion = -1;           // the file's data version when the rows were loaded
     QHash<QString, Statement*> m_statements;
     Statement* m_insert = nullptr;     // one row

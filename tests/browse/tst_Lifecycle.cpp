@@ -2,6 +2,7 @@
 #include "DayNumber.h"
 
 #include <QtTest>
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -50,12 +51,22 @@ class LifecycleTest : public QObject {
     }
     static inline const QString SharedOrigin = QStringLiteral("/photos/shared.jpg");
 
-    // Builds in the background from the first membership row on, as over a million rows.
-    struct EveryStartInTheBackground {
+    // Rebuilds in the background from this many membership rows on; 0 is as over a million.
+    struct RebuildsInTheBackgroundFrom {
         const int was = ContactLifecycle::BuildInBackgroundFrom;
-        EveryStartInTheBackground() { ContactLifecycle::BuildInBackgroundFrom = 0; }
-        ~EveryStartInTheBackground() { ContactLifecycle::BuildInBackgroundFrom = was; }
+        explicit RebuildsInTheBackgroundFrom(int rows)
+        {
+            ContactLifecycle::BuildInBackgroundFrom = rows;
+        }
+        ~RebuildsInTheBackgroundFrom() { ContactLifecycle::BuildInBackgroundFrom = was; }
     };
+    // What a rebuild on the spot makes of the tables as they stand.
+    QStringList indexStateBuiltHere(const QString& name)
+    {
+        const RebuildsInTheBackgroundFrom never(std::numeric_limits<int>::max());
+        world().lifecycle.RebuildIndexes();
+        return indexState(name);
+    }
 
 private slots:
     void init() { m_world = std::make_unique<ContactWorld>(); }
@@ -179,9 +190,9 @@ private slots:
         QVERIFY(!world().lifecycle.SyncContactToMembership("999"));
     }
 
-    // A start-up over many rows shows every contact once at once, its computed fields filled,
-    // while the rest is built on another thread; what that build brings is what a build here
-    // brings.
+    // A start-up or an import over many rows shows every contact once at once, its computed
+    // fields filled, while the rest is built on another thread; what that build brings is what
+    // a build here brings.
     void aBuildInTheBackgroundEqualsABuildHere()
     {
         world().add(NewContact("Ana")
@@ -192,19 +203,23 @@ private slots:
                         .with(&Contact::nameOriginal, SharedOrigin)
                         .with(&Contact::gender, QStringLiteral("M")));
         world().add(NewContact("Carla").in("Work\\Porto"));
-        const EveryStartInTheBackground background;
-        world().lifecycle.RebuildIndexesInBackground();
-        QVERIFY(world().lifecycle.indexBuildPending());
-        QVERIFY(ReopenTable(memberships()));
-        QCOMPARE(memberships().recordCount(), 3);
-        memberships().first();
-        QCOMPARE(memberships().asString("Name"), QStringLiteral("Ana"));
-
-        QTRY_VERIFY(!world().lifecycle.indexBuildPending());
-        const QStringList built = indexState("r");
-        QCOMPARE(built.mid(built.indexOf("searched") + 1).size(), 2); // Bruno, Carla
-        world().lifecycle.RebuildIndexes();
-        QCOMPARE(indexState("r"), built);
+        const QStringList builtHere = indexStateBuiltHere("r");
+        QCOMPARE(builtHere.mid(builtHere.indexOf("searched") + 1).size(), 2); // Bruno, Carla
+        const RebuildsInTheBackgroundFrom background(0);
+        for (const bool atStartUp : {true, false}) {
+            if (atStartUp) {
+                world().lifecycle.RebuildIndexesInBackground();
+                QVERIFY(ReopenTable(memberships()));
+            } else {
+                world().lifecycle.RebuildIndexes();
+            }
+            QVERIFY(world().lifecycle.indexBuildPending());
+            QCOMPARE(memberships().recordCount(), 3);
+            memberships().first();
+            QCOMPARE(memberships().asString("Name"), QStringLiteral("Ana"));
+            QTRY_VERIFY(!world().lifecycle.indexBuildPending());
+            QCOMPARE(indexState("r"), builtHere);
+        }
     }
 
     // A save or a delete made during the build waits for it: a contact still dies with its
@@ -213,7 +228,7 @@ private slots:
     {
         const qint64 ana = addContact("Ana", SharedOrigin);
         addContact("Bruno", SharedOrigin);
-        const EveryStartInTheBackground background;
+        const RebuildsInTheBackgroundFrom background(0);
         world().lifecycle.RebuildIndexesInBackground();
         QVERIFY(world().lifecycle.indexBuildPending());
         QVERIFY(gotoMembership(ana, QString()));
@@ -225,8 +240,7 @@ private slots:
         const QStringList afterwards = indexState("");
         QCOMPARE(afterwards.mid(afterwards.indexOf("searched") + 1).size(), 2); // Bruno, Carla
         QCOMPARE(afterwards.at(5), QStringLiteral("1")); // Bruno alone under the shared origin
-        world().lifecycle.RebuildIndexes();
-        QCOMPARE(indexState(""), afterwards);
+        QCOMPARE(indexStateBuiltHere(""), afterwards);
     }
 
     void erasingAllContactsEmptiesTheTables()
