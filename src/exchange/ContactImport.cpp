@@ -9,7 +9,8 @@
 #include "TranslateText.h"
 
 #include <QStringList>
-
+#include <algorithm>
+#include <future>
 
 ContactImport::ContactImport(ContactTables& tables, Prompter& prompter)
     : m_tables(tables), m_prompter(prompter)
@@ -28,8 +29,8 @@ int ContactImport::importRows(const ImportSource& source, const std::vector<int>
     const QString group = QStringLiteral("GROUP:\\") + groupName;
     const bool append = source.kind == ImportSource::Kind::TextFile;
     ImportReport report;
-    const QString failure = SaveInOneBatch(
-        m_tables, [&] { saveNamedRows(source, plan, append, group, report); });
+    const QString failure =
+        SaveInOneBatch(m_tables, [&] { saveNamedRows(source, plan, append, group, report); });
     if (RebuildIndexes)
         RebuildIndexes();
     if (!failure.isEmpty()) {
@@ -41,20 +42,58 @@ int ContactImport::importRows(const ImportSource& source, const std::vector<int>
     return report.count;
 }
 
-void ContactImport::saveNamedRows(const ImportSource& source, const ImportPlan& plan,
-                                  bool append, const QString& group, ImportReport& report)
+namespace {
+
+// Source rows turned into contacts, with the columns whose dates could not be read.
+struct ConvertedRows {
+    size_t first = 0;
+    std::vector<Contact> contacts;
+    std::vector<std::vector<qsizetype>> unread;
+};
+
+// Turning a row into a contact reads only the row and the plan, so the rows of the next chunk
+// are converted on another thread while the contacts of this one are saved.
+constexpr size_t RowsPerChunk = 2048;
+
+ConvertedRows convertRows(const ImportSource& source, const ImportPlan& plan, bool append,
+                          size_t first)
+{
+    ConvertedRows chunk;
+    chunk.first = first;
+    const size_t end = std::min(source.rows.size(), first + RowsPerChunk);
+    chunk.contacts.reserve(end - first);
+    chunk.unread.resize(end - first);
+    for (size_t row = first; row < end; ++row)
+        chunk.contacts.push_back(
+            plan.contactOf(source.rows[row], append, chunk.unread[row - first]));
+    return chunk;
+}
+
+} // namespace
+
+void ContactImport::saveNamedRows(const ImportSource& source, const ImportPlan& plan, bool append,
+                                  const QString& group, ImportReport& report)
 {
     GroupMemberAppender appender(m_tables);
-    std::vector<qsizetype> unread;
-    for (size_t row = 0; row < source.rows.size(); ++row) {
-        const QStringList& cells = source.rows[row];
-        unread.clear();
-        const Contact contact = plan.contactOf(cells, append, unread);
-        if (contact.name.isEmpty())
-            continue;
-        appender.add(contact, group);
-        ++report.count;
-        for (const qsizetype column : unread)
-            report.unreadDate(qsizetype(row) + 1, source.columns.value(column), cells[column]);
+    const auto convertFrom = [&](size_t first) {
+        return std::async(std::launch::async, convertRows, std::cref(source), std::cref(plan),
+                          append, first);
+    };
+    std::future<ConvertedRows> next = convertFrom(0);
+    for (size_t first = 0; first < source.rows.size(); first += RowsPerChunk) {
+        const ConvertedRows chunk = next.get();
+        if (first + RowsPerChunk < source.rows.size())
+            next = convertFrom(first + RowsPerChunk);
+        for (size_t i = 0; i < chunk.contacts.size(); ++i) {
+            const Contact& contact = chunk.contacts[i];
+            if (contact.name.isEmpty())
+                continue;
+            appender.add(contact, group);
+            ++report.count;
+            const size_t row = chunk.first + i;
+            for (const qsizetype column : chunk.unread[i])
+                report.unreadDate(qsizetype(row) + 1, source.columns.value(column),
+                                  source.rows[row][column]);
+        }
     }
 }

@@ -4,6 +4,8 @@
 #include "TranslateText.h"
 
 #include <QFile>
+#include <future>
+#include <iterator>
 
 namespace {
 
@@ -13,21 +15,22 @@ constexpr qint64 MaximumFileSize = qint64(512) * 1024 * 1024;
 // Walks the text line by line; CR LF and a lone LF both end a line.
 class LineReader {
 public:
-    explicit LineReader(const QString& text) : m_text(text) {}
+    explicit LineReader(QStringView text) : m_text(text) {}
     bool atEnd() const { return m_position >= m_text.size(); }
     QStringView next()
     {
         const qsizetype end = m_text.indexOf(u'\n', m_position);
         const qsizetype stop = end < 0 ? m_text.size() : end;
-        QStringView line = QStringView(m_text).mid(m_position, stop - m_position);
+        QStringView line = m_text.mid(m_position, stop - m_position);
         m_position = stop + 1;
         if (line.endsWith(u'\r'))
             line.chop(1);
         return line;
     }
+    QStringView rest() const { return atEnd() ? QStringView() : m_text.mid(m_position); }
 
 private:
-    const QString& m_text;
+    QStringView m_text;
     qsizetype m_position = 0;
 };
 
@@ -96,6 +99,36 @@ void fitToColumns(QStringList& values, qsizetype columns)
         values << QString();
 }
 
+// The ";" rows of these lines, their values pointing into the lines' text.
+std::vector<QStringList> semicolonRows(QStringView lines, qsizetype columns)
+{
+    std::vector<QStringList> rows;
+    LineReader reader(lines);
+    while (!reader.atEnd()) {
+        QStringList values = splitSemicolons(reader.next(), true, columns);
+        fitToColumns(values, columns);
+        rows.push_back(std::move(values));
+    }
+    return rows;
+}
+
+// From this many characters on, the second half of the ";" lines is cut on another thread.
+constexpr qsizetype CutInTwoFrom = 1 << 20;
+
+std::vector<QStringList> semicolonRowsSideBySide(QStringView lines, qsizetype columns)
+{
+    const qsizetype middle =
+        lines.size() < CutInTwoFrom ? -1 : lines.indexOf(u'\n', lines.size() / 2);
+    if (middle < 0)
+        return semicolonRows(lines, columns);
+    auto second = std::async(std::launch::async, semicolonRows, lines.mid(middle + 1), columns);
+    std::vector<QStringList> rows = semicolonRows(lines.left(middle + 1), columns);
+    std::vector<QStringList> secondRows = second.get();
+    rows.insert(rows.end(), std::make_move_iterator(secondRows.begin()),
+                std::make_move_iterator(secondRows.end()));
+    return rows;
+}
+
 } // namespace
 
 ImportSource ParseDelimitedText(const QString& text)
@@ -113,11 +146,7 @@ ImportSource ParseDelimitedText(const QString& text)
         source.text = std::make_shared<const QString>(text);
         LineReader rows(*source.text);
         rows.next(); // the header, read above
-        while (!rows.atEnd()) {
-            QStringList values = splitSemicolons(rows.next(), true, source.columns.size());
-            fitToColumns(values, source.columns.size());
-            source.rows.push_back(std::move(values));
-        }
+        source.rows = semicolonRowsSideBySide(rows.rest(), source.columns.size());
         return source;
     }
     QuotedReader records(text, header.contains(u'\t') ? u'\t' : u',');

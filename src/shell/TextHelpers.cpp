@@ -4,8 +4,8 @@
 
 #include <QRandomGenerator>
 #include <QStringDecoder>
-#include <QUuid>
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -133,16 +133,26 @@ QString TailFrom(const QString& text, qsizetype position)
 
 QString NewGuidText()
 {
-    // A random (version 4) identifier. The system generator behind QUuid::createUuid costs
-    // about a microsecond per call, which a bulk import of contacts feels; the securely seeded
-    // global generator is as good for identifiers.
+    // A random (version 4) identifier in capitals, as 8-4-4-4-12 hexadecimal digits. The
+    // system generator behind QUuid::createUuid costs about a microsecond per call, which a
+    // bulk import of contacts feels; the securely seeded global generator is as good for
+    // identifiers.
     std::array<quint64, 2> random;
     QRandomGenerator::global()->fillRange(random.data(), random.size());
-    QByteArray bytes(reinterpret_cast<const char*>(random.data()), 16);
-    bytes[6] = char((bytes[6] & 0x0F) | 0x40); // version 4
-    bytes[8] = char((bytes[8] & 0x3F) | 0x80); // the variant of RFC 4122
-    return QString::fromLatin1(
-        QUuid::fromRfc4122(bytes).toByteArray(QUuid::WithoutBraces).toUpper());
+    std::array<uchar, 16> bytes;
+    std::memcpy(bytes.data(), random.data(), bytes.size());
+    bytes[6] = uchar((bytes[6] & 0x0F) | 0x40); // version 4
+    bytes[8] = uchar((bytes[8] & 0x3F) | 0x80); // the variant of RFC 4122
+    static constexpr char16_t Digits[] = u"0123456789ABCDEF";
+    QString text(36, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            *out++ = u'-';
+        *out++ = Digits[bytes[i] >> 4];
+        *out++ = Digits[bytes[i] & 0x0F];
+    }
+    return text;
 }
 
 QString DecodeFileText(const QByteArray& bytes)

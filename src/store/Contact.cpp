@@ -114,7 +114,7 @@ void writeContact(Table& photos, const Contact& contact, const ContactFieldPosit
 {
     // A field is written only when it changes, so that a new contact costs only its values.
     const auto store = [&photos](int position, const QVariant& value) {
-        if (!value.isNull() || !photos.value(position).isNull())
+        if (!value.isNull() || !photos.isNull(position))
             photos.setValue(position, value);
     };
     for (size_t i = 0; i < std::size(TextFields); ++i) {
@@ -127,7 +127,7 @@ void writeContact(Table& photos, const Contact& contact, const ContactFieldPosit
     }
     for (size_t i = 0; i < std::size(BlobFields); ++i) {
         const QByteArray& blob = contact.*BlobFields[i].member;
-        if (!blob.isEmpty() || photos.blobSize(photos.fields()[at.m_blobs[i]].name) > 0)
+        if (!blob.isEmpty() || !photos.isNull(at.m_blobs[i]))
             photos.setValue(at.m_blobs[i], blob);
     }
     store(at.m_date, contact.date ? QVariant(DayNumber::fromDate(*contact.date)) : QVariant());
@@ -141,8 +141,7 @@ void writeContact(Table& photos, const Contact& contact)
     writeContact(photos, contact, ContactFieldPositions(photos));
 }
 
-QString composedName(const QString& firstName, const QString& middleName,
-                     const QString& familyName)
+QString composedName(const QString& firstName, const QString& middleName, const QString& familyName)
 {
     return firstName.trimmed() + QLatin1Char(' ') + middleName.trimmed() + QLatin1Char(' ') +
            familyName.trimmed();

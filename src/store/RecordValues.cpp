@@ -139,6 +139,8 @@ void RecordValues::Builder::setValue(int slot, const QVariant& value)
     const RecordLayout::Slot& s = m_layout.slot(slot);
     if (!value.isValid() || value.isNull())
         return setNull(slot);
+    if (s.text && value.metaType() == QMetaType::fromType<QString>())
+        return setText(slot, *static_cast<const QString*>(value.constData())); // no copy
     if (s.text)
         return setText(slot, value.toString());
     if (s.type == FieldType::Date || s.type == FieldType::DateTime)

@@ -147,6 +147,7 @@ public:
     QVariant value(const QString& fieldName) const;
     QVariant value(int fieldIndex) const;
     bool isNull(const QString& fieldName) const;
+    bool isNull(int fieldIndex) const;
     QString asString(const QString& fieldName) const;
     qint64 asInteger(const QString& fieldName) const;
     double asDate(const QString& fieldName) const; // day number; 0 when empty
@@ -233,6 +234,7 @@ private:
     void requireActive() const;
     void requireBrowse(const char* operation) const;
     int existingFieldIndex(const QString& fieldName) const; // raises when there is none
+    void requireField(int fieldIndex) const; // raises when inactive or there is no such field
     void checkBrowseMode();
     void notify();
     // What observers have not been told yet, when it is the change of one visible row.
@@ -262,6 +264,7 @@ private:
     int placeRow(Row* row);
     int unplaceRow(Row* row);
     void startBuffer(const Row* from);
+    void emptyBuffer();
     void dropBuffer();
     RecordContext currentContext() const;
     QVariant storedValue(const RecordContext& context, int fieldIndex) const;
@@ -296,8 +299,8 @@ private:
     TableState m_state = TableState::Inactive;
     RowsByKey<Row> m_rowsByKey;
     quint64 m_rowsVersion = 0;
-    std::vector<Row*> m_ordered;     // every row in the current ordering
-    std::vector<Row*> m_view;        // the visible rows, same order
+    std::vector<Row*> m_ordered; // every row in the current ordering
+    std::vector<Row*> m_view;    // the visible rows, same order
     int m_position = -1;
     bool m_eof = true;
     bool m_bof = true;
@@ -312,6 +315,7 @@ private:
     bool m_filtered = false;
 
     // Edit buffer: values of every field, the blobs given to it, and the row being edited.
+    // Its values are all invalid when nothing is being edited.
     std::vector<QVariant> m_buffer;
     QHash<int, QByteArray> m_bufferBlobs;
     Row* m_editRow = nullptr;

@@ -3,10 +3,20 @@
 #include "Table.h"
 #include "TableFile.h"
 
+void Table::emptyBuffer()
+{
+    // The buffer keeps a slot for every field between edits: a bulk import would feel
+    // building and tearing down every slot for every row.
+    m_buffer.resize(size_t(m_fields.size()));
+    for (QVariant& value : m_buffer)
+        if (value.isValid())
+            value = QVariant();
+}
+
 void Table::dropBuffer()
 {
     m_editRow = nullptr;
-    m_buffer.clear();
+    emptyBuffer();
     m_bufferBlobs.clear();
     m_modified = false;
 }
@@ -26,7 +36,7 @@ void Table::checkBrowseMode()
 
 void Table::startBuffer(const Row* from)
 {
-    m_buffer.assign(size_t(m_fields.size()), QVariant());
+    emptyBuffer();
     m_bufferBlobs.clear();
     m_modified = false;
     if (!from)

@@ -93,11 +93,16 @@ QVariant Table::fieldValue(const RecordContext& context, int fieldIndex) const
     return storedValue(context, fieldIndex);
 }
 
-QVariant Table::value(int fieldIndex) const
+void Table::requireField(int fieldIndex) const
 {
     requireActive();
     if (fieldIndex < 0 || fieldIndex >= m_fields.size())
         throw TableError(QStringLiteral("%1: no field number %2.").arg(m_name).arg(fieldIndex));
+}
+
+QVariant Table::value(int fieldIndex) const
+{
+    requireField(fieldIndex);
     if (m_fields[fieldIndex].type == FieldType::Blob)
         return asBlob(m_fields[fieldIndex].name);
     return fieldValue(currentContext(), fieldIndex);
@@ -148,10 +153,20 @@ QVariant Table::valueAt(int position, int fieldIndex) const
 
 bool Table::isNull(const QString& fieldName) const
 {
-    const int index = existingFieldIndex(fieldName);
-    if (m_fields[index].type == FieldType::Blob)
-        return blobSize(fieldName) == 0;
-    return value(index).isNull();
+    return isNull(existingFieldIndex(fieldName));
+}
+
+bool Table::isNull(int fieldIndex) const
+{
+    requireField(fieldIndex);
+    const FieldDef& def = m_fields[fieldIndex];
+    if (def.type == FieldType::Blob)
+        return blobSize(def.name) == 0;
+    // A stored field being edited is read straight from the edit buffer: writing a whole
+    // contact asks this of every field.
+    if (def.kind == FieldKind::Data && fieldIndex != m_keyField && currentContext().buffer)
+        return m_buffer[size_t(fieldIndex)].isNull();
+    return value(fieldIndex).isNull();
 }
 
 bool Table::readsPackedRow(int fieldIndex, const Row*& row) const
@@ -278,9 +293,7 @@ QVariant Table::converted(int fieldIndex, const QVariant& value) const
 
 void Table::setValue(int fieldIndex, const QVariant& value)
 {
-    requireActive();
-    if (fieldIndex < 0 || fieldIndex >= m_fields.size())
-        throw TableError(QStringLiteral("%1: no field number %2.").arg(m_name).arg(fieldIndex));
+    requireField(fieldIndex);
     const FieldDef& def = m_fields[fieldIndex];
     if (m_calculating && def.kind == FieldKind::Calculated) {
         m_calcValues[size_t(fieldIndex)] = converted(fieldIndex, value);
@@ -294,7 +307,8 @@ void Table::setValue(int fieldIndex, const QVariant& value)
         throw TableError(
             QStringLiteral("%1: field '%2' cannot be modified.").arg(m_name, def.name));
     if (!isEditing())
-        throw TableError(QStringLiteral("%1: the table is not in edit or insert mode.").arg(m_name));
+        throw TableError(
+            QStringLiteral("%1: the table is not in edit or insert mode.").arg(m_name));
     if (def.type == FieldType::Blob)
         return setBlob(def.name, value.toByteArray());
     m_buffer[size_t(fieldIndex)] = converted(fieldIndex, value);
@@ -313,7 +327,8 @@ void Table::setBlob(const QString& fieldName, const QByteArray& data)
     if (index < 0 || m_fields[index].type != FieldType::Blob)
         throw TableError(QStringLiteral("%1: '%2' is not a blob field.").arg(m_name, fieldName));
     if (!isEditing())
-        throw TableError(QStringLiteral("%1: the table is not in edit or insert mode.").arg(m_name));
+        throw TableError(
+            QStringLiteral("%1: the table is not in edit or insert mode.").arg(m_name));
     m_bufferBlobs.insert(index, data);
     m_buffer[size_t(index)] = data.isEmpty() ? QVariant() : QVariant(qint64(data.size()));
     m_modified = true;

@@ -41,11 +41,12 @@ struct ImportRun {
         if (!source)
             return;
         ContactImport import(world.tables, prompter);
-        import.RebuildIndexes = [&world] { world.lifecycle.RebuildIndexes(); };
+        import.RebuildIndexes = [&world] { world.lifecycle.RebuildIndexes();
+    };
     count = import.importRows(*source, proposalsFor(source->columns).targets(),
                               QStringLiteral("friends"));
-    }
-};
+}
+}; // namespace
 
 // Imports the file into "dated", its columns going to Name, Date and City.
 int importDated(ContactWorld& world, const QByteArray& bytes, ScriptedPrompter& prompter)
@@ -86,6 +87,7 @@ private slots:
     void unreadableValuesAreLeftEmptyAndReported_data();
     void unreadableValuesAreLeftEmptyAndReported();
     void manyUnreadableValuesAreCounted();
+    void aLargeFileComesInWholeAndInOrder();
     void badInputEndsClearlyAndKeepsWhatIsStored_data();
     void badInputEndsClearlyAndKeepsWhatIsStored();
     void refusedSaveEndsClearlyAndKeepsWhatIsStored();
@@ -356,6 +358,34 @@ void TestTextImport::manyUnreadableValuesAreCounted()
     QCOMPARE(lines[2], QStringLiteral("Row 1, Date: \"day 1\" is not a date."));
     QCOMPARE(lines[11], QStringLiteral("Row 10, Date: \"day 10\" is not a date."));
     QCOMPARE(lines[12], QStringLiteral("Further values not listed: 3"));
+}
+
+// A file of over a megabyte is cut in two to be read, and its rows are turned into contacts a
+// few thousand at a time on other threads: every row comes in, in the file's order, and an
+// unreadable value is reported with its own row, at a chunk's start and at the cut alike.
+void TestTextImport::aLargeFileComesInWholeAndInOrder()
+{
+    ContactWorld world;
+    ScriptedPrompter prompter;
+    constexpr int Rows = 30000;
+    const QByteArray padding(30, 'x');
+    QByteArray bytes = "Name;Date;City\r\n";
+    QStringList names;
+    for (int row = 1; row <= Rows; ++row) {
+        names << QStringLiteral("C%1").arg(row);
+        const bool unread = row == 2049 || row == Rows / 2;
+        bytes += names.last().toLatin1() + (unread ? ";someday;" : ";1/2/2020;") + padding + "\r\n";
+    }
+    QVERIFY(bytes.size() > 1024 * 1024); // over a million characters
+    QCOMPARE(importDated(world, bytes, prompter), Rows);
+    QCOMPARE(world.contactValues("Name"), names);
+    QCOMPARE(prompter.shown,
+             QStringList{QStringLiteral("Number of contacts imported: %1\n"
+                                        "Values that could not be read were left empty:\n"
+                                        "Row 2049, Date: \"someday\" is not a date.\n"
+                                        "Row %2, Date: \"someday\" is not a date.")
+                             .arg(Rows)
+                             .arg(Rows / 2)});
 }
 
 void TestTextImport::badInputEndsClearlyAndKeepsWhatIsStored_data()
