@@ -93,12 +93,13 @@ QVariant RecordValues::value(const RecordLayout& layout, int slot) const
 }
 
 RecordValues::Builder::Builder(const RecordLayout& layout)
-    : m_layout(layout), m_nulls(size_t((layout.slotCount() + 63) / 64)),
+    : m_layout(layout), m_allNull(size_t((layout.slotCount() + 63) / 64)),
       m_numbers(size_t(layout.numberCount())), m_textEnds(size_t(layout.textCount()))
 {
     // Every slot starts null; setting a value clears its bit.
     for (int slot = 0; slot < layout.slotCount(); ++slot)
-        m_nulls[size_t(slot / 64)] |= quint64(1) << (slot % 64);
+        m_allNull[size_t(slot / 64)] |= quint64(1) << (slot % 64);
+    m_nulls = m_allNull;
 }
 
 void RecordValues::Builder::setNull(int slot)
@@ -179,8 +180,7 @@ RecordValues RecordValues::Builder::finish()
     put(m_text.data(), m_text.size() * sizeof(char16_t));
 
     // Ready for the next record.
-    for (int slot = 0; slot < m_layout.slotCount(); ++slot)
-        m_nulls[size_t(slot / 64)] |= quint64(1) << (slot % 64);
+    m_nulls = m_allNull;
     std::fill(m_textEnds.begin(), m_textEnds.end(), 0);
     m_text.clear();
     return RecordValues(block);

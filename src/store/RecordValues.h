@@ -65,6 +65,7 @@ public:
 
     private:
         const RecordLayout& m_layout;
+        std::vector<quint64> m_allNull; // the null bits of a record with no value set
         std::vector<quint64> m_nulls;
         std::vector<qint64> m_numbers;
         std::vector<quint32> m_textEnds;

@@ -164,8 +164,10 @@ bool Table::isNull(int fieldIndex) const
         return blobSize(def.name) == 0;
     // A stored field being edited is read straight from the edit buffer: writing a whole
     // contact asks this of every field.
-    if (def.kind == FieldKind::Data && fieldIndex != m_keyField && currentContext().buffer)
-        return m_buffer[size_t(fieldIndex)].isNull();
+    if (def.kind == FieldKind::Data && fieldIndex != m_keyField && currentContext().buffer) {
+        const QVariant& value = m_buffer[size_t(fieldIndex)];
+        return !value.isValid() || value.isNull();
+    }
     return value(fieldIndex).isNull();
 }
 
@@ -261,6 +263,13 @@ QVariant Table::converted(int fieldIndex, const QVariant& value) const
     const FieldDef& def = m_fields[fieldIndex];
     bool ok = true;
     QVariant result;
+    if (def.isText() && value.metaType() == QMetaType::fromType<QString>()) {
+        // Text given as text, as nearly every write of a text field is: kept as it is when it
+        // fits, without a copy.
+        const auto& text = *static_cast<const QString*>(value.constData());
+        if (def.type == FieldType::Memo || def.size <= 0 || text.size() <= def.size)
+            return value;
+    }
     switch (def.type) {
     case FieldType::String: {
         const QString text = value.toString();
