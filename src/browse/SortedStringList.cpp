@@ -1,6 +1,9 @@
 #include "SortedStringList.h"
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -22,35 +25,75 @@ bool SortedStringList::add(const QString& text)
     return true;
 }
 
+namespace {
+
+// The case-folded forms of some texts, one after another in one block of memory.
+class FoldedTexts {
+public:
+    FoldedTexts(const std::vector<QString>& texts, size_t from, size_t to) : m_from(from)
+    {
+        m_ends.reserve(to - from);
+        for (size_t i = from; i < to; ++i) {
+            const QString folded = texts[i].toCaseFolded();
+            m_text.append(reinterpret_cast<const char16_t*>(folded.utf16()), size_t(folded.size()));
+            m_ends.push_back(m_text.size());
+        }
+    }
+    // The folded form of the text at this position of the whole list.
+    QStringView at(size_t position) const
+    {
+        const size_t i = position - m_from;
+        const size_t begin = i == 0 ? 0 : m_ends[i - 1];
+        return QStringView(m_text.data() + begin, qsizetype(m_ends[i] - begin));
+    }
+
+private:
+    size_t m_from;
+    std::u16string m_text;
+    std::vector<size_t> m_ends;
+};
+
+} // namespace
+
 void SortedStringList::sort()
 {
-    // Folding each text once and comparing the folded forms orders as the case-insensitive
-    // comparison does, at a fraction of its cost on large lists. A large list is folded and
-    // sorted in two halves side by side, then merged; the merge keeps equal texts in the order
-    // they were appended, as one stable sort would.
-    using Keyed = std::pair<QString, QString>;
-    const auto byFolded = [](const Keyed& a, const Keyed& b) { return a.first < b.first; };
-    std::vector<Keyed> keyed(m_items.size());
-    const auto foldAndSort = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i)
-            keyed[i] = {m_items[i].toCaseFolded(), std::move(m_items[i])};
-        std::stable_sort(keyed.begin() + from, keyed.begin() + to, byFolded);
+    // Comparing texts folded once orders as the case-insensitive comparison does, at a fraction
+    // of its cost on large lists; ties go by position, which keeps equal texts in the order they
+    // were appended, as one stable sort would. The positions are sorted, not the texts, so the
+    // sort needs only the folded forms and a few bytes a text besides. A large list is folded
+    // and sorted in two halves side by side, then merged.
+    const size_t count = m_items.size();
+    const size_t half = count >= SortedInTwoHalvesFrom ? count / 2 : count;
+    std::vector<quint32> order(count);
+    std::iota(order.begin(), order.end(), 0u);
+    std::optional<FoldedTexts> lower, upper;
+    const auto folded = [&](quint32 position) {
+        return position < half ? lower->at(position) : upper->at(position);
     };
-    if (keyed.size() >= SortedInTwoHalvesFrom) {
-        const size_t half = keyed.size() / 2;
-        std::thread upper(foldAndSort, half, keyed.size());
-        foldAndSort(0, half);
-        upper.join();
-        std::inplace_merge(keyed.begin(), keyed.begin() + half, keyed.end(), byFolded);
+    const auto before = [&](quint32 a, quint32 b) {
+        const int compared = folded(a).compare(folded(b));
+        return compared < 0 || (compared == 0 && a < b);
+    };
+    const auto foldAndSort = [&](std::optional<FoldedTexts>& part, size_t from, size_t to) {
+        part.emplace(m_items, from, to);
+        std::sort(order.begin() + qsizetype(from), order.begin() + qsizetype(to), before);
+    };
+    if (half < count) {
+        std::thread second(foldAndSort, std::ref(upper), half, count);
+        foldAndSort(lower, 0, half);
+        second.join();
+        std::inplace_merge(order.begin(), order.begin() + qsizetype(half), order.end(), before);
     } else {
-        foldAndSort(0, keyed.size());
+        foldAndSort(lower, 0, count);
     }
-    m_items.clear();
-    for (size_t i = 0; i < keyed.size(); ++i) {
-        if (m_duplicates == Duplicates::Ignore && i > 0 && keyed[i].first == keyed[i - 1].first)
+    std::vector<QString> sorted;
+    sorted.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (m_duplicates == Duplicates::Ignore && i > 0 && folded(order[i]) == folded(order[i - 1]))
             continue;
-        m_items.push_back(std::move(keyed[i].second));
+        sorted.push_back(std::move(m_items[order[i]]));
     }
+    m_items = std::move(sorted);
 }
 
 int SortedStringList::indexOf(const QString& text) const
