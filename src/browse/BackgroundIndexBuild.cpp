@@ -11,6 +11,7 @@ BackgroundIndexBuild::BackgroundIndexBuild(StoredRows photos, StoredRows members
     m_thread = std::thread([this, finished = std::move(finished)] {
         try {
             search.RebuildSnapshots(m_photos);
+            m_photos = {}; // the snapshots share what the index needs of the contacts' rows
             search.BuildSearchIndex(m_memberships);
         } catch (const TableError& error) {
             qCWarning(lcBrowse) << "The contacts could not be indexed:" << error.message();

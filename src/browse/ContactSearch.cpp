@@ -73,7 +73,8 @@ void ContactSearch::rebuildSnapshotsAndLists(
     rebuild([&](const TmeuPhotosData& contact) {
         addOnce(treatments, lists.TreatmentValues,
                 contact.text(TmeuPhotosData::Treatment).toString());
-        addOnce(genders, lists.GenderValues, foldAZ(contact.text(TmeuPhotosData::Gender).toString()));
+        addOnce(genders, lists.GenderValues,
+                foldAZ(contact.text(TmeuPhotosData::Gender).toString()));
     });
     lists.TreatmentValues.sort();
     lists.GenderValues.sort();
@@ -164,8 +165,7 @@ int ContactSearch::removeMembershipKey(const valoresDeTabelas& entry)
 
 void ContactSearch::UpdateIndexEntry(const Table& namesGroups)
 {
-    const int index =
-        m_index.findOrder(qint32(namesGroups.asInteger(QStringLiteral("Order"))));
+    const int index = m_index.findOrder(qint32(namesGroups.asInteger(QStringLiteral("Order"))));
     if (index < 0)
         return;
     // A saved contact has its entries refreshed already (UpdateContactEntries): only a row
@@ -217,7 +217,8 @@ void ContactSearch::BuildSearchIndex(const StoredRows& namesGroups)
     const int groupSlot = namesGroups.slotOf(QStringLiteral("Group"));
     if (contactSlot < 0 || groupSlot < 0 || namesGroups.keyField < 0) {
         if (rows > 0)
-            qCWarning(lcBrowse) << "The search index was not built: the rows are not membership rows.";
+            qCWarning(lcBrowse)
+                << "The search index was not built: the rows are not membership rows.";
         m_build = nullptr;
         return;
     }
@@ -227,6 +228,9 @@ void ContactSearch::BuildSearchIndex(const StoredRows& namesGroups)
                                qint32(namesGroups.integer(row, contactSlot)),
                                groups.of(namesGroups.text(row, groupSlot))));
     m_build = nullptr;
+    // What only the walk needed goes before the sort, which needs memory of its own.
+    build.slotOf = {};
+    build.names = {};
     // The contacts' texts are folded on another core while the keys are sorted.
     std::future<void> folded = std::async(std::launch::async, [this, &build] {
         std::vector<const TmeuPhotosData*> snapshots;

@@ -6,6 +6,7 @@
 #include <QStringBuilder>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <future>
 
 namespace {
@@ -14,33 +15,62 @@ constexpr size_t Padding = FoldedColumnView::ScanPadding;
 
 } // namespace
 
-void FoldedContacts::appendText(std::string& text, Text which, const TmeuPhotosData* snapshot)
+// Gives the parts a column's text is made of, in order: the contact's fields (`field`) and the
+// separators between them (`separator`).
+template <typename Field, typename Separator>
+void FoldedContacts::visitText(Text which, const TmeuPhotosData* snapshot, Field&& field,
+                               Separator&& separator)
 {
     using S = TmeuPhotosData;
     static constexpr S::Field plainField[TextCount] = {
         S::Name,       S::Treatment,  S::Code,  S::Company,       S::NameOriginal,
         S::FieldCount, S::Fax,        S::Pager, S::EmailAddress,  S::Gender,
         S::ZipCode,    S::FieldCount, S::City,  S::StateProvince, S::CountryRegion};
-    const auto add = [&](S::Field field) {
+    const auto add = [&](S::Field part) {
         if (snapshot)
-            appendFoldedBytes(text, snapshot->text(field));
+            field(snapshot->text(part));
     };
     // The joined fields keep their separators even when empty, so that a search may span
     // them as it would span the texts shown side by side.
     if (which == Phones) {
         add(S::PhoneHome);
-        text.append("   ");
+        separator("   ");
         add(S::PhoneWork);
-        text.append("   ");
+        separator("   ");
         add(S::PhoneMobile);
-        text.append("   ");
+        separator("   ");
         add(S::PhoneIP);
     } else if (which == Street) {
         add(S::Address1);
-        text.append("  ");
+        separator("  ");
         add(S::Address2);
     } else {
         add(plainField[which]);
+    }
+}
+
+void FoldedContacts::appendText(std::string& text, Text which, const TmeuPhotosData* snapshot)
+{
+    visitText(
+        which, snapshot, [&text](QStringView part) { appendFoldedBytes(text, part); },
+        [&text](const char* separator) { text.append(separator); });
+}
+
+void FoldedContacts::reserveTexts(const std::vector<const TmeuPhotosData*>& snapshots,
+                                  int firstColumn, int endColumn)
+{
+    // Folding seldom lengthens a text, so a column takes about its final size at once rather
+    // than doubling on the way, which would hold two copies of it at its last growth.
+    for (int which = firstColumn; which < endColumn; ++which) {
+        size_t length = 0;
+        for (const TmeuPhotosData* snapshot : snapshots)
+            visitText(
+                Text(which), snapshot,
+                [&length](QStringView part) { length += size_t(part.size()); },
+                [&length](const char* separator) { length += std::strlen(separator); });
+        Column& column = m_columns[size_t(which)];
+        column.text.reserve(column.text.size() + length);
+        column.ends.reserve(column.ends.size() + snapshots.size());
     }
 }
 
@@ -89,9 +119,11 @@ void FoldedContacts::addAll(const std::vector<const TmeuPhotosData*>& snapshots)
     // Half the columns on another core.
     constexpr int Half = Phones + 1;
     std::future<void> others = std::async(std::launch::async, [&] {
+        reserveTexts(snapshots, Half, TextCount);
         for (const TmeuPhotosData* snapshot : snapshots)
             appendTexts(snapshot, Half, TextCount);
     });
+    reserveTexts(snapshots, 0, Half);
     for (const TmeuPhotosData* snapshot : snapshots) {
         appendTexts(snapshot, 0, Half);
         appendOthers(snapshot);

@@ -19,8 +19,22 @@ class TmeuPhotosData;
 class FoldedContacts {
 public:
     enum Text {
-        Name, Treatment, Code, Company, NameOriginal, Phones, Fax, Pager, Email, Gender,
-        ZipCode, Street, City, StateProvince, CountryRegion, TextCount
+        Name,
+        Treatment,
+        Code,
+        Company,
+        NameOriginal,
+        Phones,
+        Fax,
+        Pager,
+        Email,
+        Gender,
+        ZipCode,
+        Street,
+        City,
+        StateProvince,
+        CountryRegion,
+        TextCount
     };
 
     FoldedContacts() { clear(); }
@@ -51,7 +65,12 @@ private:
         std::string text; // followed by FoldedColumnView::ScanPadding bytes of padding
         std::vector<quint32> ends;
     };
+    template <typename Field, typename Separator>
+    static void visitText(Text which, const TmeuPhotosData* snapshot, Field&& field,
+                          Separator&& separator);
     static void appendText(std::string& text, Text which, const TmeuPhotosData* snapshot);
+    void reserveTexts(const std::vector<const TmeuPhotosData*>& snapshots, int firstColumn,
+                      int endColumn);
     void appendTexts(const TmeuPhotosData* snapshot, int firstColumn, int endColumn);
     void appendOthers(const TmeuPhotosData* snapshot);
 
@@ -66,7 +85,7 @@ struct valoresDeTabelas {
     qint32 Order = 0;
     qint32 OrderPhotos = 0;
     QString Group;
-    QString Name; // the contact's name as the membership row shows it
+    QString Name;     // the contact's name as the membership row shows it
     int contact = -1; // slot in the index's folded contacts
 };
 

@@ -61,14 +61,31 @@ private slots:
         QFETCH(int, count);
         QFETCH(bool, ignoreDuplicates);
         QRandomGenerator random(11);
-        const QString letters = QStringLiteral("aAbBéÉçÇ ");
+        // Accented letters, letters whose folding is an ASCII letter (the Kelvin sign, the
+        // long s), and letters beyond the first plane, written as surrogate pairs.
+        const QStringList letters = {"a",
+                                     "A",
+                                     "b",
+                                     "B",
+                                     "é",
+                                     "É",
+                                     "ç",
+                                     "Ç",
+                                     " ",
+                                     "k",
+                                     "K",
+                                     QString(QChar(0x212A)),
+                                     "s",
+                                     QString(QChar(0x017F)),
+                                     QString::fromUcs4(U"\U00010400"),
+                                     QString::fromUcs4(U"\U00010428")};
         std::vector<QString> texts;
         SortedStringList list(ignoreDuplicates ? SortedStringList::Duplicates::Ignore
                                                : SortedStringList::Duplicates::Keep);
         for (int n = 0; n < count; ++n) {
             QString text;
             for (int length = int(random.bounded(1, 5)); length > 0; --length)
-                text += letters.at(int(random.bounded(letters.size())));
+                text += letters.at(int(random.bounded(int(letters.size()))));
             texts.push_back(text + QLatin1Char('#') + QString::number(n)); // tells copies apart
             list.appendUnsorted(text);
         }
@@ -92,11 +109,12 @@ private slots:
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<QString>("tree");
         QTest::newRow("a photo folder gains its ancestors")
-            << QStringList{"C:\\Photos\\2004"} << QStringList{"C:", "C:\\Photos", "C:\\Photos\\2004"}
-            << "C:(Photos(2004))";
+            << QStringList{"C:\\Photos\\2004"}
+            << QStringList{"C:", "C:\\Photos", "C:\\Photos\\2004"} << "C:(Photos(2004))";
         QTest::newRow("groups share their root")
             << QStringList{"GROUP:\\Friends", "GROUP:\\Family"}
-            << QStringList{"GROUP:", "GROUP:\\Family", "GROUP:\\Friends"} << "GROUP:(Family,Friends)";
+            << QStringList{"GROUP:", "GROUP:\\Family", "GROUP:\\Friends"}
+            << "GROUP:(Family,Friends)";
         QTest::newRow("nested group under its group, not beside Family2")
             << QStringList{"GROUP:\\Family\\Cousins", "GROUP:\\Family2"}
             << QStringList{"GROUP:", "GROUP:\\Family2", "GROUP:\\Family", "GROUP:\\Family\\Cousins"}
@@ -130,7 +148,8 @@ private slots:
         const auto tree = BuildFolderTree(folderSetOf({"C:\\Photos", "C:\\Photos\\2004"}));
         const FolderNode* photos = findPath(tree, "C:\\Photos");
         QVERIFY(photos);
-        QCOMPARE(FolderSelectionOf({{photos, true}}), QStringLiteral("*C:\\Photos**C:\\Photos\\2004*"));
+        QCOMPARE(FolderSelectionOf({{photos, true}}),
+                 QStringLiteral("*C:\\Photos**C:\\Photos\\2004*"));
         QCOMPARE(FolderSelectionOf({{photos, false}}), QStringLiteral("*C:\\Photos*"));
         QCOMPARE(FolderSelectionOf(QStringList{"", "GROUP:"}), QStringLiteral("***GROUP:*"));
     }
