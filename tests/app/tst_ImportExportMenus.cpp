@@ -1,3 +1,4 @@
+#include "ContactLifecycle.h"
 #include "ContactTables.h"
 #include "DayNumber.h"
 #include "FormContactManager.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -208,15 +210,16 @@ private slots:
         const QString workbook = home.filePath(QStringLiteral("large.xlsx"));
         constexpr int Rows = 60000;
         int written = 0;
-        QCOMPARE(WriteWorkbook(workbook, QStringLiteral("Contacts"), {"Name", "City"},
-                               [&](QStringList& row) {
-                                   if (written == Rows)
-                                       return false;
-                                   row = {QStringLiteral("Contact %1").arg(++written),
-                                          QStringLiteral("Porto")};
-                                   return true;
-                               }),
-                 QString());
+        QCOMPARE(
+            WriteWorkbook(
+                workbook, QStringLiteral("Contacts"), {"Name", "City"},
+                [&](QStringList& row) {
+                    if (written == Rows)
+                        return false;
+                    row = {QStringLiteral("Contact %1").arg(++written), QStringLiteral("Porto")};
+                    return true;
+                }),
+            QString());
 
         int ticks = 0;
         QTimer ticking;
@@ -309,6 +312,40 @@ private slots:
         auto rows = openTableView(tables.ClientDataSetNamesGroups.fileName(), {},
                                   QStringLiteral("Group = 'GROUP:\\dated.csv'"));
         QCOMPARE(rows->recordCount(), 3);
+    }
+
+    // Over many rows an import indexes its contacts on another thread: the List view shows
+    // every new contact at once, and a name typed meanwhile narrows it once the index is there.
+    void aLargeImportShowsItsContactsAtOnceAndIsSearchedOnceIndexed()
+    {
+        ProgramHome home;
+        ProgramRun run;
+        QVERIFY(run.startUp());
+        TFormContactManager& main = shownMainWindow(run);
+        const int backgroundFrom = ContactLifecycle::BuildInBackgroundFrom;
+        ContactLifecycle::BuildInBackgroundFrom = 100; // as a file of many thousand rows would
+        const auto restore = qScopeGuard(
+            [backgroundFrom] { ContactLifecycle::BuildInBackgroundFrom = backgroundFrom; });
+
+        QByteArray text = "Name;City\r\n";
+        for (int n = 1; n <= 300; ++n)
+            text += "Person " + QByteArray::number(n) + (n % 2 ? ";Porto\r\n" : ";Faro\r\n");
+        const QString source = home.filePath(QStringLiteral("many.csv"));
+        writeFile(source, text);
+        run.prompter.fileAnswers = {source};
+        main.findChild<QAction*>(QStringLiteral("FromTextFile1"))->trigger();
+        QTest::mouseClick(importWindow()->findChild<QPushButton*>(QStringLiteral("BitBtn1")),
+                          Qt::LeftButton);
+        QCOMPARE(run.prompter.shown.last(), QStringLiteral("Number of contacts imported: 300"));
+        QVERIFY(main.lifecycle().indexBuildPending());
+        QCOMPARE(listViewRows(main, {"Name"}).size(), 300);
+
+        QTest::keyClicks(run.find<QLineEdit>(main, "EditSearchName"), QStringLiteral("person 29"));
+        QTRY_VERIFY(!main.lifecycle().indexBuildPending());
+        const QStringList person29 = {"Person 29",  "Person 290", "Person 291", "Person 292",
+                                      "Person 293", "Person 294", "Person 295", "Person 296",
+                                      "Person 297", "Person 298", "Person 299"};
+        QTRY_COMPARE(listViewRows(main, {"Name"}), person29);
     }
 };
 
