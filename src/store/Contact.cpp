@@ -113,27 +113,29 @@ Contact readContact(const Table& photos)
 void writeContact(Table& photos, const Contact& contact, const ContactFieldPositions& at)
 {
     // A field is written only when it changes, so that a new contact costs only its values.
-    const auto store = [&photos](int position, const QVariant& value) {
-        if (!value.isNull() || !photos.isNull(position))
-            photos.setValue(position, value);
+    const auto store = [&photos](int position, bool given, const auto& value) {
+        if (given)
+            photos.setValue(position, value());
+        else if (!photos.isNull(position))
+            photos.setValue(position, QVariant());
     };
     for (size_t i = 0; i < std::size(TextFields); ++i) {
         const QString& text = contact.*TextFields[i].member;
-        store(at.m_texts[i], text.isEmpty() ? QVariant() : QVariant(text));
+        store(at.m_texts[i], !text.isEmpty(), [&text] { return QVariant(text); });
     }
     for (size_t i = 0; i < std::size(NumberFields); ++i) {
         const std::optional<qint64>& number = contact.*NumberFields[i].member;
-        store(at.m_numbers[i], number ? QVariant(*number) : QVariant());
+        store(at.m_numbers[i], number.has_value(), [&number] { return QVariant(*number); });
     }
     for (size_t i = 0; i < std::size(BlobFields); ++i) {
         const QByteArray& blob = contact.*BlobFields[i].member;
         if (!blob.isEmpty() || !photos.isNull(at.m_blobs[i]))
             photos.setValue(at.m_blobs[i], blob);
     }
-    store(at.m_date, contact.date ? QVariant(DayNumber::fromDate(*contact.date)) : QVariant());
-    store(at.m_modificationTime, contact.modificationTime
-                                     ? QVariant(DayNumber::fromDateTime(*contact.modificationTime))
-                                     : QVariant());
+    store(at.m_date, contact.date.has_value(),
+          [&contact] { return QVariant(DayNumber::fromDate(*contact.date)); });
+    store(at.m_modificationTime, contact.modificationTime.has_value(),
+          [&contact] { return QVariant(DayNumber::fromDateTime(*contact.modificationTime)); });
 }
 
 void writeContact(Table& photos, const Contact& contact)

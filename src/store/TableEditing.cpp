@@ -96,8 +96,11 @@ RecordValues Table::packBuffer() const
     if (!m_packer)
         m_packer.emplace(m_layout);
     RecordValues::Builder& builder = *m_packer;
-    for (int slot = 0; slot < m_layout.slotCount(); ++slot)
-        builder.setValue(slot, m_buffer[size_t(m_layout.slot(slot).fieldIndex)]);
+    for (int slot = 0; slot < m_layout.slotCount(); ++slot) {
+        const QVariant& value = m_buffer[size_t(m_layout.slot(slot).fieldIndex)];
+        if (value.isValid()) // the builder starts every slot null
+            builder.setValue(slot, value);
+    }
     return builder.finish();
 }
 

@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <limits>
+#include <optional>
 
 Table::RecordContext Table::currentContext() const
 {
@@ -256,6 +258,24 @@ QByteArray Table::asBlob(const QString& fieldName) const
     return m_file->readBlob(index, row->key);
 }
 
+namespace {
+
+// The number a value holds when it is given as a whole number, as nearly every write of an
+// integer field is; other values are read from their text.
+std::optional<qint64> wholeNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        return value.toLongLong();
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 QVariant Table::converted(int fieldIndex, const QVariant& value) const
 {
     if (!value.isValid() || value.isNull())
@@ -279,10 +299,16 @@ QVariant Table::converted(int fieldIndex, const QVariant& value) const
         return value.toString();
     case FieldType::AutoInc:
     case FieldType::Integer:
+        if (const auto number = wholeNumber(value); number &&
+                                                    *number >= std::numeric_limits<int>::min() &&
+                                                    *number <= std::numeric_limits<int>::max())
+            return int(*number);
         result = value.toString().trimmed().toInt(&ok);
         break;
     case FieldType::LargeInt:
     case FieldType::Blob:
+        if (const auto number = wholeNumber(value))
+            return *number;
         result = value.toString().trimmed().toLongLong(&ok);
         break;
     case FieldType::Date:
