@@ -73,8 +73,7 @@ void ContactSearch::rebuildSnapshotsAndLists(
     rebuild([&](const TmeuPhotosData& contact) {
         addOnce(treatments, lists.TreatmentValues,
                 contact.text(TmeuPhotosData::Treatment).toString());
-        addOnce(genders, lists.GenderValues,
-                foldAZ(contact.text(TmeuPhotosData::Gender).toString()));
+        addOnce(genders, lists.GenderValues, foldAZ(contact.text(TmeuPhotosData::Gender).toString()));
     });
     lists.TreatmentValues.sort();
     lists.GenderValues.sort();
@@ -165,7 +164,8 @@ int ContactSearch::removeMembershipKey(const valoresDeTabelas& entry)
 
 void ContactSearch::UpdateIndexEntry(const Table& namesGroups)
 {
-    const int index = m_index.findOrder(qint32(namesGroups.asInteger(QStringLiteral("Order"))));
+    const int index =
+        m_index.findOrder(qint32(namesGroups.asInteger(QStringLiteral("Order"))));
     if (index < 0)
         return;
     // A saved contact has its entries refreshed already (UpdateContactEntries): only a row
@@ -217,8 +217,7 @@ void ContactSearch::BuildSearchIndex(const StoredRows& namesGroups)
     const int groupSlot = namesGroups.slotOf(QStringLiteral("Group"));
     if (contactSlot < 0 || groupSlot < 0 || namesGroups.keyField < 0) {
         if (rows > 0)
-            qCWarning(lcBrowse)
-                << "The search index was not built: the rows are not membership rows.";
+            qCWarning(lcBrowse) << "The search index was not built: the rows are not membership rows.";
         m_build = nullptr;
         return;
     }

@@ -19,22 +19,8 @@ class TmeuPhotosData;
 class FoldedContacts {
 public:
     enum Text {
-        Name,
-        Treatment,
-        Code,
-        Company,
-        NameOriginal,
-        Phones,
-        Fax,
-        Pager,
-        Email,
-        Gender,
-        ZipCode,
-        Street,
-        City,
-        StateProvince,
-        CountryRegion,
-        TextCount
+        Name, Treatment, Code, Company, NameOriginal, Phones, Fax, Pager, Email, Gender,
+        ZipCode, Street, City, StateProvince, CountryRegion, TextCount
     };
 
     FoldedContacts() { clear(); }
@@ -85,7 +71,7 @@ struct valoresDeTabelas {
     qint32 Order = 0;
     qint32 OrderPhotos = 0;
     QString Group;
-    QString Name;     // the contact's name as the membership row shows it
+    QString Name; // the contact's name as the membership row shows it
     int contact = -1; // slot in the index's folded contacts
 };
 

@@ -140,10 +140,11 @@ void RecordValues::Builder::setValue(int slot, const QVariant& value)
     const RecordLayout::Slot& s = m_layout.slot(slot);
     if (!value.isValid() || value.isNull())
         return setNull(slot);
-    if (s.text && value.metaType() == QMetaType::fromType<QString>())
-        return setText(slot, *static_cast<const QString*>(value.constData())); // no copy
-    if (s.text)
+    if (s.text) {
+        if (const QString* text = heldText(value))
+            return setText(slot, *text); // no copy
         return setText(slot, value.toString());
+    }
     if (s.type == FieldType::Date || s.type == FieldType::DateTime)
         return setReal(slot, value.toDouble());
     setInteger(slot, value.toLongLong());

@@ -99,6 +99,14 @@ private:
     Block* m_block = nullptr;
 };
 
+// The text a value holds when it was given as a QString, read without a copy; null otherwise.
+inline const QString* heldText(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<QString>()
+               ? static_cast<const QString*>(value.constData())
+               : nullptr;
+}
+
 // Read for every field of every row that is sorted, filtered, saved or indexed.
 inline bool RecordValues::isNull(const RecordLayout&, int slot) const
 {

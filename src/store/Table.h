@@ -299,8 +299,8 @@ private:
     TableState m_state = TableState::Inactive;
     RowsByKey<Row> m_rowsByKey;
     quint64 m_rowsVersion = 0;
-    std::vector<Row*> m_ordered; // every row in the current ordering
-    std::vector<Row*> m_view;    // the visible rows, same order
+    std::vector<Row*> m_ordered;     // every row in the current ordering
+    std::vector<Row*> m_view;        // the visible rows, same order
     int m_position = -1;
     bool m_eof = true;
     bool m_bof = true;

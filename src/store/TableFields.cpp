@@ -283,13 +283,11 @@ QVariant Table::converted(int fieldIndex, const QVariant& value) const
     const FieldDef& def = m_fields[fieldIndex];
     bool ok = true;
     QVariant result;
-    if (def.isText() && value.metaType() == QMetaType::fromType<QString>()) {
-        // Text given as text, as nearly every write of a text field is: kept as it is when it
-        // fits, without a copy.
-        const auto& text = *static_cast<const QString*>(value.constData());
-        if (def.type == FieldType::Memo || def.size <= 0 || text.size() <= def.size)
-            return value;
-    }
+    // Text given as text, as nearly every write of a text field is: kept as it is when it
+    // fits, without a copy.
+    if (const QString* text = def.isText() ? heldText(value) : nullptr;
+        text && (def.type == FieldType::Memo || def.size <= 0 || text->size() <= def.size))
+        return value;
     switch (def.type) {
     case FieldType::String: {
         const QString text = value.toString();
@@ -342,8 +340,7 @@ void Table::setValue(int fieldIndex, const QVariant& value)
         throw TableError(
             QStringLiteral("%1: field '%2' cannot be modified.").arg(m_name, def.name));
     if (!isEditing())
-        throw TableError(
-            QStringLiteral("%1: the table is not in edit or insert mode.").arg(m_name));
+        throw TableError(QStringLiteral("%1: the table is not in edit or insert mode.").arg(m_name));
     if (def.type == FieldType::Blob)
         return setBlob(def.name, value.toByteArray());
     m_buffer[size_t(fieldIndex)] = converted(fieldIndex, value);
@@ -362,8 +359,7 @@ void Table::setBlob(const QString& fieldName, const QByteArray& data)
     if (index < 0 || m_fields[index].type != FieldType::Blob)
         throw TableError(QStringLiteral("%1: '%2' is not a blob field.").arg(m_name, fieldName));
     if (!isEditing())
-        throw TableError(
-            QStringLiteral("%1: the table is not in edit or insert mode.").arg(m_name));
+        throw TableError(QStringLiteral("%1: the table is not in edit or insert mode.").arg(m_name));
     m_bufferBlobs.insert(index, data);
     m_buffer[size_t(index)] = data.isEmpty() ? QVariant() : QVariant(qint64(data.size()));
     m_modified = true;

@@ -210,16 +210,15 @@ private slots:
         const QString workbook = home.filePath(QStringLiteral("large.xlsx"));
         constexpr int Rows = 60000;
         int written = 0;
-        QCOMPARE(
-            WriteWorkbook(
-                workbook, QStringLiteral("Contacts"), {"Name", "City"},
-                [&](QStringList& row) {
-                    if (written == Rows)
-                        return false;
-                    row = {QStringLiteral("Contact %1").arg(++written), QStringLiteral("Porto")};
-                    return true;
-                }),
-            QString());
+        QCOMPARE(WriteWorkbook(workbook, QStringLiteral("Contacts"), {"Name", "City"},
+                               [&](QStringList& row) {
+                                   if (written == Rows)
+                                       return false;
+                                   row = {QStringLiteral("Contact %1").arg(++written),
+                                          QStringLiteral("Porto")};
+                                   return true;
+                               }),
+                 QString());
 
         int ticks = 0;
         QTimer ticking;

@@ -109,12 +109,11 @@ private slots:
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<QString>("tree");
         QTest::newRow("a photo folder gains its ancestors")
-            << QStringList{"C:\\Photos\\2004"}
-            << QStringList{"C:", "C:\\Photos", "C:\\Photos\\2004"} << "C:(Photos(2004))";
+            << QStringList{"C:\\Photos\\2004"} << QStringList{"C:", "C:\\Photos", "C:\\Photos\\2004"}
+            << "C:(Photos(2004))";
         QTest::newRow("groups share their root")
             << QStringList{"GROUP:\\Friends", "GROUP:\\Family"}
-            << QStringList{"GROUP:", "GROUP:\\Family", "GROUP:\\Friends"}
-            << "GROUP:(Family,Friends)";
+            << QStringList{"GROUP:", "GROUP:\\Family", "GROUP:\\Friends"} << "GROUP:(Family,Friends)";
         QTest::newRow("nested group under its group, not beside Family2")
             << QStringList{"GROUP:\\Family\\Cousins", "GROUP:\\Family2"}
             << QStringList{"GROUP:", "GROUP:\\Family2", "GROUP:\\Family", "GROUP:\\Family\\Cousins"}
@@ -148,8 +147,7 @@ private slots:
         const auto tree = BuildFolderTree(folderSetOf({"C:\\Photos", "C:\\Photos\\2004"}));
         const FolderNode* photos = findPath(tree, "C:\\Photos");
         QVERIFY(photos);
-        QCOMPARE(FolderSelectionOf({{photos, true}}),
-                 QStringLiteral("*C:\\Photos**C:\\Photos\\2004*"));
+        QCOMPARE(FolderSelectionOf({{photos, true}}), QStringLiteral("*C:\\Photos**C:\\Photos\\2004*"));
         QCOMPARE(FolderSelectionOf({{photos, false}}), QStringLiteral("*C:\\Photos*"));
         QCOMPARE(FolderSelectionOf(QStringList{"", "GROUP:"}), QStringLiteral("***GROUP:*"));
     }

@@ -41,8 +41,7 @@ struct ImportRun {
         if (!source)
             return;
         ContactImport import(world.tables, prompter);
-        import.RebuildIndexes = [&world] { world.lifecycle.RebuildIndexes();
-    };
+        import.RebuildIndexes = [&world] { world.lifecycle.RebuildIndexes(); };
     count = import.importRows(*source, proposalsFor(source->columns).targets(),
                               QStringLiteral("friends"));
 }

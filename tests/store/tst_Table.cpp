@@ -173,13 +173,13 @@ private slots:
         const QStringList byCityThenName{"Ana", "Carla", "Bruno", "Duarte"};
         QTest::newRow("one field") << "Name" << QVariantList{"Carla"}
                                    << QStringList{"Ana", "Bruno", "Carla", "Duarte"} << "Carla";
-        QTest::newRow("two fields")
-            << "City;Name" << QVariantList{"Porto", "Duarte"} << byCityThenName << "Duarte";
-        QTest::newRow("leading field only")
-            << "City;Name" << QVariantList{"Porto"} << byCityThenName << "Bruno";
-        QTest::newRow("integer key given as text")
-            << "Age" << QVariantList{"41"} << QStringList{"Duarte", "Ana", "Bruno", "Carla"}
-            << "Bruno";
+        QTest::newRow("two fields") << "City;Name" << QVariantList{"Porto", "Duarte"}
+                                    << byCityThenName << "Duarte";
+        QTest::newRow("leading field only") << "City;Name" << QVariantList{"Porto"}
+                                            << byCityThenName << "Bruno";
+        QTest::newRow("integer key given as text") << "Age" << QVariantList{"41"}
+                                                   << QStringList{"Duarte", "Ana", "Bruno", "Carla"}
+                                                   << "Bruno";
         QTest::newRow("missing") << "Name" << QVariantList{"Zé"}
                                  << QStringList{"Ana", "Bruno", "Carla", "Duarte"} << "";
         QTest::newRow("case matters") << "Name" << QVariantList{"ana"}
@@ -193,9 +193,7 @@ private slots:
         QFETCH(QStringList, expectedOrder);
         QFETCH(QString, found);
         Table& table = *m_table;
-        addPeople(table, {{"Lisboa", "Ana", 30},
-                          {"Porto", "Bruno", 41},
-                          {"Lisboa", "Carla", 52},
+        addPeople(table, {{"Lisboa", "Ana", 30}, {"Porto", "Bruno", 41}, {"Lisboa", "Carla", 52},
                           {"Porto", "Duarte", 7}});
         table.setIndexFieldNames(ordering);
         QCOMPARE(namesInOrder(table), expectedOrder);
@@ -247,9 +245,7 @@ private slots:
     void filterCallbackAndExpressionCombine()
     {
         Table& table = *m_table;
-        addPeople(table, {{"Porto", "Ana", 30},
-                          {"Porto", "Bruno", 12},
-                          {"porto", "Carla", 40},
+        addPeople(table, {{"Porto", "Ana", 30}, {"Porto", "Bruno", 12}, {"porto", "Carla", 40},
                           {"Braga", "Duarte", 50}});
         table.setFilter(QStringLiteral("city = 'Porto'"));
         table.setFiltered(true);
@@ -309,22 +305,24 @@ private slots:
         QTest::newRow("append and post")
             << "append-post"
             << QStringList{"beforeInsert", "beforeScroll", "onNewRecord", "afterInsert",
-                           "afterScroll",  "beforePost",   "afterPost"};
+                           "afterScroll", "beforePost", "afterPost"};
         QTest::newRow("append and cancel")
             << "append-cancel"
             << QStringList{"beforeInsert", "beforeScroll", "onNewRecord", "afterInsert",
-                           "afterScroll",  "beforeCancel", "afterCancel", "afterScroll"};
+                           "afterScroll", "beforeCancel", "afterCancel", "afterScroll"};
         QTest::newRow("edit and post")
             << "edit-post" << QStringList{"beforeEdit", "afterEdit", "beforePost", "afterPost"};
         QTest::newRow("delete") << "delete"
                                 << QStringList{"beforeDelete", "beforeScroll", "afterDelete",
                                                "afterScroll"};
         QTest::newRow("moving while editing saves first")
-            << "edit-next" << QStringList{"beforeEdit", "afterEdit",    "beforePost",
-                                          "afterPost",  "beforeScroll", "afterScroll"};
-        QTest::newRow("refused save")
-            << "refused-post" << QStringList{"beforeEdit",  "afterEdit",    "beforePost",
-                                             "onPostError", "beforeCancel", "afterCancel"};
+            << "edit-next"
+            << QStringList{"beforeEdit", "afterEdit", "beforePost", "afterPost", "beforeScroll",
+                           "afterScroll"};
+        QTest::newRow("refused save") << "refused-post"
+                                      << QStringList{"beforeEdit", "afterEdit", "beforePost",
+                                                     "onPostError", "beforeCancel",
+                                                     "afterCancel"};
     }
 
     void hookOrder()
@@ -640,11 +638,13 @@ private slots:
         QTest::newRow("delete the last row")
             << on("Duda") << TableStep([](Table& t) { t.deleteRecord(); })
             << QStringList{"removed 2"};
-        QTest::newRow("detached delete") << on("Bia") << TableStep([](Table& t) {
-            t.disableControls();
-            t.deleteRecord();
-            t.enableControls();
-        }) << QStringList{"table"};
+        QTest::newRow("detached delete")
+            << on("Bia") << TableStep([](Table& t) {
+                   t.disableControls();
+                   t.deleteRecord();
+                   t.enableControls();
+               })
+            << QStringList{"table"};
         QTest::newRow("ordering") << on("Caio")
                                   << TableStep([](Table& t) { t.setIndexFieldNames("Age"); })
                                   << QStringList{"table"};
@@ -795,8 +795,8 @@ private slots:
         if (otherDatabase) {
             sqlite3* db = nullptr;
             sqlite3_open(file.toUtf8().constData(), &db);
-            sqlite3_exec(db, "CREATE TABLE notes(text); INSERT INTO notes VALUES('hello')", nullptr,
-                         nullptr, nullptr);
+            sqlite3_exec(db, "CREATE TABLE notes(text); INSERT INTO notes VALUES('hello')",
+                         nullptr, nullptr, nullptr);
             sqlite3_close(db);
         } else if (content == "truncate") {
             Table full(QStringLiteral("full"), sampleFields());
@@ -888,12 +888,8 @@ private slots:
     void readingByTwoThreadsShowsWhatOneReadingShows()
     {
         Table& table = *m_table;
-        addPeople(table, {{"Porto", "Ana", 1},
-                          {"Braga", "Bruno", 2},
-                          {"Faro", "Carla", 3},
-                          {"Beja", "Duarte", 4},
-                          {"Viseu", "Eva", 5},
-                          {"Tomar", "Filipe", 6}});
+        addPeople(table, {{"Porto", "Ana", 1}, {"Braga", "Bruno", 2}, {"Faro", "Carla", 3},
+                          {"Beja", "Duarte", 4}, {"Viseu", "Eva", 5}, {"Tomar", "Filipe", 6}});
         table.first();
         table.deleteRecord(); // the keys start at 2
         table.setIndexFieldNames(QStringLiteral("Name"));
@@ -927,8 +923,7 @@ private slots:
         const QStringList halves = rows();
         Table::KeysReadByTwoThreads = usual;
         QCOMPARE(whole.size(), 4);
-        QCOMPARE(whole.last(),
-                 QStringLiteral("6 null Filipe 6 a note that only the last row has 4"));
+        QCOMPARE(whole.last(), QStringLiteral("6 null Filipe 6 a note that only the last row has 4"));
         QCOMPARE(halves, whole);
     }
 
@@ -945,8 +940,7 @@ private slots:
         QVERIFY(garbage.open(QIODevice::WriteOnly));
         garbage.write("not a table at all");
         garbage.close();
-        Table first(QStringLiteral("first"), sampleFields()),
-            second(QStringLiteral("second"), sampleFields()),
+        Table first(QStringLiteral("first"), sampleFields()), second(QStringLiteral("second"), sampleFields()),
             third(QStringLiteral("third"), sampleFields());
         QStringList opened;
         for (Table* table : {&first, &second, &third}) {
