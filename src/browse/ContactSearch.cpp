@@ -415,15 +415,14 @@ int ContactSearch::resultPosition(qint32 order) const
     return found != m_result.end() && found->Order == order ? int(found - m_result.begin()) : -1;
 }
 
-bool ContactSearch::AcceptRow(qint32 order, qint32 orderPhotos) const
-{
-    return resultPosition(order) >= 0 || (order > m_highWater && !contactShown(orderPhotos));
-}
-
 bool ContactSearch::AcceptRow(const Table& namesGroups) const
 {
-    return AcceptRow(qint32(namesGroups.asInteger(QStringLiteral("Order"))),
-                     qint32(namesGroups.asInteger(QStringLiteral("OrderPhotos"))));
+    // The contact is read only when the row is not in the result: a filter over every row
+    // then reads the key alone for most of them.
+    const auto order = qint32(namesGroups.asInteger(QStringLiteral("Order")));
+    return resultPosition(order) >= 0 ||
+           (order > m_highWater &&
+            !contactShown(qint32(namesGroups.asInteger(QStringLiteral("OrderPhotos")))));
 }
 
 void ContactSearch::insertIntoResult(const SearchResultEntry& entry)

@@ -59,7 +59,6 @@ public:
     qint32 SearchHighWater() const { return m_highWater; }
     // The record filter: rows added since the last search stay visible, unless their contact
     // is shown through another row.
-    bool AcceptRow(qint32 order, qint32 orderPhotos) const;
     bool AcceptRow(const Table& namesGroups) const;
 
     // What is remembered of a membership row about to be deleted.

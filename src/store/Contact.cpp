@@ -113,29 +113,37 @@ Contact readContact(const Table& photos)
 void writeContact(Table& photos, const Contact& contact, const ContactFieldPositions& at)
 {
     // A field is written only when it changes, so that a new contact costs only its values.
-    const auto store = [&photos](int position, bool given, const auto& value) {
-        if (given)
-            photos.setValue(position, value());
-        else if (!photos.isNull(position))
+    const auto clear = [&photos](int position) {
+        if (!photos.isNull(position))
             photos.setValue(position, QVariant());
     };
     for (size_t i = 0; i < std::size(TextFields); ++i) {
         const QString& text = contact.*TextFields[i].member;
-        store(at.m_texts[i], !text.isEmpty(), [&text] { return QVariant(text); });
+        if (text.isEmpty())
+            clear(at.m_texts[i]);
+        else
+            photos.setString(at.m_texts[i], text);
     }
     for (size_t i = 0; i < std::size(NumberFields); ++i) {
         const std::optional<qint64>& number = contact.*NumberFields[i].member;
-        store(at.m_numbers[i], number.has_value(), [&number] { return QVariant(*number); });
+        if (number)
+            photos.setInteger(at.m_numbers[i], *number);
+        else
+            clear(at.m_numbers[i]);
     }
     for (size_t i = 0; i < std::size(BlobFields); ++i) {
         const QByteArray& blob = contact.*BlobFields[i].member;
         if (!blob.isEmpty() || !photos.isNull(at.m_blobs[i]))
             photos.setValue(at.m_blobs[i], blob);
     }
-    store(at.m_date, contact.date.has_value(),
-          [&contact] { return QVariant(DayNumber::fromDate(*contact.date)); });
-    store(at.m_modificationTime, contact.modificationTime.has_value(),
-          [&contact] { return QVariant(DayNumber::fromDateTime(*contact.modificationTime)); });
+    if (contact.date)
+        photos.setDate(at.m_date, DayNumber::fromDate(*contact.date));
+    else
+        clear(at.m_date);
+    if (contact.modificationTime)
+        photos.setDate(at.m_modificationTime, DayNumber::fromDateTime(*contact.modificationTime));
+    else
+        clear(at.m_modificationTime);
 }
 
 void writeContact(Table& photos, const Contact& contact)

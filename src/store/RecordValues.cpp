@@ -94,7 +94,7 @@ QVariant RecordValues::value(const RecordLayout& layout, int slot) const
 
 RecordValues::Builder::Builder(const RecordLayout& layout)
     : m_layout(layout), m_allNull(size_t((layout.slotCount() + 63) / 64)),
-      m_numbers(size_t(layout.numberCount())), m_textEnds(size_t(layout.textCount()))
+      m_numbers(size_t(layout.numberCount())), m_texts(size_t(layout.textCount()))
 {
     // Every slot starts null; setting a value clears its bit.
     for (int slot = 0; slot < layout.slotCount(); ++slot)
@@ -107,7 +107,7 @@ void RecordValues::Builder::setNull(int slot)
     m_nulls[size_t(slot / 64)] |= quint64(1) << (slot % 64);
     const RecordLayout::Slot& s = m_layout.slot(slot);
     if (s.text)
-        m_textEnds[size_t(s.index)] = quint32(m_text.size());
+        m_texts[size_t(s.index)] = {};
 }
 
 void RecordValues::Builder::setInteger(int slot, qint64 value)
@@ -131,44 +131,24 @@ void RecordValues::Builder::setReal(int slot, double value)
 void RecordValues::Builder::setText(int slot, QStringView value)
 {
     m_nulls[size_t(slot / 64)] &= ~(quint64(1) << (slot % 64));
-    m_text.append(reinterpret_cast<const char16_t*>(value.utf16()), size_t(value.size()));
-    m_textEnds[size_t(m_layout.slot(slot).index)] = quint32(m_text.size());
-}
-
-void RecordValues::Builder::setValue(int slot, const QVariant& value)
-{
-    const RecordLayout::Slot& s = m_layout.slot(slot);
-    if (!value.isValid() || value.isNull())
-        return setNull(slot);
-    if (s.text) {
-        if (const QString* text = heldText(value))
-            return setText(slot, *text); // no copy
-        return setText(slot, value.toString());
-    }
-    if (s.type == FieldType::Date || s.type == FieldType::DateTime)
-        return setReal(slot, value.toDouble());
-    setInteger(slot, value.toLongLong());
+    m_texts[size_t(m_layout.slot(slot).index)] = value;
 }
 
 RecordValues RecordValues::Builder::finish()
 {
-    // Text slots never set are empty runs at the current end.
-    quint32 end = 0;
-    for (quint32& textEnd : m_textEnds) {
-        if (textEnd < end)
-            textEnd = end;
-        end = textEnd;
-    }
+    size_t textLength = 0;
+    for (const QStringView text : m_texts)
+        textLength += size_t(text.size());
     const size_t bytes = sizeof(Block) + m_nulls.size() * sizeof(quint64) +
-                         m_numbers.size() * sizeof(qint64) + m_textEnds.size() * sizeof(quint32) +
-                         m_text.size() * sizeof(char16_t);
+                         m_numbers.size() * sizeof(qint64) + m_texts.size() * sizeof(quint32) +
+                         textLength * sizeof(char16_t);
     void* memory = std::malloc(bytes);
     if (!memory)
         throw std::bad_alloc();
     Block* block = new (memory) Block;
     block->nullWords = quint32(m_nulls.size());
     block->numberCount = quint32(m_numbers.size());
-    block->textCount = quint32(m_textEnds.size());
+    block->textCount = quint32(m_texts.size());
     auto* out = reinterpret_cast<char*>(block->nulls());
     const auto put = [&out](const void* data, size_t size) {
         if (size)
@@ -177,12 +157,17 @@ RecordValues RecordValues::Builder::finish()
     };
     put(m_nulls.data(), m_nulls.size() * sizeof(quint64));
     put(m_numbers.data(), m_numbers.size() * sizeof(qint64));
-    put(m_textEnds.data(), m_textEnds.size() * sizeof(quint32));
-    put(m_text.data(), m_text.size() * sizeof(char16_t));
+    // Text slots never set are empty runs.
+    auto* textEnds = reinterpret_cast<quint32*>(out);
+    quint32 end = 0;
+    for (size_t i = 0; i < m_texts.size(); ++i)
+        textEnds[i] = end += quint32(m_texts[i].size());
+    out += m_texts.size() * sizeof(quint32);
+    for (const QStringView text : m_texts)
+        put(text.utf16(), size_t(text.size()) * sizeof(char16_t));
 
     // Ready for the next record.
     m_nulls = m_allNull;
-    std::fill(m_textEnds.begin(), m_textEnds.end(), 0);
-    m_text.clear();
+    std::fill(m_texts.begin(), m_texts.end(), QStringView());
     return RecordValues(block);
 }

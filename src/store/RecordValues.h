@@ -52,7 +52,8 @@ public:
     QStringView text(const RecordLayout& layout, int slot) const;
     QVariant value(const RecordLayout& layout, int slot) const;
 
-    // Builds records slot by slot; texts must be given in slot order. Reused across rows.
+    // Builds records slot by slot; the texts given are read by finish(), so they must outlive
+    // it. Reused across rows.
     class Builder {
     public:
         explicit Builder(const RecordLayout& layout);
@@ -60,7 +61,6 @@ public:
         void setInteger(int slot, qint64 value);
         void setReal(int slot, double value);
         void setText(int slot, QStringView value);
-        void setValue(int slot, const QVariant& value);
         RecordValues finish();
 
     private:
@@ -68,8 +68,7 @@ public:
         std::vector<quint64> m_allNull; // the null bits of a record with no value set
         std::vector<quint64> m_nulls;
         std::vector<qint64> m_numbers;
-        std::vector<quint32> m_textEnds;
-        std::u16string m_text;
+        std::vector<QStringView> m_texts; // by text index
     };
 
 private:
@@ -98,14 +97,6 @@ private:
     explicit RecordValues(Block* block) : m_block(block) {}
     Block* m_block = nullptr;
 };
-
-// The text a value holds when it was given as a QString, read without a copy; null otherwise.
-inline const QString* heldText(const QVariant& value)
-{
-    return value.metaType() == QMetaType::fromType<QString>()
-               ? static_cast<const QString*>(value.constData())
-               : nullptr;
-}
 
 // Read for every field of every row that is sorted, filtered, saved or indexed.
 inline bool RecordValues::isNull(const RecordLayout&, int slot) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditBuffer.h"
 #include "FieldDef.h"
 #include "LogCopy.h"
 #include "RecordValues.h"
@@ -155,9 +156,23 @@ public:
     qint64 blobSize(const QString& fieldName) const;
     void setValue(const QString& fieldName, const QVariant& value);
     void setValue(int fieldIndex, const QVariant& value);
-    void setString(const QString& fieldName, const QString& value) { setValue(fieldName, value); }
-    void setInteger(const QString& fieldName, qint64 value) { setValue(fieldName, value); }
-    void setDate(const QString& fieldName, double dayNumber) { setValue(fieldName, dayNumber); }
+    // The typed writes follow setValue's rules; a value the field takes as it is goes straight
+    // to the edit buffer.
+    void setString(int fieldIndex, const QString& value);
+    void setInteger(int fieldIndex, qint64 value);
+    void setDate(int fieldIndex, double dayNumber);
+    void setString(const QString& fieldName, const QString& value)
+    {
+        setString(existingFieldIndex(fieldName), value);
+    }
+    void setInteger(const QString& fieldName, qint64 value)
+    {
+        setInteger(existingFieldIndex(fieldName), value);
+    }
+    void setDate(const QString& fieldName, double dayNumber)
+    {
+        setDate(existingFieldIndex(fieldName), dayNumber);
+    }
     void setBlob(const QString& fieldName, const QByteArray& data);
     void clearField(const QString& fieldName) { setValue(fieldName, QVariant()); }
     // The current row's stored values, packed; shares the row's memory when not editing.
@@ -275,6 +290,9 @@ private:
     // values (or from no row at all) rather than the edit buffer, and that row.
     bool readsPackedRow(int fieldIndex, const Row*& row) const;
     QVariant converted(int fieldIndex, const QVariant& value) const;
+    // Whether a write to the field lands in the edit buffer as setValue would put it there.
+    bool writesEditBuffer(int fieldIndex) const;
+    void bufferChanged();
     RecordValues packBuffer() const;
     void savePost();
     const Row* currentRow() const;
@@ -315,8 +333,8 @@ private:
     bool m_filtered = false;
 
     // Edit buffer: values of every field, the blobs given to it, and the row being edited.
-    // Its values are all invalid when nothing is being edited.
-    std::vector<QVariant> m_buffer;
+    // Its values are all empty when nothing is being edited.
+    EditBuffer m_buffer;
     QHash<int, QByteArray> m_bufferBlobs;
     Row* m_editRow = nullptr;
     int m_insertPosition = -1;

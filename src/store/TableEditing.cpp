@@ -7,10 +7,7 @@ void Table::emptyBuffer()
 {
     // The buffer keeps a slot for every field between edits: a bulk import would feel
     // building and tearing down every slot for every row.
-    m_buffer.resize(size_t(m_fields.size()));
-    for (QVariant& value : m_buffer)
-        if (value.isValid())
-            value = QVariant();
+    m_buffer.reset(int(m_fields.size()));
 }
 
 void Table::dropBuffer()
@@ -39,10 +36,8 @@ void Table::startBuffer(const Row* from)
     emptyBuffer();
     m_bufferBlobs.clear();
     m_modified = false;
-    if (!from)
-        return;
-    for (int slot = 0; slot < m_layout.slotCount(); ++slot)
-        m_buffer[size_t(m_layout.slot(slot).fieldIndex)] = from->values.value(m_layout, slot);
+    if (from)
+        m_buffer.load(m_layout, from->values);
 }
 
 void Table::append()
@@ -95,13 +90,8 @@ RecordValues Table::packBuffer() const
 {
     if (!m_packer)
         m_packer.emplace(m_layout);
-    RecordValues::Builder& builder = *m_packer;
-    for (int slot = 0; slot < m_layout.slotCount(); ++slot) {
-        const QVariant& value = m_buffer[size_t(m_layout.slot(slot).fieldIndex)];
-        if (value.isValid()) // the builder starts every slot null
-            builder.setValue(slot, value);
-    }
-    return builder.finish();
+    m_buffer.pack(m_layout, *m_packer);
+    return m_packer->finish();
 }
 
 void Table::savePost()

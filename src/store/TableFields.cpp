@@ -30,7 +30,7 @@ QVariant Table::storedValue(const RecordContext& context, int fieldIndex) const
         return def.type == FieldType::AutoInc ? QVariant(int(row->key)) : QVariant(row->key);
     }
     if (context.buffer)
-        return m_buffer[size_t(fieldIndex)];
+        return m_buffer.value(fieldIndex, def.type);
     if (!context.row)
         return {};
     return context.row->values.value(m_layout, m_layout.slotOfField(fieldIndex));
@@ -166,10 +166,8 @@ bool Table::isNull(int fieldIndex) const
         return blobSize(def.name) == 0;
     // A stored field being edited is read straight from the edit buffer: writing a whole
     // contact asks this of every field.
-    if (def.kind == FieldKind::Data && fieldIndex != m_keyField && currentContext().buffer) {
-        const QVariant& value = m_buffer[size_t(fieldIndex)];
-        return !value.isValid() || value.isNull();
-    }
+    if (def.kind == FieldKind::Data && fieldIndex != m_keyField && currentContext().buffer)
+        return m_buffer.isNull(fieldIndex);
     return value(fieldIndex).isNull();
 }
 
@@ -260,6 +258,14 @@ QByteArray Table::asBlob(const QString& fieldName) const
 
 namespace {
 
+// The text a value holds when it was given as a QString, read without a copy; null otherwise.
+const QString* heldText(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<QString>()
+               ? static_cast<const QString*>(value.constData())
+               : nullptr;
+}
+
 // The number a value holds when it is given as a whole number, as nearly every write of an
 // integer field is; other values are read from their text.
 std::optional<qint64> wholeNumber(const QVariant& value)
@@ -286,7 +292,7 @@ QVariant Table::converted(int fieldIndex, const QVariant& value) const
     // Text given as text, as nearly every write of a text field is: kept as it is when it
     // fits, without a copy.
     if (const QString* text = def.isText() ? heldText(value) : nullptr;
-        text && (def.type == FieldType::Memo || def.size <= 0 || text->size() <= def.size))
+        text && def.takesWholeText(text->size()))
         return value;
     switch (def.type) {
     case FieldType::String: {
@@ -343,9 +349,53 @@ void Table::setValue(int fieldIndex, const QVariant& value)
         throw TableError(QStringLiteral("%1: the table is not in edit or insert mode.").arg(m_name));
     if (def.type == FieldType::Blob)
         return setBlob(def.name, value.toByteArray());
-    m_buffer[size_t(fieldIndex)] = converted(fieldIndex, value);
+    m_buffer.set(fieldIndex, def.type, converted(fieldIndex, value));
+    bufferChanged();
+}
+
+bool Table::writesEditBuffer(int fieldIndex) const
+{
+    requireField(fieldIndex);
+    const FieldDef& def = m_fields[fieldIndex];
+    return isEditing() && def.isStored() && !def.isKey() && def.type != FieldType::Blob;
+}
+
+void Table::bufferChanged()
+{
     m_modified = true;
     notify();
+}
+
+void Table::setString(int fieldIndex, const QString& value)
+{
+    if (!writesEditBuffer(fieldIndex) || !m_fields[fieldIndex].takesWholeText(value.size()))
+        return setValue(fieldIndex, value);
+    m_buffer.setText(fieldIndex, value);
+    bufferChanged();
+}
+
+void Table::setInteger(int fieldIndex, qint64 value)
+{
+    const bool fits =
+        writesEditBuffer(fieldIndex) &&
+        (m_fields[fieldIndex].type == FieldType::LargeInt ||
+         (m_fields[fieldIndex].type == FieldType::Integer &&
+          value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()));
+    if (!fits)
+        return setValue(fieldIndex, value);
+    m_buffer.setNumber(fieldIndex, value);
+    bufferChanged();
+}
+
+void Table::setDate(int fieldIndex, double dayNumber)
+{
+    const bool fits =
+        writesEditBuffer(fieldIndex) && (m_fields[fieldIndex].type == FieldType::Date ||
+                                         m_fields[fieldIndex].type == FieldType::DateTime);
+    if (!fits)
+        return setValue(fieldIndex, dayNumber);
+    m_buffer.setDayNumber(fieldIndex, dayNumber);
+    bufferChanged();
 }
 
 void Table::setValue(const QString& fieldName, const QVariant& value)
@@ -361,9 +411,11 @@ void Table::setBlob(const QString& fieldName, const QByteArray& data)
     if (!isEditing())
         throw TableError(QStringLiteral("%1: the table is not in edit or insert mode.").arg(m_name));
     m_bufferBlobs.insert(index, data);
-    m_buffer[size_t(index)] = data.isEmpty() ? QVariant() : QVariant(qint64(data.size()));
-    m_modified = true;
-    notify();
+    if (data.isEmpty())
+        m_buffer.setNull(index);
+    else
+        m_buffer.setNumber(index, data.size());
+    bufferChanged();
 }
 
 void Table::setLookupTable(const QString& fieldName, Table* lookupTable)

@@ -341,22 +341,20 @@ void TableFile::loadRows(const RecordLayout& layout, qint64 from, qint64 to,
     sqlite3_bind_int64(s, 2, to);
     RecordValues::Builder builder(layout);
     while (query.step()) {
+        // What a slot holds follows its field's type, whatever SQLite's column holds: a
+        // damaged or foreign file may keep text in a number's column or the other way round.
         for (int slot = 0; slot < layout.slotCount(); ++slot) {
             const int column = slot + 1;
-            switch (sqlite3_column_type(s, column)) {
-            case SQLITE_NULL:
+            const RecordLayout::Slot& info = layout.slot(slot);
+            if (sqlite3_column_type(s, column) == SQLITE_NULL) {
                 builder.setNull(slot);
-                break;
-            case SQLITE_INTEGER:
-                builder.setInteger(slot, sqlite3_column_int64(s, column));
-                break;
-            case SQLITE_FLOAT:
-                builder.setReal(slot, sqlite3_column_double(s, column));
-                break;
-            default: {
+            } else if (info.text) {
                 const auto* text = static_cast<const QChar*>(sqlite3_column_text16(s, column));
                 builder.setText(slot, QStringView(text, sqlite3_column_bytes16(s, column) / 2));
-            }
+            } else if (info.type == FieldType::Date || info.type == FieldType::DateTime) {
+                builder.setReal(slot, sqlite3_column_double(s, column));
+            } else {
+                builder.setInteger(slot, sqlite3_column_int64(s, column));
             }
         }
         take(sqlite3_column_int64(s, 0), builder.finish());

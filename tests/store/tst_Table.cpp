@@ -494,9 +494,13 @@ private slots:
         addPeople(table, {{"A", "One", 1}});
         table.edit();
         QVERIFY_THROWS_EXCEPTION(TableError, table.setValue("Age", "twelve"));
+        QVERIFY_THROWS_EXCEPTION(TableError, table.setInteger("Age", qint64(1) << 40));
         QVERIFY_THROWS_EXCEPTION(TableError, table.setValue("Id", 99));
+        QVERIFY_THROWS_EXCEPTION(TableError, table.setInteger("Id", 99));
+        QCOMPARE(table.asInteger("Age"), 1);
         table.cancel();
         QVERIFY_THROWS_EXCEPTION(TableError, table.setValue("Name", "x")); // not editing
+        QVERIFY_THROWS_EXCEPTION(TableError, table.setString("Name", "x"));
     }
 
     void aSecondViewSeesEverySavedRow()
@@ -774,6 +778,32 @@ private slots:
         writer.add({nullptr, {}, {}, 601});
         QVERIFY_THROWS_EXCEPTION(TableError, writer.finish());
         QCOMPARE(stored.size(), 2);
+    }
+
+    // A damaged file may keep text where a number belongs; the row still reads, its other
+    // fields untouched.
+    void valuesOfTheWrongKindInTheFileReadAsTheirField()
+    {
+        Table& table = *m_table;
+        addPeople(table, {{"Rio", "Ana", 30}});
+        table.edit();
+        table.setValue("Born", QDate(2004, 2, 29));
+        table.setString("Notes", QStringLiteral("kept"));
+        table.post();
+        table.close();
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(path().toUtf8().constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "UPDATE data SET \"Age\" = 'thirty', \"Born\" = 'soon'", nullptr,
+                              nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+        table.open();
+        QCOMPARE(table.recordCount(), 1);
+        QCOMPARE(table.asInteger("Age"), 0);
+        QCOMPARE(table.asDate("Born"), 0.0);
+        QCOMPARE(table.asString("City"), QStringLiteral("Rio"));
+        QCOMPARE(table.asString("Name"), QStringLiteral("Ana"));
+        QCOMPARE(table.asString("Notes"), QStringLiteral("kept"));
     }
 
     void unreadableFilesAreRefusedAndKept_data()
