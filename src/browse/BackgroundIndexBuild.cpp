@@ -12,7 +12,7 @@ BackgroundIndexBuild::BackgroundIndexBuild(StoredRows photos, StoredRows members
         try {
             search.RebuildSnapshots(m_photos);
             m_photos = {}; // the snapshots share what the index needs of the contacts' rows
-            search.BuildSearchIndex(m_memberships);
+            search.BuildSearchIndex(std::move(m_memberships));
         } catch (const TableError& error) {
             qCWarning(lcBrowse) << "The contacts could not be indexed:" << error.message();
         }

@@ -73,7 +73,7 @@ void ContactLifecycle::installContactHandlers()
         adoptIndexBuild();
         if (t.asString(UIDField).isEmpty())
             t.setString(UIDField, NewGuidText());
-        t.setValue(QStringLiteral("ModificationTime"), DayNumber::fromDateTime(m_clock.now()));
+        t.setDate(QStringLiteral("ModificationTime"), DayNumber::fromDateTime(m_clock.now()));
     };
     photos.afterPost = [this, &memberships](Table& t) {
         m_contactPosted = true;

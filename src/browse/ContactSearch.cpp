@@ -4,6 +4,7 @@
 #include "BrowseLog.h"
 #include "ContactSnapshot.h"
 #include "ControlsDetached.h"
+#include "FreedMemory.h"
 #include "ProgramState.h"
 #include "StoredRows.h"
 #include "Table.h"
@@ -201,7 +202,7 @@ void ContactSearch::BuildSearchIndex(Table& namesGroups)
     }
 }
 
-void ContactSearch::BuildSearchIndex(const StoredRows& namesGroups)
+void ContactSearch::BuildSearchIndex(StoredRows namesGroups)
 {
     lists.FolderSet.clear();
     lists.MembershipKeys.clear();
@@ -228,8 +229,10 @@ void ContactSearch::BuildSearchIndex(const StoredRows& namesGroups)
                                groups.of(namesGroups.text(row, groupSlot))));
     m_build = nullptr;
     // What only the walk needed goes before the sort, which needs memory of its own.
+    namesGroups = {};
     build.slotOf = {};
     build.names = {};
+    returnFreedMemory();
     // The contacts' texts are folded on another core while the keys are sorted.
     std::future<void> folded = std::async(std::launch::async, [this, &build] {
         std::vector<const TmeuPhotosData*> snapshots;

@@ -31,7 +31,8 @@ public:
     void RebuildSnapshots(const StoredRows& photos);
     // Rebuilds the index and the folder and membership lists from every membership row.
     void BuildSearchIndex(Table& namesGroups);
-    void BuildSearchIndex(const StoredRows& namesGroups);
+    // The rows are let go once walked, before the sort, which needs memory of its own.
+    void BuildSearchIndex(StoredRows namesGroups);
     // Takes the index and every value list another search built from the same rows; the
     // result stays until the next search.
     void takeIndexFrom(ContactSearch& built);

@@ -66,15 +66,28 @@ void SortedStringList::sort()
     } else {
         std::sort(order.begin(), order.end(), before);
     }
-    std::vector<QString> sorted;
-    sorted.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        if (m_duplicates == Duplicates::Ignore && !sorted.empty() &&
-            compareInsensitive(m_items[order[i]], sorted.back()) == 0)
+    // The texts move to their places in the list itself, one cycle of the order at a time,
+    // rather than into a second list as long as the first.
+    for (size_t start = 0; start < count; ++start) {
+        if (order[start] == start)
             continue;
-        sorted.push_back(std::move(m_items[order[i]]));
+        QString first = std::move(m_items[start]);
+        size_t place = start;
+        while (order[place] != start) {
+            const size_t from = order[place];
+            m_items[place] = std::move(m_items[from]);
+            order[place] = quint32(place);
+            place = from;
+        }
+        m_items[place] = std::move(first);
+        order[place] = quint32(place);
     }
-    m_items = std::move(sorted);
+    if (m_duplicates == Duplicates::Ignore)
+        m_items.erase(std::unique(m_items.begin(), m_items.end(),
+                                  [](const QString& a, const QString& b) {
+                                      return compareInsensitive(a, b) == 0;
+                                  }),
+                      m_items.end());
 }
 
 int SortedStringList::indexOf(const QString& text) const

@@ -55,6 +55,6 @@ void GroupMemberAppender::add(const Contact& contact, const QString& group)
 {
     m_memberships.append();
     writeContact(m_photos, contact, m_contactFields);
-    m_memberships.setValue(m_groupField, group);
+    m_memberships.setString(m_groupField, group);
     m_memberships.post();
 }
