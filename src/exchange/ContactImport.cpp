@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <future>
+#include <utility>
 
 ContactImport::ContactImport(ContactTables& tables, Prompter& prompter)
     : m_tables(tables), m_prompter(prompter)
@@ -55,9 +56,12 @@ struct ConvertedRows {
 // are converted on another thread while the contacts of this one are saved.
 constexpr size_t RowsPerChunk = 2048;
 
+// The chunk saved before goes with the conversion of the next, so that its texts are freed on
+// the thread that made them.
 ConvertedRows convertRows(const ImportSource& source, const ImportPlan& plan, bool append,
-                          size_t first)
+                          size_t first, ConvertedRows saved)
 {
+    saved = {};
     ConvertedRows chunk;
     chunk.first = first;
     const size_t end = std::min(source.rows.size(), first + RowsPerChunk);
@@ -75,15 +79,16 @@ void ContactImport::saveNamedRows(const ImportSource& source, const ImportPlan& 
                                   const QString& group, ImportReport& report)
 {
     GroupMemberAppender appender(m_tables);
-    const auto convertFrom = [&](size_t first) {
+    const auto convertFrom = [&](size_t first, ConvertedRows saved) {
         return std::async(std::launch::async, convertRows, std::cref(source), std::cref(plan),
-                          append, first);
+                          append, first, std::move(saved));
     };
-    std::future<ConvertedRows> next = convertFrom(0);
+    std::future<ConvertedRows> next = convertFrom(0, {});
+    ConvertedRows chunk;
     for (size_t first = 0; first < source.rows.size(); first += RowsPerChunk) {
-        const ConvertedRows chunk = next.get();
+        ConvertedRows saved = std::exchange(chunk, next.get());
         if (first + RowsPerChunk < source.rows.size())
-            next = convertFrom(first + RowsPerChunk);
+            next = convertFrom(first + RowsPerChunk, std::move(saved));
         for (size_t i = 0; i < chunk.contacts.size(); ++i) {
             const Contact& contact = chunk.contacts[i];
             if (contact.name.isEmpty())
