@@ -169,7 +169,7 @@ void TFormContactManager::refreshSearchLists()
 ViewMode TFormContactManager::viewMode() const
 {
     return ViewMode{m_groupsPage->groupView(), m_groupsPage->groupText(),
-                    m_searchPage->searchView()};
+                    m_searchPage->searchView(), m_lifecycle.indexBuildPending()};
 }
 
 bool TFormContactManager::contactPageBeside() const

@@ -23,5 +23,8 @@ QString StatusLineCaption(int resultCount, int scrollPosition, const ViewMode& m
             text += TranslateText(QStringLiteral("  Buttons join to album")) +
                     QStringLiteral(" \"") + groupName + QStringLiteral("\".");
     }
+    // Until then the search lists are empty and searches wait.
+    if (mode.indexing)
+        text += TranslateText(QStringLiteral("  Indexing the contacts..."));
     return QStringLiteral("Veltrano Contact Manager - ") + text;
 }

@@ -8,8 +8,10 @@ struct ViewMode {
     bool groupView = false;
     QString groupText;
     bool searchView = false;
+    bool indexing = false; // the search index is still being built
 };
 
 // The main window's caption as the status line: where the current row stands among the
-// results, which filter applies, and whether the Groups page's buttons join or remove.
+// results, which filter applies, whether the Groups page's buttons join or remove, and whether
+// searches still wait for the index.
 QString StatusLineCaption(int resultCount, int scrollPosition, const ViewMode& mode);

@@ -338,6 +338,8 @@ private slots:
         QCOMPARE(run.prompter.shown.last(), QStringLiteral("Number of contacts imported: 300"));
         QVERIFY(main.lifecycle().indexBuildPending());
         QCOMPARE(listViewRows(main, {"Name"}).size(), 300);
+        const QString indexing = QStringLiteral("  Indexing the contacts...");
+        QVERIFY2(main.windowTitle().endsWith(indexing), qPrintable(main.windowTitle()));
 
         QTest::keyClicks(run.find<QLineEdit>(main, "EditSearchName"), QStringLiteral("person 29"));
         QTRY_VERIFY(!main.lifecycle().indexBuildPending());
@@ -345,6 +347,7 @@ private slots:
                                       "Person 293", "Person 294", "Person 295", "Person 296",
                                       "Person 297", "Person 298", "Person 299"};
         QTRY_COMPARE(listViewRows(main, {"Name"}), person29);
+        QVERIFY2(!main.windowTitle().contains(indexing), qPrintable(main.windowTitle()));
     }
 };
 
