@@ -6,7 +6,9 @@
 #include <QStringDecoder>
 #include <array>
 #include <cstring>
+#include <future>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -155,12 +157,46 @@ QString NewGuidText()
     return text;
 }
 
+namespace {
+
+// From this many bytes on, the second half of a file is decoded on another thread. The cut
+// follows a line feed, a byte UTF-8 never uses inside a character.
+constexpr qsizetype DecodedInTwoFrom = 1 << 20;
+
+std::optional<QString> decodedUtf8(QByteArrayView bytes, bool atStart)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, atStart
+                                                  ? QStringDecoder::Flag::Stateless
+                                                  : QStringDecoder::Flag::Stateless |
+                                                        QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> decodedUtf8SideBySide(QByteArrayView bytes)
+{
+    const qsizetype cut =
+        bytes.size() < DecodedInTwoFrom ? -1 : bytes.indexOf('\n', bytes.size() / 2);
+    if (cut < 0)
+        return decodedUtf8(bytes, true);
+    auto second = std::async(std::launch::async, decodedUtf8, bytes.sliced(cut + 1), false);
+    std::optional<QString> text = decodedUtf8(bytes.first(cut + 1), true);
+    const std::optional<QString> secondText = second.get();
+    if (!text || !secondText)
+        return std::nullopt;
+    text->append(*secondText);
+    return text;
+}
+
+} // namespace
+
 QString DecodeFileText(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
+    if (std::optional<QString> text = decodedUtf8SideBySide(bytes))
+        return *std::move(text);
+    QString text;
     // Windows-1252 is Latin-1 apart from the printable characters it puts in 0x80-0x9F.
     static const char16_t high[32] = {
         0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,

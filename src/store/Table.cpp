@@ -70,11 +70,10 @@ int Table::existingFieldIndex(const QString& fieldName) const
     return index;
 }
 
-void Table::requireActive() const
+void Table::refuseClosed() const
 {
-    if (!isActive())
-        throw TableError(QStringLiteral("%1: cannot perform this operation on a closed table.")
-                             .arg(m_name));
+    throw TableError(
+        QStringLiteral("%1: cannot perform this operation on a closed table.").arg(m_name));
 }
 
 void Table::requireBrowse(const char* operation) const

@@ -246,10 +246,22 @@ private:
 
     void setFields(FieldList fields);
     TableFile& ensureFile();
-    void requireActive() const;
+    // The checks run before nearly every read and write, so their passing path is inline.
+    void requireActive() const
+    {
+        if (!isActive())
+            refuseClosed();
+    }
     void requireBrowse(const char* operation) const;
     int existingFieldIndex(const QString& fieldName) const; // raises when there is none
-    void requireField(int fieldIndex) const; // raises when inactive or there is no such field
+    void requireField(int fieldIndex) const // raises when inactive or there is no such field
+    {
+        requireActive();
+        if (fieldIndex < 0 || fieldIndex >= m_fields.size())
+            refuseField(fieldIndex);
+    }
+    [[noreturn]] void refuseClosed() const;
+    [[noreturn]] void refuseField(int fieldIndex) const;
     void checkBrowseMode();
     void notify();
     // What observers have not been told yet, when it is the change of one visible row.

@@ -95,11 +95,9 @@ QVariant Table::fieldValue(const RecordContext& context, int fieldIndex) const
     return storedValue(context, fieldIndex);
 }
 
-void Table::requireField(int fieldIndex) const
+void Table::refuseField(int fieldIndex) const
 {
-    requireActive();
-    if (fieldIndex < 0 || fieldIndex >= m_fields.size())
-        throw TableError(QStringLiteral("%1: no field number %2.").arg(m_name).arg(fieldIndex));
+    throw TableError(QStringLiteral("%1: no field number %2.").arg(m_name).arg(fieldIndex));
 }
 
 QVariant Table::value(int fieldIndex) const

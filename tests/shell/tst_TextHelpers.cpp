@@ -206,6 +206,19 @@ void TestTextHelpers::decodeFileText_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("UTF-8") << QByteArray("Jo\xc3\xa3o") << QStringLiteral("João");
     QTest::newRow("Windows-1252") << QByteArray("Jo\xe3o \x80\x96") << QStringLiteral("João €–");
+    // Files of over a megabyte are decoded in two halves, cut after a line feed.
+    const int lines = 200000;
+    QTest::newRow("large UTF-8") << QByteArray("Jo\xc3\xa3o;Zo\xc3\xab\n").repeated(lines)
+                                 << QStringLiteral("João;Zoë\n").repeated(lines);
+    QTest::newRow("large, Windows-1252 in the second half only")
+        << QByteArray("Ana;Rui\n").repeated(lines) + "Jo\xe3o\n"
+        << QStringLiteral("Ana;Rui\n").repeated(lines) + QStringLiteral("João\n");
+    // Only the byte order mark that opens the file is dropped, not one that opens the half.
+    QTest::newRow("large, byte order marks")
+        << QByteArray("\xef\xbb\xbf"
+                      "Ana\n")
+               .repeated(lines)
+        << (QStringLiteral("\ufeffAna\n").repeated(lines)).mid(1);
 }
 
 void TestTextHelpers::decodeFileText()
