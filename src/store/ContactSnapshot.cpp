@@ -246,7 +246,14 @@ void ContactSnapshots::RefreshSnapshot(const Table& photos)
 {
     const qint64 ordem = photos.asInteger(ContactField::Ordem);
     const TmeuPhotosData snapshot(photos);
-    originalNameIndex.addOnce(snapshot.text(TmeuPhotosData::NameOriginal).toString(), ordem);
+    const QStringView nameOriginal = snapshot.text(TmeuPhotosData::NameOriginal);
+    // A contact whose origin changed is no longer found under the old one.
+    if (const TmeuPhotosData* before = contactSnapshotIndex.find(ordem)) {
+        const QStringView previous = before->text(TmeuPhotosData::NameOriginal);
+        if (previous != nameOriginal)
+            originalNameIndex.removeEntry(previous.toString(), ordem);
+    }
+    originalNameIndex.addOnce(nameOriginal.toString(), ordem);
     contactSnapshotIndex.insert(ordem, snapshot);
 }
 

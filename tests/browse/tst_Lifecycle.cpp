@@ -141,6 +141,20 @@ private slots:
         QCOMPARE(photos().recordCount(), 1);
     }
 
+    void aContactIsFoundUnderItsNewOriginOnly()
+    {
+        const qint64 ana = addContact("Ana", "/photos/ana.jpg");
+        const qint64 bruno = addContact("Bruno", "/photos/ana.jpg");
+        QVERIFY(gotoMembership(ana, QString()));
+        photos().edit();
+        photos().setString("NameOriginal", "/photos/ana-2.jpg");
+        memberships().post();
+        const OriginalNameIndex& index = world().snapshots.originalNameIndex;
+        QVERIFY(!index.hasEntry("/photos/ana.jpg", ana));
+        QVERIFY(index.hasEntry("/photos/ana.jpg", bruno));
+        QVERIFY(index.hasEntry("/photos/ana-2.jpg", ana));
+    }
+
     void newContactsInGroupViewJoinTheShownGroup_data()
     {
         QTest::addColumn<QString>("shown");
