@@ -780,22 +780,21 @@ private slots:
         QCOMPARE(stored.size(), 2);
     }
 
-    // A damaged file may keep text where a number belongs; the row still reads, its other
-    // fields untouched.
+    // A damaged file may keep text where a number belongs and a number where text does; the
+    // row still reads, each field as its type, the others untouched.
     void valuesOfTheWrongKindInTheFileReadAsTheirField()
     {
         Table& table = *m_table;
         addPeople(table, {{"Rio", "Ana", 30}});
         table.edit();
         table.setValue("Born", QDate(2004, 2, 29));
-        table.setString("Notes", QStringLiteral("kept"));
         table.post();
         table.close();
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open(path().toUtf8().constData(), &db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, "UPDATE data SET \"Age\" = 'thirty', \"Born\" = 'soon'", nullptr,
-                              nullptr, nullptr),
-                 SQLITE_OK);
+        const char* damage =
+            "UPDATE data SET \"Age\" = 'thirty', \"Born\" = 'soon', \"Notes\" = 42";
+        QCOMPARE(sqlite3_exec(db, damage, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
         table.open();
         QCOMPARE(table.recordCount(), 1);
@@ -803,7 +802,7 @@ private slots:
         QCOMPARE(table.asDate("Born"), 0.0);
         QCOMPARE(table.asString("City"), QStringLiteral("Rio"));
         QCOMPARE(table.asString("Name"), QStringLiteral("Ana"));
-        QCOMPARE(table.asString("Notes"), QStringLiteral("kept"));
+        QCOMPARE(table.asString("Notes"), QStringLiteral("42"));
     }
 
     void unreadableFilesAreRefusedAndKept_data()
