@@ -30,8 +30,8 @@ int ContactImport::importRows(const ImportSource& source, const std::vector<int>
     const QString group = QStringLiteral("GROUP:\\") + groupName;
     const bool append = source.kind == ImportSource::Kind::TextFile;
     ImportReport report;
-    const QString failure = SaveInOneBatch(
-        m_tables, [&] { saveNamedRows(source, plan, append, group, report); });
+    const QString failure =
+        SaveInOneBatch(m_tables, [&] { saveNamedRows(source, plan, append, group, report); });
     if (RebuildIndexes)
         RebuildIndexes();
     if (!failure.isEmpty()) {

@@ -131,8 +131,7 @@ bool hasColumns(const QStringList& columns, std::initializer_list<const char*> n
     return true;
 }
 
-template <size_t N>
-ColumnRole namedRole(const NamedRole (&roles)[N], const QString& column)
+template <size_t N> ColumnRole namedRole(const NamedRole (&roles)[N], const QString& column)
 {
     for (const NamedRole& role : roles) {
         if (column.compare(QLatin1String(role.column), Qt::CaseInsensitive) == 0)
@@ -174,9 +173,12 @@ ColumnRole googleRole(const QStringList& columns, const QString& column)
     if (group != u"address")
         return {};
     static const std::pair<const char*, const char*> addressParts[] = {
-        {"street", "Address line 1"},     {"extended address", "Address line 2"},
-        {"city", "City"},                 {"region", "State or Province"},
-        {"postal code", "Zip code"},      {"country", "Country or region"},
+        {"street", "Address line 1"},
+        {"extended address", "Address line 2"},
+        {"city", "City"},
+        {"region", "State or Province"},
+        {"postal code", "Zip code"},
+        {"country", "Country or region"},
     };
     for (const auto& [name, label] : addressParts) {
         if (part == QLatin1String(name))
@@ -224,8 +226,8 @@ std::optional<std::vector<ColumnRole>> KnownLayoutRoles(const QStringList& colum
         return own;
     if (hasColumns(columns, {"Display Name", "Primary Email", "Secondary Email"}))
         return namedRoles(ThunderbirdRoles, columns);
-    if (hasColumns(columns, {"First Name", "Last Name", "E-mail Address", "Home Street",
-                             "Business Street"}))
+    if (hasColumns(columns,
+                   {"First Name", "Last Name", "E-mail Address", "Home Street", "Business Street"}))
         return namedRoles(OutlookRoles, columns);
     if (isGoogleHeader(columns)) {
         std::vector<ColumnRole> roles;

@@ -151,8 +151,7 @@ void writeContact(Table& photos, const Contact& contact)
     writeContact(photos, contact, ContactFieldPositions(photos));
 }
 
-QString composedName(const QString& firstName, const QString& middleName,
-                     const QString& familyName)
+QString composedName(const QString& firstName, const QString& middleName, const QString& familyName)
 {
     return firstName.trimmed() + QLatin1Char(' ') + middleName.trimmed() + QLatin1Char(' ') +
            familyName.trimmed();

@@ -1,14 +1,5 @@
 #include "EditBuffer.h"
 
-namespace {
-
-bool holdsDayNumber(FieldType type)
-{
-    return type == FieldType::Date || type == FieldType::DateTime;
-}
-
-} // namespace
-
 void EditBuffer::reset(int fieldCount)
 {
     for (const int field : m_given) {
@@ -36,7 +27,7 @@ void EditBuffer::load(const RecordLayout& layout, const RecordValues& values)
         const RecordLayout::Slot& s = layout.slot(slot);
         if (s.text)
             setText(s.fieldIndex, values.text(layout, slot).toString());
-        else if (holdsDayNumber(s.type))
+        else if (isDateType(s.type))
             setDayNumber(s.fieldIndex, values.real(layout, slot));
         else
             setNumber(s.fieldIndex, values.integer(layout, slot));
@@ -88,7 +79,7 @@ void EditBuffer::set(int field, FieldType type, const QVariant& value)
         setNull(field);
     else if (type == FieldType::String || type == FieldType::Memo)
         setText(field, value.toString());
-    else if (holdsDayNumber(type))
+    else if (isDateType(type))
         setDayNumber(field, value.toDouble());
     else
         setNumber(field, value.toLongLong());

@@ -20,6 +20,12 @@ enum class FieldKind {
     Lookup,     // taken from another table's row whose key equals this row's key field
 };
 
+// Dates and times are held as day numbers, with the time of day as the fraction.
+inline bool isDateType(FieldType type)
+{
+    return type == FieldType::Date || type == FieldType::DateTime;
+}
+
 struct FieldDef {
     QString name;
     FieldType type = FieldType::String;

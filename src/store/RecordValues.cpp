@@ -51,7 +51,7 @@ qint64 RecordValues::integer(const RecordLayout& layout, int slot) const
     if (isNull(layout, slot))
         return 0;
     const RecordLayout::Slot& s = layout.slot(slot);
-    if (s.type == FieldType::Date || s.type == FieldType::DateTime)
+    if (isDateType(s.type))
         return qint64(real(layout, slot));
     return m_block->numbers()[s.index];
 }
@@ -62,7 +62,7 @@ double RecordValues::real(const RecordLayout& layout, int slot) const
         return 0;
     const RecordLayout::Slot& s = layout.slot(slot);
     const qint64 bits = m_block->numbers()[s.index];
-    if (s.type == FieldType::Date || s.type == FieldType::DateTime) {
+    if (isDateType(s.type)) {
         double value;
         std::memcpy(&value, &bits, sizeof value);
         return value;
@@ -113,7 +113,7 @@ void RecordValues::Builder::setNull(int slot)
 void RecordValues::Builder::setInteger(int slot, qint64 value)
 {
     const RecordLayout::Slot& s = m_layout.slot(slot);
-    if (s.type == FieldType::Date || s.type == FieldType::DateTime)
+    if (isDateType(s.type))
         return setReal(slot, double(value));
     m_nulls[size_t(slot / 64)] &= ~(quint64(1) << (slot % 64));
     m_numbers[size_t(s.index)] = value;

@@ -264,6 +264,11 @@ const QString* heldText(const QVariant& value)
                : nullptr;
 }
 
+bool fitsInteger(qint64 number)
+{
+    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+}
+
 // The number a value holds when it is given as a whole number, as nearly every write of an
 // integer field is; other values are read from their text.
 std::optional<qint64> wholeNumber(const QVariant& value)
@@ -301,9 +306,7 @@ QVariant Table::converted(int fieldIndex, const QVariant& value) const
         return value.toString();
     case FieldType::AutoInc:
     case FieldType::Integer:
-        if (const auto number = wholeNumber(value); number &&
-                                                    *number >= std::numeric_limits<int>::min() &&
-                                                    *number <= std::numeric_limits<int>::max())
+        if (const auto number = wholeNumber(value); number && fitsInteger(*number))
             return int(*number);
         result = value.toString().trimmed().toInt(&ok);
         break;
@@ -344,7 +347,8 @@ void Table::setValue(int fieldIndex, const QVariant& value)
         throw TableError(
             QStringLiteral("%1: field '%2' cannot be modified.").arg(m_name, def.name));
     if (!isEditing())
-        throw TableError(QStringLiteral("%1: the table is not in edit or insert mode.").arg(m_name));
+        throw TableError(
+            QStringLiteral("%1: the table is not in edit or insert mode.").arg(m_name));
     if (def.type == FieldType::Blob)
         return setBlob(def.name, value.toByteArray());
     m_buffer.set(fieldIndex, def.type, converted(fieldIndex, value));
@@ -374,12 +378,11 @@ void Table::setString(int fieldIndex, const QString& value)
 
 void Table::setInteger(int fieldIndex, qint64 value)
 {
-    const bool fits =
-        writesEditBuffer(fieldIndex) &&
-        (m_fields[fieldIndex].type == FieldType::LargeInt ||
-         (m_fields[fieldIndex].type == FieldType::Integer &&
-          value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()));
-    if (!fits)
+    // The type is read only once the position has been checked.
+    const auto takes = [value](FieldType type) {
+        return type == FieldType::LargeInt || (type == FieldType::Integer && fitsInteger(value));
+    };
+    if (!writesEditBuffer(fieldIndex) || !takes(m_fields[fieldIndex].type))
         return setValue(fieldIndex, value);
     m_buffer.setNumber(fieldIndex, value);
     bufferChanged();
@@ -387,10 +390,7 @@ void Table::setInteger(int fieldIndex, qint64 value)
 
 void Table::setDate(int fieldIndex, double dayNumber)
 {
-    const bool fits =
-        writesEditBuffer(fieldIndex) && (m_fields[fieldIndex].type == FieldType::Date ||
-                                         m_fields[fieldIndex].type == FieldType::DateTime);
-    if (!fits)
+    if (!writesEditBuffer(fieldIndex) || !isDateType(m_fields[fieldIndex].type))
         return setValue(fieldIndex, dayNumber);
     m_buffer.setDayNumber(fieldIndex, dayNumber);
     bufferChanged();
@@ -407,7 +407,8 @@ void Table::setBlob(const QString& fieldName, const QByteArray& data)
     if (index < 0 || m_fields[index].type != FieldType::Blob)
         throw TableError(QStringLiteral("%1: '%2' is not a blob field.").arg(m_name, fieldName));
     if (!isEditing())
-        throw TableError(QStringLiteral("%1: the table is not in edit or insert mode.").arg(m_name));
+        throw TableError(
+            QStringLiteral("%1: the table is not in edit or insert mode.").arg(m_name));
     m_bufferBlobs.insert(index, data);
     if (data.isEmpty())
         m_buffer.setNull(index);

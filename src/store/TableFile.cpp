@@ -351,7 +351,7 @@ void TableFile::loadRows(const RecordLayout& layout, qint64 from, qint64 to,
             } else if (info.text) {
                 const auto* text = static_cast<const QChar*>(sqlite3_column_text16(s, column));
                 builder.setText(slot, QStringView(text, sqlite3_column_bytes16(s, column) / 2));
-            } else if (info.type == FieldType::Date || info.type == FieldType::DateTime) {
+            } else if (isDateType(info.type)) {
                 builder.setReal(slot, sqlite3_column_double(s, column));
             } else {
                 builder.setInteger(slot, sqlite3_column_int64(s, column));
@@ -389,7 +389,7 @@ void bindValues(sqlite3_stmt* s, const RecordLayout& layout, const RecordValues&
         if (info.text) {
             const QStringView text = values.text(layout, slot);
             sqlite3_bind_text16(s, parameter, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
-        } else if (info.type == FieldType::Date || info.type == FieldType::DateTime)
+        } else if (isDateType(info.type))
             sqlite3_bind_double(s, parameter, values.real(layout, slot));
         else
             sqlite3_bind_int64(s, parameter, values.integer(layout, slot));

@@ -13,11 +13,6 @@ int compareNumbers(double a, double b)
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-bool isDateType(FieldType type)
-{
-    return type == FieldType::Date || type == FieldType::DateTime;
-}
-
 } // namespace
 
 int Table::compareFieldOf(const Row* a, const Row* b, int fieldIndex) const

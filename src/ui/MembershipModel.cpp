@@ -73,7 +73,7 @@ QVariant MembershipModel::fieldValue(int row, int fieldIndex) const
 
 bool MembershipModel::isDate(const FieldDef& field)
 {
-    return field.type == FieldType::Date || field.type == FieldType::DateTime;
+    return isDateType(field.type);
 }
 
 QString MembershipModel::shownText(const FieldDef& field, const QVariant& value)
